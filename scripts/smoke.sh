@@ -1,0 +1,39 @@
+#!/usr/bin/env bash
+# Headless smoke runs of the built game: each plays a stretch and checks the event stream.
+set -euo pipefail
+game="${1:?usage: smoke.sh path/to/hordedash}"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+failures=0
+
+expect_event() {  # file, pattern, what
+    if ! grep -q -- "$2" "$1"; then
+        echo "smoke: FAILED: $3 (no line matching $2)"
+        failures=$((failures + 1))
+    fi
+}
+
+"$game" --headless --frames 120 --seed 7 --data-dir "$work/data" --events "$work/boot.jsonl"
+expect_event "$work/boot.jsonl" '"event":"part","name":"Logo"' "the boot enters the logo part"
+expect_event "$work/boot.jsonl" '"event":"part","name":"Main"' "the boot reaches the main part"
+expect_event "$work/boot.jsonl" '"event":"pause","paused":true' "quitting reports the pause"
+
+status=0
+"$game" --no-such-switch >/dev/null 2>&1 || status=$?
+if [ "$status" -ne 2 ]; then
+    echo "smoke: FAILED: an unknown switch exits with 2 (got $status)"
+    failures=$((failures + 1))
+fi
+
+# The same seed and input give the same run.
+"$game" --headless --frames 120 --seed 7 --data-dir "$work/data2" --events "$work/again.jsonl"
+if ! cmp -s "$work/boot.jsonl" "$work/again.jsonl"; then
+    echo "smoke: FAILED: two runs with the same seed differ"
+    failures=$((failures + 1))
+fi
+
+if [ "$failures" -ne 0 ]; then
+    echo "smoke: $failures failed"
+    exit 1
+fi
+echo "smoke: all headless runs passed"

@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace hd {
+
+/// What the application hears from its platform back end.
+class AppEvents {
+public:
+    virtual ~AppEvents() = default;
+    /// The player closed the window.
+    virtual void OnQuitRequested() = 0;
+    /// The window lost focus or was minimised (true), or came back (false).
+    virtual void OnFocusPause(bool paused) = 0;
+};
+
+/// The clock and event source of a run: a window on the real clock, or headless on a virtual one.
+class AppBackend {
+public:
+    virtual ~AppBackend() = default;
+    virtual bool isHeadless() const = 0;
+    /// Seconds on the run's clock.
+    virtual double Now() = 0;
+    /// Delivers the pending platform events.
+    virtual void PollEvents(AppEvents& events) = 0;
+    /// Blocks until the next frame is due (virtual: moves the clock there). While paused the
+    /// back end waits for events instead of frames.
+    virtual void WaitForNextFrame(double last_frame, int target_frame_rate) = 0;
+    /// Presents the frame that was drawn.
+    virtual void Present() {}
+
+    static std::unique_ptr<AppBackend> CreateHeadless();
+    /// A window, or null (with the reason in `error`) when no display can be opened.
+    static std::unique_ptr<AppBackend> CreateWindow(std::string* error);
+};
+
+}  // namespace hd

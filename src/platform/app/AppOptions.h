@@ -1,0 +1,20 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace hd {
+
+/// What the command line asked for.
+struct AppOptions {
+    bool headless = false;
+    /// Persistent data folder; empty means the default (see Paths::DefaultDataDir).
+    std::string data_dir;
+    uint32_t seed = 0;
+    /// Frames to run before quitting; none means until the window closes.
+    std::optional<int64_t> frames;
+    /// Event stream target ("-" for standard output); empty for none.
+    std::string events_path;
+};
+
+}  // namespace hd

@@ -1,0 +1,129 @@
+#include "platform/app/Application.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/app/CommandLine.h"
+#include "platform/app/EventLog.h"
+#include "platform/core/Assert.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/io/Paths.h"
+
+namespace hd {
+namespace {
+
+Application* g_app = nullptr;
+
+// The shipped content sits beside the executable once installed; a build tree uses the sources.
+std::string FindAssets() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        auto beside = exe.parent_path() / "assets";
+        if (std::filesystem::is_directory(beside, ec)) return beside.string();
+    }
+    return HORDEDASH_SOURCE_ASSETS;
+}
+
+}  // namespace
+
+int Application::Main(int argc, char** argv, const Boot& boot) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    AppOptions options;
+    std::string error;
+    const std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "hordedash";
+    switch (CommandLine::Parse(args, options, error)) {
+        case CommandLine::eResult::Help:
+            std::fputs(CommandLine::Usage(program).c_str(), stdout);
+            return 0;
+        case CommandLine::eResult::Error:
+            std::fprintf(stderr, "%s: %s\n\n%s", program.c_str(), error.c_str(), CommandLine::Usage(program).c_str());
+            return 2;
+        case CommandLine::eResult::Run:
+            break;
+    }
+
+    std::unique_ptr<AppBackend> backend;
+    if (!options.headless) {
+        std::string why;
+        backend = AppBackend::CreateWindow(&why);
+        if (!backend) {
+            std::fprintf(stderr, "%s: no display available (%s); running headless\n", program.c_str(), why.c_str());
+            options.headless = true;
+        }
+    }
+    if (!backend) backend = AppBackend::CreateHeadless();
+
+    Paths::SetPersistentDataPath(options.data_dir.empty() ? Paths::DefaultDataDir() : options.data_dir);
+    if (!Paths::EnsureDirectory(Paths::persistentDataPath())) {
+        std::fprintf(stderr, "%s: cannot create the data folder '%s'\n", program.c_str(),
+                     Paths::persistentDataPath().c_str());
+        return 1;
+    }
+    Paths::SetAssetsPath(FindAssets());
+    if (!options.events_path.empty() && !EventLog::Open(options.events_path)) return 1;
+
+    Application app(std::move(options), std::move(backend));
+    int status = app.Run(boot);
+    EventLog::Close();
+    return status;
+}
+
+Application::Application(AppOptions options, std::unique_ptr<AppBackend> backend)
+    : _options(std::move(options)), _backend(std::move(backend)) {
+    HD_ASSERT(g_app == nullptr);
+    g_app = this;
+}
+
+Application::~Application() {
+    _engine.reset();
+    g_app = nullptr;
+}
+
+Application* Application::current() { return g_app; }
+
+void Application::OnFocusPause(bool paused) { SetPaused(paused); }
+
+void Application::SetPaused(bool paused) {
+    if (_paused == paused) return;
+    _paused = paused;
+    EventLog::Emit("pause", {{"paused", paused}});
+    _engine->world().BroadcastApplicationPause(paused);
+}
+
+int Application::Run(const Boot& boot) {
+    _engine = std::make_unique<Engine>();
+    Random::InitState(_options.seed);
+    boot();
+
+    int64_t frames = 0;
+    double last = _backend->Now();
+    while (!_quit) {
+        _backend->PollEvents(*this);
+        if (_quit) break;
+        if (_paused) {
+            // In the background nothing runs; the clock restarts on return so no frame jumps.
+            _backend->WaitForNextFrame(_backend->Now(), Time::targetFrameRate());
+            last = _backend->Now();
+            continue;
+        }
+        _backend->WaitForNextFrame(last, Time::targetFrameRate());
+        double now = _backend->Now();
+        _engine->Frame(now, now - last);
+        _backend->Present();
+        last = now;
+        if (_options.frames && ++frames >= *_options.frames) _quit = true;
+    }
+    // Leaving is going to the background first, as on a phone.
+    SetPaused(true);
+    _engine->world().FlushDestroyed();
+    _engine->world().BroadcastApplicationQuit();
+    _engine.reset();
+    return 0;
+}
+
+}  // namespace hd

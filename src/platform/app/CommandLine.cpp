@@ -1,0 +1,100 @@
+#include "platform/app/CommandLine.h"
+
+#include <charconv>
+#include <functional>
+
+#include <fmt/format.h>
+
+namespace hd {
+namespace {
+
+struct Switch {
+    const char* name;
+    const char* value;  // null for a flag
+    const char* help;
+    std::function<bool(AppOptions&, const std::string&)> apply;
+};
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+const std::vector<Switch>& Switches() {
+    static const std::vector<Switch> s = {
+        {"--headless", nullptr, "run without a window or sound, on a virtual clock",
+         [](AppOptions& o, const std::string&) { return o.headless = true; }},
+        {"--data-dir", "DIR", "persistent data folder (default $XDG_DATA_HOME/hordedash)",
+         [](AppOptions& o, const std::string& v) {
+             o.data_dir = v;
+             return !v.empty();
+         }},
+        {"--seed", "N", "seed of the random stream (default 0)",
+         [](AppOptions& o, const std::string& v) { return ParseNumber(v, o.seed); }},
+        {"--frames", "N", "run N frames, then quit as a player closing the game would",
+         [](AppOptions& o, const std::string& v) {
+             int64_t n = 0;
+             if (!ParseNumber(v, n) || n < 0) return false;
+             o.frames = n;
+             return true;
+         }},
+        {"--events", "FILE", "write one JSON object a line per observable event ('-': standard output)",
+         [](AppOptions& o, const std::string& v) {
+             o.events_path = v;
+             return !v.empty();
+         }},
+    };
+    return s;
+}
+
+}  // namespace
+
+CommandLine::eResult CommandLine::Parse(const std::vector<std::string>& args, AppOptions& options,
+                                        std::string& error) {
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (arg == "--help" || arg == "-h") return eResult::Help;
+        std::string name = arg, value;
+        bool inline_value = false;
+        if (auto eq = arg.find('='); eq != std::string::npos && arg.rfind("--", 0) == 0) {
+            name = arg.substr(0, eq);
+            value = arg.substr(eq + 1);
+            inline_value = true;
+        }
+        const Switch* sw = nullptr;
+        for (const Switch& s : Switches())
+            if (name == s.name) sw = &s;
+        if (!sw) {
+            error = fmt::format("unknown switch '{}'", arg);
+            return eResult::Error;
+        }
+        if (sw->value && !inline_value) {
+            if (i + 1 >= args.size()) {
+                error = fmt::format("{} needs a value ({})", sw->name, sw->value);
+                return eResult::Error;
+            }
+            value = args[++i];
+        } else if (!sw->value && inline_value) {
+            error = fmt::format("{} takes no value", sw->name);
+            return eResult::Error;
+        }
+        if (!sw->apply(options, value)) {
+            error = fmt::format("bad value '{}' for {}", value, sw->name);
+            return eResult::Error;
+        }
+    }
+    return eResult::Run;
+}
+
+std::string CommandLine::Usage(const std::string& program) {
+    std::string text = fmt::format("usage: {} [switches]\n\nswitches:\n", program);
+    for (const Switch& s : Switches()) {
+        std::string left = s.value ? fmt::format("{} {}", s.name, s.value) : s.name;
+        text += fmt::format("  {:<18} {}\n", left, s.help);
+    }
+    text += fmt::format("  {:<18} {}\n", "--help", "show this text");
+    return text;
+}
+
+}  // namespace hd

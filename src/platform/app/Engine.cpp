@@ -1,0 +1,72 @@
+#include "platform/app/Engine.h"
+
+#include <algorithm>
+
+#include "platform/core/Assert.h"
+#include "platform/core/Time.h"
+
+namespace hd {
+namespace {
+Engine* g_engine = nullptr;
+}
+
+Engine::Engine() {
+    HD_ASSERT(g_engine == nullptr);
+    g_engine = this;
+    Time::Reset();
+    _world = std::make_unique<World>();
+    _world->CreateScene("main");
+}
+
+Engine::~Engine() {
+    _world.reset();
+    g_engine = nullptr;
+}
+
+Engine* Engine::current() { return g_engine; }
+
+void Engine::AddSystem(EngineSystem* system) { _systems.push_back(system); }
+
+void Engine::RemoveSystem(EngineSystem* system) { std::erase(_systems, system); }
+
+void Engine::Frame(double real_now, double real_delta) {
+    _clock = real_now;
+    Time::BeginFrame(real_now, real_delta);
+    for (EngineSystem* s : _systems) s->OnFrameBegin();
+
+    // Fixed steps catch up with the scaled clock, a bounded number per frame.
+    _fixed_lag += Time::deltaTime();
+    const double step = Time::fixedDeltaTime();
+    int steps = 0;
+    while (_fixed_lag + 1e-9 >= step && steps < kMaxFixedStepsPerFrame) {
+        Time::BeginFixedStep();
+        _world->RunStarts();
+        _world->RunFixedUpdate();
+        for (EngineSystem* s : _systems) s->OnFixedStep();
+        Time::EndFixedStep();
+        _fixed_lag -= step;
+        ++steps;
+    }
+    if (steps == kMaxFixedStepsPerFrame) _fixed_lag = std::min(_fixed_lag, step);
+
+    _world->RunStarts();
+    _world->RunUpdate();
+    _world->RunStarts();
+    _world->RunLateUpdate();
+    for (EngineSystem* s : _systems) s->OnRender();
+    _world->FlushDestroyed();
+    for (EngineSystem* s : _systems) s->OnFrameEnd();
+    Time::EndFrame();
+}
+
+void Engine::StepFrame() {
+    double dt = 1.0 / Time::targetFrameRate();
+    Frame(_clock + dt, dt);
+}
+
+void Engine::Simulate(double seconds) {
+    double end = _clock + seconds - 1e-9;
+    while (_clock < end) StepFrame();
+}
+
+}  // namespace hd

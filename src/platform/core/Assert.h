@@ -1,0 +1,13 @@
+#pragma once
+// Programmer errors: checked in every build, reported through a replaceable handler.
+
+namespace hd {
+
+using AssertHandler = void (*)(const char* expr, const char* file, int line);
+/// Installs the handler run on a failed assertion; the default prints and aborts.
+void SetAssertHandler(AssertHandler handler);
+[[noreturn]] void AssertFailed(const char* expr, const char* file, int line);
+
+}  // namespace hd
+
+#define HD_ASSERT(expr) ((expr) ? (void)0 : ::hd::AssertFailed(#expr, __FILE__, __LINE__))

@@ -1,0 +1,68 @@
+#include "platform/core/Object.h"
+
+#include <vector>
+
+#include "platform/core/Assert.h"
+
+namespace hd {
+namespace {
+
+struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+
+struct Table {
+    std::vector<Slot> slots;
+    std::vector<uint32_t> free;
+    size_t live = 0;
+};
+
+Table& table() {
+    static Table t;
+    return t;
+}
+
+}  // namespace
+
+ObjectRegistry::Handle ObjectRegistry::Register(Object* obj) {
+    Table& t = table();
+    uint32_t index;
+    if (!t.free.empty()) {
+        index = t.free.back();
+        t.free.pop_back();
+    } else {
+        index = static_cast<uint32_t>(t.slots.size());
+        t.slots.push_back({});
+    }
+    t.slots[index].object = obj;
+    ++t.live;
+    return {index, t.slots[index].generation};
+}
+
+void ObjectRegistry::Unregister(Handle h) {
+    Table& t = table();
+    HD_ASSERT(h.index < t.slots.size() && t.slots[h.index].generation == h.generation);
+    Slot& s = t.slots[h.index];
+    s.object = nullptr;
+    if (++s.generation == 0) s.generation = 1;
+    t.free.push_back(h.index);
+    --t.live;
+}
+
+Object* ObjectRegistry::Resolve(Handle h) {
+    const Table& t = table();
+    if (h.index >= t.slots.size()) return nullptr;
+    const Slot& s = t.slots[h.index];
+    return s.generation == h.generation ? s.object : nullptr;
+}
+
+size_t ObjectRegistry::liveCount() { return table().live; }
+
+Object::Object(std::string name) : _name(std::move(name)), _handle(ObjectRegistry::Register(this)) {}
+
+Object::Object(const Object& other) : _name(other._name), _handle(ObjectRegistry::Register(this)) {}
+
+Object::~Object() { ObjectRegistry::Unregister(_handle); }
+
+}  // namespace hd
