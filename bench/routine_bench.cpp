@@ -52,6 +52,8 @@ void BM_PassConditionWaits(benchmark::State& state) { Pass(state, false); }
 BENCHMARK(BM_PassCoroutines)->Arg(512)->Arg(10000);
 BENCHMARK(BM_PassConditionWaits)->Arg(512)->Arg(10000);
 
+// Counting replacement of the global allocator (free is the right partner of malloc here).
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t n) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(n ? n : 1)) return p;
