@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/core/Event.h"
+#include "platform/ui/Selectable.h"
+
+namespace hd {
+
+/// Raises onClick when a press and release land on it while it is interactable.
+class Button : public ComponentT<Button, Selectable>, public IPointerClickHandler {
+public:
+    Event<>& onClick() { return _on_click; }
+    void OnPointerClick(PointerEventData& e) override;
+
+private:
+    Event<> _on_click;
+};
+
+}  // namespace hd
