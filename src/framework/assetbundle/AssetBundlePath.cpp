@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "framework/cipher/Aes.h"
+#include "platform/core/Log.h"
 #include "platform/io/Paths.h"
 
 namespace NUK {
@@ -51,6 +53,34 @@ std::string AssetBundlePath::GetServerLoadPath(std::string_view resources_path) 
 
 bool AssetBundlePath::IsAssetBundleResource(std::string_view path) {
     return !path.ends_with(".meta") && path.find(ROOT_RESOURCE_DIR) != std::string_view::npos;
+}
+
+std::string AssetBundlePath::ChangeAESFileName(std::string_view path) {
+    std::string out;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view part = path.substr(start, end - start);
+        start = end + 1;
+        if (part.empty()) continue;
+        if (!out.empty()) out += '/';
+        if (part == IN_APP_DIR || part == SERVER_DIR) {
+            out += part;
+            continue;
+        }
+        auto cipher = Aes::Encrypt(part);
+        if (!cipher) {
+            // Without the cipher no obscured name exists; a plain one would reveal what it hides.
+            hd::Log::Error("AssetBundle", "cannot obscure '{}': {}", path, cipher.error());
+            return {};
+        }
+        std::string name = cipher.value();
+        std::replace(name.begin(), name.end(), '/', '_');
+        out += 'm';
+        out += name;
+    }
+    return out;
 }
 
 }  // namespace NUK
