@@ -1,5 +1,6 @@
 #pragma once
 #include "framework/tween/Tween.h"
+#include "platform/core/CloneMap.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector4.h"
 
