@@ -1,0 +1,66 @@
+#include "framework/menu/MenuBase.h"
+
+#include "framework/routine/Co.h"
+#include "framework/routine/Coroutine.h"
+#include "platform/core/GameObject.h"
+
+namespace NUK {
+
+void MenuBase::Awake() {
+    if (!_configured) Reset();
+}
+
+void MenuBase::Reset() {
+    _configured = true;
+    if (_camera_name.empty()) _camera_name = "MainCamera";
+    if (_input_mask) return;
+    if (hd::Transform* mask = gameObject()->transform()->Find("Mask"))
+        _input_mask = mask->gameObject()->GetComponent<hd::BlockingGraphic>();
+    if (!_input_mask) {
+        // Below the root only: the root's own graphic would cover what the menu shows.
+        hd::Transform* root = gameObject()->transform();
+        for (int i = 0; i < root->childCount() && !_input_mask; ++i)
+            _input_mask = root->GetChild(i)->gameObject()->GetComponentInChildren<hd::BlockingGraphic>(true);
+    }
+}
+
+Routine MenuBase::Initialize() {
+    if (!_configured) Reset();
+    _canvas = GetComponent<hd::Canvas>();
+    // The camera holder is not part of this build yet; a camera-space canvas keeps its own name.
+    if (_canvas && !_camera_name.empty() && _canvas->renderMode() == hd::Canvas::eRenderMode::ScreenSpaceCamera)
+        _canvas->setCameraName(_camera_name);
+    _tweens = TweenUtility::GetTweens(gameObject());
+    TweenUtility::Pause(_tweens);
+    co_return;
+}
+
+bool MenuBase::isOpen() const { return gameObject()->activeSelf(); }
+bool MenuBase::isOpening() const { return Co::IsRun(_opening); }
+bool MenuBase::isClosing() const { return Co::IsRun(_closing); }
+bool MenuBase::isOpenWithoutClosing() const { return isOpen() && !isClosing(); }
+
+Routine MenuBase::Open() {
+    // A menu that is closing counts as open, yet opening it again must win over the close.
+    if (isOpenWithoutClosing() || isOpening()) co_return;
+    if (isClosing()) Co::End(_closing);
+    gameObject()->SetActive(true);
+    _opening = TweenUtility::PlayWhileEnd(_tweens, "in");
+    co_yield _opening;
+}
+
+Routine MenuBase::Close() {
+    if (!isOpen() || isClosing()) co_return;
+    if (isOpening()) Co::End(_opening);
+    _closing = TweenUtility::PlayWhileEnd(_tweens, "out");
+    co_yield _closing;
+    gameObject()->SetActive(false);
+}
+
+void MenuBase::SetBlockInput(bool is_block) {
+    if (_input_mask) _input_mask->setRaycastTarget(is_block);
+}
+
+bool MenuBase::IsBlockInput() const { return _input_mask && _input_mask->raycastTarget(); }
+
+}  // namespace NUK
