@@ -150,7 +150,7 @@ std::vector<std::shared_ptr<Shader>> BuiltinShaders::Create() {
     sky.SetColor(ShaderProperty::ToID("_TopColor"), Palette::SkyTop);
     sky.SetColor(ShaderProperty::ToID("_HorizonColor"), Palette::SkyHorizon);
     sky.SetColor(ShaderProperty::ToID("_BottomColor"), Palette::SkyGround);
-    sky.SetFloat(ShaderProperty::ToID("_Exponent"), 0.6f);
+    sky.SetFloat(ShaderProperty::ToID("_Exponent"), 0.4f);
 
     PropertySheet particle = LitDefaults();
     particle.SetTexture(ShaderProperty::ToID("_MainTex"), ParticleSprite());

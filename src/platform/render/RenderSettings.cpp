@@ -9,16 +9,17 @@ eAmbientMode RenderSettings::ambientMode = eAmbientMode::Skybox;
 Color RenderSettings::ambientSkyColor = Palette::SkyTop;
 Color RenderSettings::ambientEquatorColor = Palette::SkyHorizon;
 Color RenderSettings::ambientGroundColor = Palette::SkyGround;
-float RenderSettings::ambientIntensity = 0.55f;
+float RenderSettings::ambientIntensity = 0.4f;
 
 void RenderSettings::AmbientColors(Color& sky, Color& equator, Color& ground) {
     sky = ambientSkyColor;
     equator = ambientEquatorColor;
     ground = ambientGroundColor;
     if (ambientMode == eAmbientMode::Skybox && skybox) {
-        sky = skybox->GetColor("_TopColor");
+        // What a face receives is the sky averaged over the half it sees, not the zenith alone.
         equator = skybox->GetColor("_HorizonColor");
-        ground = skybox->GetColor("_BottomColor");
+        sky = Color::Lerp(equator, skybox->GetColor("_TopColor"), 0.5f);
+        ground = Color::Lerp(equator, skybox->GetColor("_BottomColor"), 0.5f);
     }
     sky = sky * ambientIntensity;
     equator = equator * ambientIntensity;
@@ -31,7 +32,7 @@ void RenderSettings::Reset() {
     ambientSkyColor = Palette::SkyTop;
     ambientEquatorColor = Palette::SkyHorizon;
     ambientGroundColor = Palette::SkyGround;
-    ambientIntensity = 0.55f;
+    ambientIntensity = 0.4f;
 }
 
 }  // namespace hd
