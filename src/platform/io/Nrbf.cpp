@@ -417,8 +417,9 @@ private:
 
     bool ReadBinaryArray(Value& out, int depth) {
         std::int32_t id = 0, rank = 0;
+        if (!Int32(id)) return false;
         auto shape = Byte();
-        if (!Int32(id) || !shape || !Count(rank, "array rank")) return false;
+        if (!shape || !Count(rank, "array rank")) return false;
         if (*shape > 5) return Error(fmt::format("bad array shape {}", *shape));
         if (rank < 1 || rank > 32) return Error(fmt::format("bad array rank {}", rank));
         std::size_t count = 1;
