@@ -25,6 +25,17 @@ if grep -q '"event":"error"' "$work/boot.jsonl"; then
     failures=$((failures + 1))
 fi
 
+# Without bundle files beside it the game reads the same content from the resource tree.
+mkdir -p "$work/bare"
+cp "$game" "$work/bare/hordedash"
+"$work/bare/hordedash" --headless --frames 60 --seed 7 --data-dir "$work/data3" --events "$work/tree.jsonl"
+expect_event "$work/tree.jsonl" '"event":"masterdata","tables":12' "the resource tree holds all twelve tables"
+expect_event "$work/tree.jsonl" '"event":"messages","count":[1-9]' "the resource tree holds the messages"
+if grep -q '"event":"error"' "$work/tree.jsonl"; then
+    echo "smoke: FAILED: the resource tree loads without errors"
+    failures=$((failures + 1))
+fi
+
 status=0
 "$game" --no-such-switch >/dev/null 2>&1 || status=$?
 if [ "$status" -ne 2 ]; then

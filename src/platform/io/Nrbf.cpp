@@ -26,7 +26,7 @@ enum class eBinaryType : std::uint8_t {
 
 // Limits against hostile streams: a few bytes can otherwise announce billions of nulls or nest
 // inline objects until the stack runs out.
-constexpr std::size_t kMaxValues = 1u << 20;
+constexpr std::size_t kMaxValues = 1u << 18;
 constexpr int kMaxNesting = 64;
 
 struct MemberType {
