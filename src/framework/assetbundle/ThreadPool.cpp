@@ -57,10 +57,10 @@ void ThreadPool::Enqueue(ThreadQueue job) {
             return;
         }
     }
-    Start(slot, std::move(job));
+    StartInSlot(slot, std::move(job));
 }
 
-void ThreadPool::Start(int slot, ThreadQueue job) {
+void ThreadPool::StartInSlot(int slot, ThreadQueue job) {
     job.id = slot;
     auto finished = std::make_shared<std::atomic<bool>>(false);
     _threads[slot].finished = finished;

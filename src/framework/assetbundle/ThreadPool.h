@@ -50,7 +50,7 @@ private:
         std::shared_ptr<std::atomic<bool>> finished;
     };
     int FreeSlot();  // under _threads_lock
-    void Start(int slot, ThreadQueue job);
+    void StartInSlot(int slot, ThreadQueue job);
     void Work(int slot, ThreadQueue job, std::shared_ptr<std::atomic<bool>> finished);
 
     static inline std::atomic<eCompletion> s_completion{eCompletion::Auto};
