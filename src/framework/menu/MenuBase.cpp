@@ -2,9 +2,20 @@
 
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
+#include "platform/app/EventLog.h"
 #include "platform/core/GameObject.h"
 
 namespace NUK {
+namespace {
+
+// Reported as {"event":"menu","name":"Canvas_Policy","open":true}.
+void ReportMenu(const hd::GameObject* go, bool open) {
+    std::string_view name = go->name();
+    if (name.ends_with("(Clone)")) name.remove_suffix(7);
+    hd::EventLog::Emit("menu", {{"name", std::string(name)}, {"open", open}});
+}
+
+}  // namespace
 
 void MenuBase::Awake() {
     if (!_configured) Reset();
@@ -44,7 +55,10 @@ Routine MenuBase::Open() {
     // A menu that is closing counts as open, yet opening it again must win over the close.
     if (isOpenWithoutClosing() || isOpening()) co_return;
     if (isClosing()) Co::End(_closing);
-    gameObject()->SetActive(true);
+    if (!isOpen()) {
+        gameObject()->SetActive(true);
+        ReportMenu(gameObject(), true);
+    }
     _opening = TweenUtility::PlayWhileEnd(_tweens, "in");
     co_yield _opening;
 }
@@ -55,6 +69,7 @@ Routine MenuBase::Close() {
     _closing = TweenUtility::PlayWhileEnd(_tweens, "out");
     co_yield _closing;
     gameObject()->SetActive(false);
+    ReportMenu(gameObject(), false);
 }
 
 void MenuBase::SetBlockInput(bool is_block) {
