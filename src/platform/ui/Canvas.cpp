@@ -76,7 +76,8 @@ Canvas* Canvas::rootCanvas() {
     return root;
 }
 
-void Canvas::Awake() { gameObject()->UseTransform<RectTransform>(); }
+// Fitted at once, so widgets made in the same frame already land where they belong.
+void Canvas::Awake() { UpdateLayout(); }
 
 void Canvas::UpdateLayout() {
     auto* rt = gameObject()->UseTransform<RectTransform>();
