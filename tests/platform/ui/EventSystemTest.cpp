@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SceneFixture.h"
+#include "platform/app/Screen.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -23,7 +24,7 @@ class EventSystemTest : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        hd::Canvas::SetScreenSize({1080, 1920});
+        hd::Screen::SetSize(1080, 1920);
         hd::EventSystem::SetPointerSource([this] { return _pointer; });
         events = hd::GameObject::Create("EventSystem")->AddComponent<hd::EventSystem>();
         canvas = MakeCanvas("Canvas_Main", 0);

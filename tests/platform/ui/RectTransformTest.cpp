@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "SceneFixture.h"
+#include "platform/app/Screen.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
@@ -90,7 +91,7 @@ TEST(CanvasScalerTest, ScaleFactorMatchesWidthHeightOrBlend) {
 }
 
 TEST_F(RectTransformTest, CanvasFillsTheScreenInPixels) {
-    hd::Canvas::SetScreenSize({540, 960});
+    hd::Screen::SetSize(540, 960);
     auto* go = hd::GameObject::Create("Canvas_Test");
     auto* canvas = go->AddComponent<hd::Canvas>();
     go->AddComponent<hd::CanvasScaler>()->setReferenceResolution({1080, 1920});
@@ -104,11 +105,11 @@ TEST_F(RectTransformTest, CanvasFillsTheScreenInPixels) {
     EXPECT_NEAR(c[2].x, 540.0f, 1e-3f);  // upper right at the screen's upper right
     EXPECT_NEAR(c[2].y, 960.0f, 1e-3f);
     EXPECT_NEAR(c[0].x, 490.0f, 1e-3f);  // 100 units are 50 pixels
-    hd::Canvas::SetScreenSize({1080, 1920});
+    hd::Screen::SetSize(1080, 1920);
 }
 
 TEST_F(RectTransformTest, HorizontalLayoutPlacesChildrenAndFitterSizesContent) {
-    hd::Canvas::SetScreenSize({1080, 1920});
+    hd::Screen::SetSize(1080, 1920);
     auto* canvas = hd::GameObject::Create("Canvas")->AddComponent<hd::Canvas>();
     hd::RectTransform* content = MakeRect("Content", canvas->transform(), {0, 100});
     content->setAnchorMin({0, 1});
