@@ -1,5 +1,7 @@
 #include "boot/Part_Logo.h"
 
+#include "data/masterdata/MasterDataManager.h"
+#include "framework/message/MessageManager.h"
 #include "framework/part/PartManager.h"
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
@@ -10,12 +12,19 @@ using NUK::Routine;
 void Part_Logo::Initialize() {}
 
 Routine Part_Logo::Setup(const NUK::PartArguments&) {
+    NUK::MessageManager* messages = NUK::MessageManager::instance();
+    messages->set_language(NUK::MessageManager::eLanguage::US);
+    messages->LoadAll();
+    co_yield messages->waitLoading();
     Co::Run(BackgroundLoading(), Co::eType::Update, gameObject());
     Co::Run(Execute(), Co::eType::Update, gameObject());
     co_return;
 }
 
 Routine Part_Logo::BackgroundLoading() {
+    MasterDataManager* master_data = MasterDataManager::instance();
+    Co::Run(master_data->LoadAll(), Co::eType::Update, master_data->gameObject());
+    co_yield master_data->waitLoading();
     _is_finished_loading = true;
     co_return;
 }
