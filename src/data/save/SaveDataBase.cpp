@@ -3,11 +3,11 @@
 #include <filesystem>
 #include <limits>
 
+#include "data/save/SaveRecord.h"
 #include "framework/cipher/Aes.h"
 #include "framework/routine/ConditionWait.h"
-#include "platform/io/Paths.h"
-#include "data/save/SaveRecord.h"
 #include "platform/io/JsonValue.h"
+#include "platform/io/Paths.h"
 
 namespace {
 constexpr std::string_view kTag = "SaveData";
@@ -24,7 +24,8 @@ std::string FromJson(const Json& j, bool& out) {
 std::string FromJson(const Json& j, int& out) {
     std::int64_t wide = 0;
     if (std::string e = FromJson(j, wide); !e.empty()) return e;
-    if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) return "a 32-bit integer";
+    if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
+        return "a 32-bit integer";
     out = static_cast<int>(wide);
     return {};
 }
@@ -56,11 +57,16 @@ std::string FromJson(const Json& j, std::string& out) {
 
 std::string_view SaveDataBase::ResultName(eResult result) {
     switch (result) {
-        case eResult::Success: return "Success";
-        case eResult::Failed: return "Failed";
-        case eResult::FailedCausedNoData: return "FailedCausedNoData";
-        case eResult::FailedCausedNoSpace: return "FailedCausedNoSpace";
-        case eResult::FailedCausedBroken: return "FailedCausedBroken";
+        case eResult::Success:
+            return "Success";
+        case eResult::Failed:
+            return "Failed";
+        case eResult::FailedCausedNoData:
+            return "FailedCausedNoData";
+        case eResult::FailedCausedNoSpace:
+            return "FailedCausedNoSpace";
+        case eResult::FailedCausedBroken:
+            return "FailedCausedBroken";
     }
     return "Failed";
 }
@@ -76,7 +82,8 @@ void SaveDataBase::End(eResult result) {
 }
 
 std::string SaveDataBase::GetFilePath(std::string_view path) {
-    const std::filesystem::path full = std::filesystem::path(hd::Paths::persistentDataPath()) / (std::string(path) + ".dat");
+    const std::filesystem::path full =
+        std::filesystem::path(hd::Paths::persistentDataPath()) / (std::string(path) + ".dat");
     auto name = NUK::Aes::Encrypt(full.stem().string());
     if (!name) {
         hd::Log::Error(kTag, "no file name for '{}': {}", path, name.error());
@@ -139,14 +146,16 @@ SaveDataBase::eResult SaveDataBase::SaveNow(const std::string& path) const {
         } else {
             auto aside = hd::Files::MoveAside(file, "broken");
             if (!aside) {
-                hd::Log::Error(kTag, "'{}' is unreadable ({}) and cannot be moved aside: {}", path, why, aside.error());
+                hd::Log::Error(kTag, "'{}' is unreadable ({}) and cannot be moved aside: {}", path, why,
+                               aside.error());
                 End(eResult::Failed);
                 return s_result;
             }
             hd::Log::Error(kTag, "'{}' was unreadable ({}); kept as {}", path, why, aside.value());
         }
     }
-    auto written = hd::Files::WriteAtomic(file, bytes.value(), [this](hd::ByteSpan on_disk) { return CheckFileBytes(on_disk); });
+    auto written = hd::Files::WriteAtomic(file, bytes.value(),
+                                          [this](hd::ByteSpan on_disk) { return CheckFileBytes(on_disk); });
     if (!written) {
         hd::Log::Error(kTag, "cannot save '{}': {}", path, written.error());
         End(eResult::Failed);
@@ -172,4 +181,6 @@ NUK::Routine SaveDataBase::FileDelete(std::string path) {
     End(removed ? eResult::Success : eResult::Failed);
 }
 
-NUK::Routine SaveDataBase::WaitSaving() { return NUK::ConditionWait::Make([] { return isOnSave(); }); }
+NUK::Routine SaveDataBase::WaitSaving() {
+    return NUK::ConditionWait::Make([] { return isOnSave(); });
+}

@@ -106,7 +106,8 @@ hd::Result<T> SaveDataBase::ReadRecordFile(const std::string& file) {
     // A stored record is a few kilobytes; a far larger file is not one of ours.
     auto bytes = hd::Files::ReadAll(file, 4u << 20);
     if (!bytes) return hd::Result<T>::Fail(bytes.error());
-    if (std::string why = DecodeFileBytes(bytes.value(), record); !why.empty()) return hd::Result<T>::Fail(why);
+    if (std::string why = DecodeFileBytes(bytes.value(), record); !why.empty())
+        return hd::Result<T>::Fail(why);
     return hd::Result<T>::Ok(std::move(record));
 }
 

@@ -47,8 +47,9 @@ protected:
 TEST_F(SaveDataHolderTest, FirstStartWritesADefaultFileForEachRecord) {
     SaveDataHolder* holder = FreshHolder();
     LoadBoth(holder);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"load system FailedCausedNoData", "save system Success",
-                                                  "load welcome FailedCausedNoData", "save welcome Success"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"load system FailedCausedNoData", "save system Success",
+                                        "load welcome FailedCausedNoData", "save welcome Success"}));
     EXPECT_EQ(hd::ToText(holder->system_data.ToBytes()), hd::ToText(SystemSaveData{}.ToBytes()));
     EXPECT_FALSE(holder->welcom_data.has_value());
     EXPECT_EQ(StoredJson(SystemFile()), hd::ToText(SystemSaveData{}.ToBytes()));
@@ -124,7 +125,8 @@ TEST_F(SaveDataHolderTest, TruncatedFileWithoutAGoodBackupFallsBackToDefaults) {
         g_events.clear();
         RunToEnd(holder->SystemLoad());
         EXPECT_EQ(holder->system_data.coinNum(), 0) << c.what;
-        EXPECT_EQ(g_events, (std::vector<std::string>{"load system Failed", "save system Success"})) << c.what;
+        EXPECT_EQ(g_events, (std::vector<std::string>{"load system Failed", "save system Success"}))
+            << c.what;
         EXPECT_EQ(StoredJson(SystemFile()), hd::ToText(SystemSaveData{}.ToBytes())) << c.what;
         EXPECT_EQ(ReadText(SystemFile() + ".broken-1"), good.substr(0, good.size() / 2)) << c.what;
         if (c.backup_broken) {
