@@ -82,6 +82,11 @@ void SaveDataBase::End(eResult result) {
 }
 
 std::string SaveDataBase::GetFilePath(std::string_view path) {
+    if (hd::Paths::persistentDataPath().empty()) {
+        // Never fall back to the working folder or the root: the saves would land anywhere.
+        hd::Log::Error(kTag, "no persistent data folder for '{}'", path);
+        return {};
+    }
     const std::filesystem::path full =
         std::filesystem::path(hd::Paths::persistentDataPath()) / (std::string(path) + ".dat");
     auto name = NUK::Aes::Encrypt(full.stem().string());

@@ -38,7 +38,7 @@ public:
 
     /// The file of a logical name: "m" + Base64 of the encrypted last component + ".dat", in the
     /// persistent data folder (a "/" in the Base64 text makes a sub-folder). Empty when the cipher
-    /// has no key.
+    /// has no key or no data folder is set.
     static std::string GetFilePath(std::string_view path);
     /// The backup kept beside that file.
     static std::string GetBackupPath(std::string_view path);

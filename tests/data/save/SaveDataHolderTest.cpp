@@ -135,22 +135,35 @@ TEST_F(SaveDataHolderTest, TruncatedFileWithoutAGoodBackupFallsBackToDefaults) {
     }
 }
 
-TEST_F(SaveDataHolderTest, WithoutTheCipherKeyNoFileIsTouched) {
+TEST_F(SaveDataHolderTest, WithoutTheCipherKeyOrADataFolderNoFileIsTouched) {
     SystemSaveData played;
     played.setCoinNum(77);
     ASSERT_EQ(played.SaveNow("system"), eResult::Success);
     const std::string file = SystemFile();
     const std::string before = ReadText(file);
 
-    hd::Paths::SetAssetsPath((_dir / "no-assets").string());
-    NUK::Aes::Unload();
-    SaveDataHolder* holder = FreshHolder();
-    RunToEnd(holder->SystemLoad());
-    EXPECT_EQ(holder->resutl(), eResult::Failed);
-    holder->SystemSave();
-    EXPECT_EQ(holder->resutl(), eResult::Failed);
-    EXPECT_EQ(ReadText(file), before);
-    EXPECT_EQ(Files().size(), 1u);
+    struct Case {
+        const char* what;
+        bool no_key;
+    } cases[] = {{"no cipher key", true}, {"no data folder", false}};
+    for (const Case& c : cases) {
+        if (c.no_key) {
+            hd::Paths::SetAssetsPath((_dir / "no-assets").string());
+            NUK::Aes::Unload();
+        } else {
+            hd::Paths::SetPersistentDataPath("");
+        }
+        SaveDataHolder* holder = FreshHolder();
+        RunToEnd(holder->SystemLoad());
+        EXPECT_EQ(holder->resutl(), eResult::Failed) << c.what;
+        holder->SystemSave();
+        EXPECT_EQ(holder->resutl(), eResult::Failed) << c.what;
+        hd::Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
+        hd::Paths::SetPersistentDataPath(_dir.string());
+        NUK::Aes::Unload();
+        EXPECT_EQ(ReadText(file), before) << c.what;
+        EXPECT_EQ(Files().size(), 1u) << c.what;
+    }
 }
 
 TEST_F(SaveDataHolderTest, AFullDiskKeepsTheOldFileAndForcedSavesRetry) {
