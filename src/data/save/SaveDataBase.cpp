@@ -118,9 +118,7 @@ hd::Bytes SaveDataBase::ToBytes() const {
 std::string SaveDataBase::DecodeFileBytes(hd::ByteSpan bytes, SaveDataBase& into) {
     auto plain = NUK::Aes::Decrypt(bytes, true);
     if (!plain) return plain.error();
-    // Records are flat apart from their lists of items.
-    constexpr int kMaxDepth = 4;
-    auto doc = hd::json_value::Parse(hd::ToText(plain.value()), kMaxDepth);
+    auto doc = hd::json_value::Parse(hd::ToText(plain.value()), kMaxJsonDepth);
     if (!doc) return "not valid JSON: " + doc.error();
     return into.ReadJson(doc.value());
 }

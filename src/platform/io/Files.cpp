@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -127,7 +128,6 @@ Result<bool> Files::WriteAtomic(const std::string& path, ByteSpan bytes, const C
         ::unlink(temp.c_str());
         return Result<bool>::Fail(std::move(error));
     };
-    ::fchmod(fd.get(), 0600);
 
     std::string error;
     if (!WriteFully(fd.get(), bytes, error, temp)) return fail(error);

@@ -123,6 +123,8 @@ TEST_F(SaveDataBaseTest, ParsingIgnoresUnknownKeysKeepsDefaultsAndRejectsWrongTy
         {R"({"skinList":{}})", false, 5},
         {R"([1,2])", false, 5},
         {R"({"stage":9)", false, 5},
+        {R"({"stage":9,"later":[[[1]]]})", true, 9},  // an unknown field of a later version
+        {R"({"stage":9,"extra":[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]})", false, 5},  // absurdly deep
     };
     for (const Case& c : cases) {
         SystemSaveData data;
