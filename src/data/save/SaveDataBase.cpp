@@ -11,7 +11,8 @@
 
 namespace {
 constexpr std::string_view kTag = "SaveData";
-}
+constexpr std::string_view kBackupSuffix = ".bak";
+}  // namespace
 
 namespace save_json {
 
@@ -99,7 +100,7 @@ std::string SaveDataBase::GetFilePath(std::string_view path) {
 
 std::string SaveDataBase::GetBackupPath(std::string_view path) {
     std::string file = GetFilePath(path);
-    return file.empty() ? file : file + ".bak";
+    return file.empty() ? file : file + std::string(kBackupSuffix);
 }
 
 bool SaveDataBase::FileExists(std::string_view path) {
@@ -142,7 +143,7 @@ SaveDataBase::eResult SaveDataBase::SaveNow(const std::string& path) const {
         if (why.empty()) {
             // The previous good file becomes the backup; an identical one is already covered.
             if (old.value() != bytes.value()) {
-                if (auto kept = hd::Files::WriteAtomic(file + ".bak", old.value()); !kept) {
+                if (auto kept = hd::Files::WriteAtomic(file + std::string(kBackupSuffix), old.value()); !kept) {
                     hd::Log::Warning(kTag, "no backup of '{}': {}", path, kept.error());
                 }
             }
