@@ -42,16 +42,19 @@ void BM_SaveRecordWith200Skins(benchmark::State& state) {
         record.stage = ++stage % 2 + 1;  // alternate so every save also refreshes the backup
         if (record.SaveNow("system") != SaveDataBase::eResult::Success) state.SkipWithError("save failed");
     }
-    state.counters["file_bytes"] = static_cast<double>(std::filesystem::file_size(SaveDataBase::GetFilePath("system")));
+    state.counters["file_bytes"] =
+        static_cast<double>(std::filesystem::file_size(SaveDataBase::GetFilePath("system")));
 }
 BENCHMARK(BM_SaveRecordWith200Skins)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadRecordWith200Skins(benchmark::State& state) {
     SaveDir dir;
-    if (RecordWith200Skins().SaveNow("system") != SaveDataBase::eResult::Success) state.SkipWithError("save failed");
+    if (RecordWith200Skins().SaveNow("system") != SaveDataBase::eResult::Success)
+        state.SkipWithError("save failed");
     for (auto _ : state) {
         SystemSaveData loaded;
-        if (SaveDataBase::LoadNow("system", loaded) != SaveDataBase::eResult::Success) state.SkipWithError("load failed");
+        if (SaveDataBase::LoadNow("system", loaded) != SaveDataBase::eResult::Success)
+            state.SkipWithError("load failed");
         benchmark::DoNotOptimize(loaded.skinList.size());
     }
 }

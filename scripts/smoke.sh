@@ -49,7 +49,9 @@ expect_event "$work/second.jsonl" '"event":"load","name":"system","result":"Succ
 expect_event "$work/second.jsonl" '"event":"load","name":"welcome","result":"Success"' "the next start loads the welcome-back record"
 expect_event "$work/second.jsonl" '"event":"save","name":"welcome","result":"Success"' "quitting saves the welcome-back record"
 saves=$(find "$work/data" -name 'm*.dat' | wc -l)
-if [ "$saves" -ne 2 ]; then
+if [ "$saves" -eq 2 ]; then
+    passes=$((passes + 1))
+else
     echo "smoke: FAILED: two save files in the data folder (found $saves)"
     failures=$((failures + 1))
 fi

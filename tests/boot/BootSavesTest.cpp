@@ -37,7 +37,9 @@ protected:
         _engine.reset();
         _engine = std::make_unique<hd::Engine>();
         Boot::BuildFirstScene();
-        for (int i = 0; i < 30 && NUK::PartManager::instance()->currentPart() != NUK::PartDefinitions::ePart::Main; ++i) {
+        for (int i = 0;
+             i < 30 && NUK::PartManager::instance()->currentPart() != NUK::PartDefinitions::ePart::Main;
+             ++i) {
             _engine->StepFrame();
         }
         EXPECT_EQ(NUK::PartManager::instance()->currentPart(), NUK::PartDefinitions::ePart::Main);

@@ -3,15 +3,16 @@
 #include <filesystem>
 #include <limits>
 
+#include "data/save/SaveRecord.h"
 #include "framework/cipher/Aes.h"
 #include "framework/routine/ConditionWait.h"
-#include "platform/io/Paths.h"
-#include "data/save/SaveRecord.h"
 #include "platform/io/JsonValue.h"
+#include "platform/io/Paths.h"
 
 namespace {
 constexpr std::string_view kTag = "SaveData";
-}
+constexpr std::string_view kBackupSuffix = ".bak";
+}  // namespace
 
 namespace save_json {
 
@@ -24,7 +25,8 @@ std::string FromJson(const Json& j, bool& out) {
 std::string FromJson(const Json& j, int& out) {
     std::int64_t wide = 0;
     if (std::string e = FromJson(j, wide); !e.empty()) return e;
-    if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max()) return "a 32-bit integer";
+    if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
+        return "a 32-bit integer";
     out = static_cast<int>(wide);
     return {};
 }
@@ -56,11 +58,16 @@ std::string FromJson(const Json& j, std::string& out) {
 
 std::string_view SaveDataBase::ResultName(eResult result) {
     switch (result) {
-        case eResult::Success: return "Success";
-        case eResult::Failed: return "Failed";
-        case eResult::FailedCausedNoData: return "FailedCausedNoData";
-        case eResult::FailedCausedNoSpace: return "FailedCausedNoSpace";
-        case eResult::FailedCausedBroken: return "FailedCausedBroken";
+        case eResult::Success:
+            return "Success";
+        case eResult::Failed:
+            return "Failed";
+        case eResult::FailedCausedNoData:
+            return "FailedCausedNoData";
+        case eResult::FailedCausedNoSpace:
+            return "FailedCausedNoSpace";
+        case eResult::FailedCausedBroken:
+            return "FailedCausedBroken";
     }
     return "Failed";
 }
@@ -76,7 +83,13 @@ void SaveDataBase::End(eResult result) {
 }
 
 std::string SaveDataBase::GetFilePath(std::string_view path) {
-    const std::filesystem::path full = std::filesystem::path(hd::Paths::persistentDataPath()) / (std::string(path) + ".dat");
+    if (hd::Paths::persistentDataPath().empty()) {
+        // Never fall back to the working folder or the root: the saves would land anywhere.
+        hd::Log::Error(kTag, "no persistent data folder for '{}'", path);
+        return {};
+    }
+    const std::filesystem::path full =
+        std::filesystem::path(hd::Paths::persistentDataPath()) / (std::string(path) + ".dat");
     auto name = NUK::Aes::Encrypt(full.stem().string());
     if (!name) {
         hd::Log::Error(kTag, "no file name for '{}': {}", path, name.error());
@@ -87,7 +100,7 @@ std::string SaveDataBase::GetFilePath(std::string_view path) {
 
 std::string SaveDataBase::GetBackupPath(std::string_view path) {
     std::string file = GetFilePath(path);
-    return file.empty() ? file : file + ".bak";
+    return file.empty() ? file : file + std::string(kBackupSuffix);
 }
 
 bool SaveDataBase::FileExists(std::string_view path) {
@@ -106,9 +119,7 @@ hd::Bytes SaveDataBase::ToBytes() const {
 std::string SaveDataBase::DecodeFileBytes(hd::ByteSpan bytes, SaveDataBase& into) {
     auto plain = NUK::Aes::Decrypt(bytes, true);
     if (!plain) return plain.error();
-    // Records are flat apart from their lists of items.
-    constexpr int kMaxDepth = 4;
-    auto doc = hd::json_value::Parse(hd::ToText(plain.value()), kMaxDepth);
+    auto doc = hd::json_value::Parse(hd::ToText(plain.value()), kMaxJsonDepth);
     if (!doc) return "not valid JSON: " + doc.error();
     return into.ReadJson(doc.value());
 }
@@ -132,21 +143,23 @@ SaveDataBase::eResult SaveDataBase::SaveNow(const std::string& path) const {
         if (why.empty()) {
             // The previous good file becomes the backup; an identical one is already covered.
             if (old.value() != bytes.value()) {
-                if (auto kept = hd::Files::WriteAtomic(file + ".bak", old.value()); !kept) {
+                if (auto kept = hd::Files::WriteAtomic(file + std::string(kBackupSuffix), old.value()); !kept) {
                     hd::Log::Warning(kTag, "no backup of '{}': {}", path, kept.error());
                 }
             }
         } else {
             auto aside = hd::Files::MoveAside(file, "broken");
             if (!aside) {
-                hd::Log::Error(kTag, "'{}' is unreadable ({}) and cannot be moved aside: {}", path, why, aside.error());
+                hd::Log::Error(kTag, "'{}' is unreadable ({}) and cannot be moved aside: {}", path, why,
+                               aside.error());
                 End(eResult::Failed);
                 return s_result;
             }
             hd::Log::Error(kTag, "'{}' was unreadable ({}); kept as {}", path, why, aside.value());
         }
     }
-    auto written = hd::Files::WriteAtomic(file, bytes.value(), [this](hd::ByteSpan on_disk) { return CheckFileBytes(on_disk); });
+    auto written = hd::Files::WriteAtomic(file, bytes.value(),
+                                          [this](hd::ByteSpan on_disk) { return CheckFileBytes(on_disk); });
     if (!written) {
         hd::Log::Error(kTag, "cannot save '{}': {}", path, written.error());
         End(eResult::Failed);
@@ -172,4 +185,6 @@ NUK::Routine SaveDataBase::FileDelete(std::string path) {
     End(removed ? eResult::Success : eResult::Failed);
 }
 
-NUK::Routine SaveDataBase::WaitSaving() { return NUK::ConditionWait::Make([] { return isOnSave(); }); }
+NUK::Routine SaveDataBase::WaitSaving() {
+    return NUK::ConditionWait::Make([] { return isOnSave(); });
+}

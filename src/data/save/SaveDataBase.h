@@ -9,6 +9,7 @@
 #include "platform/core/Log.h"
 #include "platform/io/Crypto.h"
 #include "platform/io/Files.h"
+#include "platform/io/JsonValue.h"
 
 /// Base of every stored record: its JSON form, and the class-wide file operations that turn a
 /// record into an encrypted file in the persistent data folder and back. Main thread only.
@@ -27,6 +28,9 @@ public:
     };
     static std::string_view ResultName(eResult result);
     using Json = nlohmann::ordered_json;
+    /// Records nest three deep; room is left for fields of later versions, but not for text
+    /// that would make the parser recurse without bound.
+    static constexpr int kMaxJsonDepth = 16;
 
     virtual ~SaveDataBase() = default;
 
@@ -38,7 +42,7 @@ public:
 
     /// The file of a logical name: "m" + Base64 of the encrypted last component + ".dat", in the
     /// persistent data folder (a "/" in the Base64 text makes a sub-folder). Empty when the cipher
-    /// has no key.
+    /// has no key or no data folder is set.
     static std::string GetFilePath(std::string_view path);
     /// The backup kept beside that file.
     static std::string GetBackupPath(std::string_view path);
@@ -93,9 +97,9 @@ template <class T>
 hd::Result<bool> SaveDataBase::FromBytes(hd::ByteSpan bytes, T& data, bool is_override) {
     T parsed;
     if (is_override) parsed = data;
-    auto doc = nlohmann::ordered_json::parse(bytes.begin(), bytes.end(), nullptr, false);
-    if (doc.is_discarded()) return hd::Result<bool>::Fail("not valid JSON");
-    if (std::string error = parsed.ReadJson(doc); !error.empty()) return hd::Result<bool>::Fail(error);
+    auto doc = hd::json_value::Parse(hd::ToText(bytes), kMaxJsonDepth);
+    if (!doc) return hd::Result<bool>::Fail("not valid JSON: " + doc.error());
+    if (std::string error = parsed.ReadJson(doc.value()); !error.empty()) return hd::Result<bool>::Fail(error);
     data = std::move(parsed);
     return hd::Result<bool>::Ok(true);
 }
@@ -106,7 +110,8 @@ hd::Result<T> SaveDataBase::ReadRecordFile(const std::string& file) {
     // A stored record is a few kilobytes; a far larger file is not one of ours.
     auto bytes = hd::Files::ReadAll(file, 4u << 20);
     if (!bytes) return hd::Result<T>::Fail(bytes.error());
-    if (std::string why = DecodeFileBytes(bytes.value(), record); !why.empty()) return hd::Result<T>::Fail(why);
+    if (std::string why = DecodeFileBytes(bytes.value(), record); !why.empty())
+        return hd::Result<T>::Fail(why);
     return hd::Result<T>::Ok(std::move(record));
 }
 

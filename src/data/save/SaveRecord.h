@@ -39,8 +39,7 @@ std::string FromJson(const Json& j, std::int64_t& out);
 std::string FromJson(const Json& j, std::string& out);
 
 template <class E>
-    requires std::is_enum_v<E>
-std::string FromJson(const Json& j, E& out) {
+requires std::is_enum_v<E> std::string FromJson(const Json& j, E& out) {
     std::underlying_type_t<E> raw{};
     if (std::string e = FromJson(j, raw); !e.empty()) return e;
     out = static_cast<E>(raw);
@@ -69,8 +68,9 @@ class SaveRecord : public SaveDataBase {
 public:
     void WriteJson(Json& out) const override {
         out = Json::object();
-        Derived::VisitFields(static_cast<const Derived&>(*this),
-                             [&](const char* name, const auto& field) { out[name] = save_json::ToJson(field); });
+        Derived::VisitFields(static_cast<const Derived&>(*this), [&](const char* name, const auto& field) {
+            out[name] = save_json::ToJson(field);
+        });
     }
 
     std::string ReadJson(const Json& in) override {
@@ -80,7 +80,8 @@ public:
             if (!error.empty()) return;
             auto it = in.find(name);
             if (it == in.end()) return;
-            if (std::string e = save_json::FromJson(*it, field); !e.empty()) error = std::string(name) + ": expected " + e;
+            if (std::string e = save_json::FromJson(*it, field); !e.empty())
+                error = std::string(name) + ": expected " + e;
         });
         return error;
     }

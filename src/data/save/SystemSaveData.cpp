@@ -6,13 +6,17 @@
 
 #include "level/settings/GameConstant.h"
 
-void SystemSaveData::setCoinNum(int value) { coin_num = std::min(value, GameConstant::settings().MaxCoinNum); }
+void SystemSaveData::setCoinNum(int value) {
+    coin_num = std::min(value, GameConstant::settings().MaxCoinNum);
+}
 
 void SystemSaveData::setInStageCoinNum(int value) {
     in_stage_coin_num = std::min(value, GameConstant::settings().MaxCoinNum);
 }
 
-void SystemSaveData::setRareCoinNum(int value) { rare_coin = std::min(value, GameConstant::settings().MaxRareCoinNum); }
+void SystemSaveData::setRareCoinNum(int value) {
+    rare_coin = std::min(value, GameConstant::settings().MaxRareCoinNum);
+}
 
 bool SystemSaveData::isOptionFlag(eOptionFlag flag) const {
     if (option_flag < 0) return false;
@@ -25,7 +29,8 @@ void SystemSaveData::setOptionFlag(eOptionFlag flag, bool is_enable) {
 }
 
 SaveData_Skin& SystemSaveData::FindSkin(int skin_master_id) {
-    auto it = std::find_if(skinList.begin(), skinList.end(), [&](const SaveData_Skin& s) { return s.id == skin_master_id; });
+    auto it = std::find_if(skinList.begin(), skinList.end(),
+                           [&](const SaveData_Skin& s) { return s.id == skin_master_id; });
     if (it != skinList.end()) return *it;
     SaveData_Skin& skin = skinList.emplace_back();
     skin.id = skin_master_id;
@@ -51,7 +56,9 @@ std::string SystemSaveData::GetCharacterRigName() const {
     return fmt::format("Skin_{:02}", GetReourceIdFromMasterData(chara_skinId));
 }
 
-bool SystemSaveData::IsBonusLevel() const { return stage != bonusPlayedLevel && stage % 4 == 0; }
+bool SystemSaveData::IsBonusLevel() const {
+    return stage != bonusPlayedLevel && stage % 4 == 0;
+}
 
 void SystemSaveData::OnLoaded() {
     if (skinList.empty()) {

@@ -10,9 +10,10 @@
 namespace {
 
 constexpr std::array<std::string_view, static_cast<int>(GameConstant::eCharacterMotion::Max)> kMotionNames{
-    "ThrowWait", "Throw",   "Dance00", "Dance01", "Idle",     "Talk00",      "LookRight", "LookLeft", "Run00",
-    "Walk00",    "Pass",    "PassWait", "Sorry",  "LookAround", "Slide",     "Jump",      "JumpLanding",
-    "Respawn",   "Climb",   "Climbed", "Tumble",  "WakeUp",   "Down",        "ThrowR",    "ThrowL",
+    "ThrowWait", "Throw", "Dance00",     "Dance01", "Idle",     "Talk00",  "LookRight",
+    "LookLeft",  "Run00", "Walk00",      "Pass",    "PassWait", "Sorry",   "LookAround",
+    "Slide",     "Jump",  "JumpLanding", "Respawn", "Climb",    "Climbed", "Tumble",
+    "WakeUp",    "Down",  "ThrowR",      "ThrowL",
 };
 
 const GameSettings kDefaults{};
@@ -34,7 +35,8 @@ HashCaches& Caches() {
     return caches;
 }
 
-int CachedHash(absl::flat_hash_map<int, int>& cache, GameConstant::eCharacterMotion motion, std::string_view prefix) {
+int CachedHash(absl::flat_hash_map<int, int>& cache, GameConstant::eCharacterMotion motion,
+               std::string_view prefix) {
     HashCaches& caches = Caches();
     std::lock_guard lock(caches.mutex);
     const int key = static_cast<int>(motion);
@@ -49,16 +51,22 @@ int CachedHash(absl::flat_hash_map<int, int>& cache, GameConstant::eCharacterMot
 
 }  // namespace
 
-const GameSettings& GameConstant::settings() { return g_settings ? *g_settings : kDefaults; }
+const GameSettings& GameConstant::settings() {
+    return g_settings ? *g_settings : kDefaults;
+}
 
-void GameConstant::SetSettings(std::shared_ptr<const GameSettings> settings) { g_settings = std::move(settings); }
+void GameConstant::SetSettings(std::shared_ptr<const GameSettings> settings) {
+    g_settings = std::move(settings);
+}
 
 std::string_view GameConstant::MotionName(eCharacterMotion motion) {
     const int i = static_cast<int>(motion);
     return i >= 0 && i < static_cast<int>(kMotionNames.size()) ? kMotionNames[i] : std::string_view();
 }
 
-int GameConstant::GetHash(eCharacterMotion motion) { return CachedHash(Caches().name, motion, ""); }
+int GameConstant::GetHash(eCharacterMotion motion) {
+    return CachedHash(Caches().name, motion, "");
+}
 
 int GameConstant::GetFullHashBaseLayer(eCharacterMotion motion) {
     return CachedHash(Caches().full, motion, "Base Layer.");

@@ -42,9 +42,31 @@ public:
 
     /// Runner motions; each is played through the animation trigger of the member's name.
     enum class eCharacterMotion : int {
-        ThrowWait, Throw, Dance00, Dance01, Idle, Talk00, LookRight, LookLeft, Run00, Walk00,
-        Pass, PassWait, Sorry, LookAround, Slide, Jump, JumpLanding, Respawn, Climb, Climbed,
-        Tumble, WakeUp, Down, ThrowR, ThrowL,
+        ThrowWait,
+        Throw,
+        Dance00,
+        Dance01,
+        Idle,
+        Talk00,
+        LookRight,
+        LookLeft,
+        Run00,
+        Walk00,
+        Pass,
+        PassWait,
+        Sorry,
+        LookAround,
+        Slide,
+        Jump,
+        JumpLanding,
+        Respawn,
+        Climb,
+        Climbed,
+        Tumble,
+        WakeUp,
+        Down,
+        ThrowR,
+        ThrowL,
         Max,  // count, not a motion
     };
     /// The member name of a motion below Max ("" for any other value).
@@ -64,7 +86,8 @@ public:
     };
     /// Bit flags combined in a zombie's action type.
     struct eZombieAction {
-        static constexpr int Normal = 0, BackToPosition = 1, WalkAround = 2, NotThrown = 4, GoalProduction = 32;
+        static constexpr int Normal = 0, BackToPosition = 1, WalkAround = 2, NotThrown = 4,
+                             GoalProduction = 32;
     };
     /// A runner's standing as the crowd sees it.
     struct eCharacterStateForZombie {

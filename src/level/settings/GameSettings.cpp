@@ -54,7 +54,9 @@ int ReadObject(const Json& object, std::string_view source, const std::string& p
 
 }  // namespace
 
-int GameSettings::ClampParameterLevel(int level) const { return std::clamp(level, 1, std::max(1, PameterLevelMax)); }
+int GameSettings::ClampParameterLevel(int level) const {
+    return std::clamp(level, 1, std::max(1, PameterLevelMax));
+}
 
 int GameSettings::ReadJson(std::string_view text, std::string_view source, GameSettings& out) {
     auto doc = hd::json_value::Parse(text, kMaxDepth);
@@ -80,4 +82,6 @@ std::shared_ptr<const GameSettings> GameSettings::LoadFile(const std::string& pa
     return settings;
 }
 
-std::string GameSettings::DefaultPath() { return hd::Paths::assetsPath() + "/settings/GameSettings.json"; }
+std::string GameSettings::DefaultPath() {
+    return hd::Paths::assetsPath() + "/settings/GameSettings.json";
+}

@@ -15,4 +15,11 @@ enum class eSpinReward : int {
     CoinMagnification4 = 3,
 };
 /// Behaviour style of a computer runner.
-enum class eNPCStyle : int { Nomal = 0, PriorityGoal = 1, AvoidZombie = 2, ApproachPlayer = 3, PriorityGimmick = 4, Max = 5 };
+enum class eNPCStyle : int {
+    Nomal = 0,
+    PriorityGoal = 1,
+    AvoidZombie = 2,
+    ApproachPlayer = 3,
+    PriorityGimmick = 4,
+    Max = 5
+};

@@ -4,6 +4,7 @@
 
 #include "platform/core/Assert.h"
 #include "platform/core/Time.h"
+#include "platform/physics/PhysicsWorld.h"
 
 namespace hd {
 namespace {
@@ -14,12 +15,15 @@ Engine::Engine() {
     HD_ASSERT(g_engine == nullptr);
     g_engine = this;
     Time::Reset();
+    _physics = std::make_unique<PhysicsWorld>();
+    AddSystem(_physics.get());
     _world = std::make_unique<World>();
     _world->CreateScene("main");
 }
 
 Engine::~Engine() {
-    _world.reset();
+    _world.reset();  // its colliders leave the physics world first
+    _physics.reset();
     g_engine = nullptr;
 }
 

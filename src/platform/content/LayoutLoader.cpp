@@ -65,6 +65,15 @@ bool Parse(std::string_view text, json& out, std::string& error) {
     return true;
 }
 
+// A canvas makes its object, and so everything below it, a widget.
+bool HasCanvas(const json& node) {
+    auto it = node.find("components");
+    if (it == node.end() || !it->is_array()) return false;
+    for (const auto& c : *it)
+        if (c.is_object() && c.value("type", std::string()) == "Canvas") return true;
+    return false;
+}
+
 class Builder {
 public:
     explicit Builder(std::string source) { _files.push_back(std::move(source)); }
@@ -111,7 +120,7 @@ private:
 
         const Transform* parent = go.transform()->parent();
         const bool ui = node.contains("rect") || dynamic_cast<RectTransform*>(go.transform()) ||
-                        (parent && dynamic_cast<const RectTransform*>(parent));
+                        (parent && dynamic_cast<const RectTransform*>(parent)) || HasCanvas(node);
         if (ui) go.UseTransform<RectTransform>();
         if (auto it = node.find("rect"); it != node.end()) ReadRect(go, *it, path + "/rect");
         if (auto it = node.find("transform"); it != node.end()) ReadTransform(go, *it, path + "/transform");

@@ -21,6 +21,8 @@ std::int64_t DateTime::NowTicks() {
     return LocalTicksFromUnixNanos(std::chrono::duration_cast<std::chrono::nanoseconds>(now).count());
 }
 
-void DateTime::SetFixedNowTicks(std::int64_t ticks) { g_fixed_now = ticks; }
+void DateTime::SetFixedNowTicks(std::int64_t ticks) {
+    g_fixed_now = ticks;
+}
 
 }  // namespace hd

@@ -11,14 +11,20 @@ int NestingDepth(std::string_view text) {
     bool in_string = false, escaped = false;
     for (char c : text) {
         if (in_string) {
-            if (escaped) escaped = false;
-            else if (c == '\\') escaped = true;
-            else if (c == '"') in_string = false;
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                in_string = false;
             continue;
         }
-        if (c == '"') in_string = true;
-        else if (c == '[' || c == '{') deepest = std::max(deepest, ++depth);
-        else if (c == ']' || c == '}') --depth;
+        if (c == '"')
+            in_string = true;
+        else if (c == '[' || c == '{')
+            deepest = std::max(deepest, ++depth);
+        else if (c == ']' || c == '}')
+            --depth;
     }
     return deepest;
 }
@@ -50,7 +56,8 @@ std::string Read(const Json& j, bool& out) {
 
 std::string Read(const Json& j, int& out) {
     if (j.is_number_unsigned()) {
-        if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return "a 32-bit integer";
+        if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+            return "a 32-bit integer";
         out = static_cast<int>(j.get<std::uint64_t>());
         return {};
     }
@@ -74,7 +81,9 @@ std::string Read(const Json& j, std::int64_t& out) {
     return {};
 }
 
-std::string Read(const Json& j, float& out) { return ReadNumber(j, out); }
+std::string Read(const Json& j, float& out) {
+    return ReadNumber(j, out);
+}
 
 std::string Read(const Json& j, std::string& out) {
     if (!j.is_string()) return "a string";

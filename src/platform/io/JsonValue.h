@@ -37,7 +37,8 @@ std::string Read(const Json& j, std::array<T, N>& out) {
     if (!j.is_array() || j.size() != N) return "an array of " + std::to_string(N);
     std::array<T, N> values = out;
     for (std::size_t i = 0; i < N; ++i) {
-        if (std::string e = Read(j[i], values[i]); !e.empty()) return "an array of " + std::to_string(N) + " (" + e + ")";
+        if (std::string e = Read(j[i], values[i]); !e.empty())
+            return "an array of " + std::to_string(N) + " (" + e + ")";
     }
     out = values;
     return {};
@@ -54,7 +55,11 @@ std::string Read(const Json& j, std::vector<T>& out) {
     return {};
 }
 
-inline Json Write(const Vector3& v) { return Json::array({v.x, v.y, v.z}); }
-inline Json Write(const Color& c) { return Json::array({c.r, c.g, c.b, c.a}); }
+inline Json Write(const Vector3& v) {
+    return Json::array({v.x, v.y, v.z});
+}
+inline Json Write(const Color& c) {
+    return Json::array({c.r, c.g, c.b, c.a});
+}
 
 }  // namespace hd::json_value

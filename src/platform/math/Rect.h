@@ -3,7 +3,7 @@
 
 namespace hd {
 
-/// An axis-aligned rectangle by its lower-left corner and size (y up).
+/// An axis-aligned rectangle from its lower-left corner (x, y) with a width and height.
 struct Rect {
     float x = 0.0f, y = 0.0f, width = 0.0f, height = 0.0f;
 
@@ -20,8 +20,8 @@ struct Rect {
     constexpr Vector2 max() const { return {x + width, y + height}; }
     constexpr Vector2 size() const { return {width, height}; }
     constexpr Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
-    /// Edges included.
-    constexpr bool Contains(Vector2 p) const { return p.x >= x && p.x <= xMax() && p.y >= y && p.y <= yMax(); }
+    /// Lower edges included, upper edges excluded.
+    constexpr bool Contains(Vector2 p) const { return p.x >= x && p.x < xMax() && p.y >= y && p.y < yMax(); }
     constexpr bool operator==(const Rect&) const = default;
 };
 

@@ -16,6 +16,7 @@ namespace hd {
 namespace {
 
 RenderSystem* g_current = nullptr;
+RenderSystem::OverlayPlanner g_overlay;
 
 class NullBackend final : public RenderBackend {
 public:
@@ -51,6 +52,8 @@ std::unique_ptr<RenderSystem> RenderSystem::CreateGL(std::string* error) {
 
 RenderSystem* RenderSystem::current() { return g_current; }
 
+void RenderSystem::SetOverlayPlanner(OverlayPlanner planner) { g_overlay = std::move(planner); }
+
 bool RenderSystem::isNull() const { return _backend->isNull(); }
 
 void RenderSystem::OnRender() {
@@ -58,6 +61,7 @@ void RenderSystem::OnRender() {
     Shader::SetGlobalVector("_Time", {t / 20.0f, t, t * 2.0f, t * 3.0f});
     ParticleSystem::SimulateAll(Time::deltaTime());
     FramePlanner::Build(_plan);
+    if (g_overlay) g_overlay(_plan, Screen::width(), Screen::height());
 
     _stats = {};
     _stats.cameras = static_cast<int>(_plan.cameras.size());

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,6 +41,10 @@ public:
     /// Writes the last frame drawn as a PNG; false (with an error logged) when there is none
     /// (the null back end draws nothing) or the file cannot be written.
     bool SaveScreenshot(const std::string& path);
+
+    /// Adds passes drawn over the cameras' (the UI), each frame after planning.
+    using OverlayPlanner = std::function<void(FramePlan& plan, int width, int height)>;
+    static void SetOverlayPlanner(OverlayPlanner planner);
 
 private:
     explicit RenderSystem(std::unique_ptr<RenderBackend> backend);

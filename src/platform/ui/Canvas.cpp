@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/app/Screen.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/World.h"
@@ -9,11 +10,10 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/LayoutGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UIRenderer.h"
 
 namespace hd {
 namespace {
-
-Vector2 g_screen_size{1080.0f, 1920.0f};
 
 void CollectGraphics(const GameObject* go, std::vector<Graphic*>& out) {
     if (!go->activeInHierarchy()) return;
@@ -46,9 +46,8 @@ void FindCanvases(const GameObject* go, std::vector<Canvas*>& out) {
 
 }  // namespace
 
-Vector2 Canvas::screenSize() { return g_screen_size; }
-void Canvas::SetScreenSize(Vector2 size) {
-    if (size.x > 0.0f && size.y > 0.0f) g_screen_size = size;
+Vector2 Canvas::screenSize() {
+    return {static_cast<float>(std::max(1, Screen::width())), static_cast<float>(std::max(1, Screen::height()))};
 }
 
 std::vector<Canvas*> Canvas::ActiveRootCanvases() {
@@ -76,7 +75,11 @@ Canvas* Canvas::rootCanvas() {
     return root;
 }
 
-void Canvas::Awake() { gameObject()->UseTransform<RectTransform>(); }
+// Fitted at once, so widgets made in the same frame already land where they belong.
+void Canvas::Awake() {
+    UIRenderer::Install();
+    UpdateLayout();
+}
 
 void Canvas::UpdateLayout() {
     auto* rt = gameObject()->UseTransform<RectTransform>();

@@ -18,9 +18,8 @@ class Canvas : public ComponentT<Canvas> {
 public:
     enum class eRenderMode { ScreenSpaceOverlay = 0, ScreenSpaceCamera = 1, WorldSpace = 2 };
 
-    /// Pixel size of the screen the canvases fill; the window or the headless options set it.
+    /// Pixel size of the screen the canvases fill (hd::Screen's).
     static Vector2 screenSize();
-    static void SetScreenSize(Vector2 size);
     /// Root canvases in the loaded scenes that are active and enabled, by sorting order (lowest first).
     static std::vector<Canvas*> ActiveRootCanvases();
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/core/GameObject.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
@@ -55,7 +56,12 @@ void EventSystem::OnDisable() {
 }
 
 void EventSystem::Update() {
-    if (g_source) Process(g_source());
+    if (g_source) {
+        Process(g_source());
+        return;
+    }
+    const Vector3 p = Input::mousePosition();
+    Process({true, Input::GetMouseButton(0), {p.x, p.y}});
 }
 
 Graphic* EventSystem::RaycastTopmost(Vector2 point) {

@@ -30,7 +30,7 @@ public:
 
     /// The enabled event system, or null.
     static EventSystem* current();
-    /// Where the pointer is read from each frame; the platform input sets this up.
+    /// Where the pointer is read from each frame; without one, the primary pointer of hd::Input.
     static void SetPointerSource(PointerSource source);
     /// Called with true when an input field takes focus and false when it lets go (on-screen
     /// keyboard, SDL text input).

@@ -111,7 +111,8 @@ void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { _velocity = Vect
 
 void ScrollRect::OnBeginDrag(PointerEventData& e) {
     if (!_content) return;
-    _pointer_start = LocalPointer(e.position);
+    // From the press, so the content stays under the finger across the drag threshold.
+    _pointer_start = LocalPointer(e.pressPosition);
     _content_start = _content->anchoredPosition();
     _dragging = true;
 }

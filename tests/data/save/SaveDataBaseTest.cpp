@@ -113,7 +113,7 @@ TEST_F(SaveDataBaseTest, ParsingIgnoresUnknownKeysKeepsDefaultsAndRejectsWrongTy
         int stage;  // after the parse, over a record whose stage is 5
     } cases[] = {
         {R"({"stage":9,"futureField":[1,2]})", true, 9},
-        {R"({})", true, 1},                      // a fresh record: every field its default
+        {R"({})", true, 1},  // a fresh record: every field its default
         {R"({"skinList":null,"uid":null})", true, 1},
         {R"({"stage":"9"})", false, 5},
         {R"({"stage":9.5})", false, 5},
@@ -123,6 +123,8 @@ TEST_F(SaveDataBaseTest, ParsingIgnoresUnknownKeysKeepsDefaultsAndRejectsWrongTy
         {R"({"skinList":{}})", false, 5},
         {R"([1,2])", false, 5},
         {R"({"stage":9)", false, 5},
+        {R"({"stage":9,"later":[[[1]]]})", true, 9},  // an unknown field of a later version
+        {R"({"stage":9,"extra":[[[[[[[[[[[[[[[[[[[[1]]]]]]]]]]]]]]]]]]]]})", false, 5},  // absurdly deep
     };
     for (const Case& c : cases) {
         SystemSaveData data;
@@ -142,7 +144,8 @@ TEST_F(SaveDataBaseTest, ParsingIgnoresUnknownKeysKeepsDefaultsAndRejectsWrongTy
 
 TEST_F(SaveDataBaseTest, ResultCodesOfTheFileOperations) {
     bool called = false;
-    RunToEnd(SaveDataBase::Load<WelcomeBackSaveData>("welcome", [&](WelcomeBackSaveData&&) { called = true; }));
+    RunToEnd(
+        SaveDataBase::Load<WelcomeBackSaveData>("welcome", [&](WelcomeBackSaveData&&) { called = true; }));
     EXPECT_EQ(SaveDataBase::result(), eResult::FailedCausedNoData);
     EXPECT_FALSE(called);
     RunToEnd(SaveDataBase::FileDelete("welcome"));
@@ -153,14 +156,16 @@ TEST_F(SaveDataBaseTest, ResultCodesOfTheFileOperations) {
     RunToEnd(record.Save("welcome"));
     EXPECT_TRUE(SaveDataBase::isSuccess());
     WelcomeBackSaveData loaded;
-    RunToEnd(SaveDataBase::Load<WelcomeBackSaveData>("welcome", [&](WelcomeBackSaveData&& r) { loaded = r; }));
+    RunToEnd(
+        SaveDataBase::Load<WelcomeBackSaveData>("welcome", [&](WelcomeBackSaveData&& r) { loaded = r; }));
     EXPECT_TRUE(SaveDataBase::isSuccess());
     EXPECT_EQ(loaded.lastTicks, 42);
     EXPECT_FALSE(SaveDataBase::isOnSave());
 
     WriteText(SaveDataBase::GetFilePath("welcome"), "garbage");
     loaded.lastTicks = 7;
-    RunToEnd(SaveDataBase::Load<WelcomeBackSaveData>("welcome", [&](WelcomeBackSaveData&& r) { loaded = r; }));
+    RunToEnd(
+        SaveDataBase::Load<WelcomeBackSaveData>("welcome", [&](WelcomeBackSaveData&& r) { loaded = r; }));
     EXPECT_EQ(SaveDataBase::result(), eResult::Failed);
     EXPECT_EQ(loaded.lastTicks, 0);  // a default record is handed over
 
@@ -185,7 +190,8 @@ TEST_F(SaveDataBaseTest, ASaveMovesAnUnreadableFileAsideAndBacksUpAGoodOne) {
     ASSERT_EQ(record.SaveNow("welcome"), eResult::Success);
     EXPECT_EQ(ReadText(file + ".broken-1"), "not a save");
     EXPECT_EQ(ReadText(file + ".bak"), first);  // the broken file never becomes the backup
-    EXPECT_EQ(StoredJson(file), R"({"lastTicks":0,"in_stage":3,"out_stage":0,"in_bonus_stage":0,"out_bonus_stage":0})");
+    EXPECT_EQ(StoredJson(file),
+              R"({"lastTicks":0,"in_stage":3,"out_stage":0,"in_bonus_stage":0,"out_bonus_stage":0})");
 }
 
 // The stored file is standard AES-128-CBC + PKCS#7 in Base64: the openssl tool reads it with the
@@ -200,13 +206,14 @@ TEST_F(SaveDataBaseTest, TheOpensslToolDecryptsASavedRecord) {
     const std::string command = "openssl enc -d -aes-128-cbc -K " + key + " -iv " + iv + " -base64 -A -in '" +
                                 SaveDataBase::GetFilePath("system") + "' -out '" + out + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
-    EXPECT_EQ(ReadText(out),
-              R"({"uid":"","isAgreePolicy":false,"username":"Player1","firstLocalNoticed":true,)"
-              R"("andFirstLocalNoticedID":0,"language":1,"option_flag":0,"last_login_day":0,"last_spin_day":0,)"
-              R"("day_later_ticks":0,"adjustTrackedLevel":0,"stage":1,"bonusPlayedLevel":0,"allClearedLevel":0,)"
-              R"("bonusPlayCount":0,"coin_num":0,"in_stage_coin_num":0,"rare_coin":0,"skinList":[],"chara_skinId":1,)"
-              R"("speed_level":1,"power_level":1,"technique_level":1,"isLosed":false,"interstitialCount":0,)"
-              R"("gimmickList":[]})");
+    EXPECT_EQ(
+        ReadText(out),
+        R"({"uid":"","isAgreePolicy":false,"username":"Player1","firstLocalNoticed":true,)"
+        R"("andFirstLocalNoticedID":0,"language":1,"option_flag":0,"last_login_day":0,"last_spin_day":0,)"
+        R"("day_later_ticks":0,"adjustTrackedLevel":0,"stage":1,"bonusPlayedLevel":0,"allClearedLevel":0,)"
+        R"("bonusPlayCount":0,"coin_num":0,"in_stage_coin_num":0,"rare_coin":0,"skinList":[],"chara_skinId":1,)"
+        R"("speed_level":1,"power_level":1,"technique_level":1,"isLosed":false,"interstitialCount":0,)"
+        R"("gimmickList":[]})");
 
     // And the obscured file name is the tool's encryption of the logical name.
     const std::string name_out = (_dir / "name.txt").string();

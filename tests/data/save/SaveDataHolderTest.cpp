@@ -47,8 +47,9 @@ protected:
 TEST_F(SaveDataHolderTest, FirstStartWritesADefaultFileForEachRecord) {
     SaveDataHolder* holder = FreshHolder();
     LoadBoth(holder);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"load system FailedCausedNoData", "save system Success",
-                                                  "load welcome FailedCausedNoData", "save welcome Success"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"load system FailedCausedNoData", "save system Success",
+                                        "load welcome FailedCausedNoData", "save welcome Success"}));
     EXPECT_EQ(hd::ToText(holder->system_data.ToBytes()), hd::ToText(SystemSaveData{}.ToBytes()));
     EXPECT_FALSE(holder->welcom_data.has_value());
     EXPECT_EQ(StoredJson(SystemFile()), hd::ToText(SystemSaveData{}.ToBytes()));
@@ -124,7 +125,8 @@ TEST_F(SaveDataHolderTest, TruncatedFileWithoutAGoodBackupFallsBackToDefaults) {
         g_events.clear();
         RunToEnd(holder->SystemLoad());
         EXPECT_EQ(holder->system_data.coinNum(), 0) << c.what;
-        EXPECT_EQ(g_events, (std::vector<std::string>{"load system Failed", "save system Success"})) << c.what;
+        EXPECT_EQ(g_events, (std::vector<std::string>{"load system Failed", "save system Success"}))
+            << c.what;
         EXPECT_EQ(StoredJson(SystemFile()), hd::ToText(SystemSaveData{}.ToBytes())) << c.what;
         EXPECT_EQ(ReadText(SystemFile() + ".broken-1"), good.substr(0, good.size() / 2)) << c.what;
         if (c.backup_broken) {
@@ -133,22 +135,35 @@ TEST_F(SaveDataHolderTest, TruncatedFileWithoutAGoodBackupFallsBackToDefaults) {
     }
 }
 
-TEST_F(SaveDataHolderTest, WithoutTheCipherKeyNoFileIsTouched) {
+TEST_F(SaveDataHolderTest, WithoutTheCipherKeyOrADataFolderNoFileIsTouched) {
     SystemSaveData played;
     played.setCoinNum(77);
     ASSERT_EQ(played.SaveNow("system"), eResult::Success);
     const std::string file = SystemFile();
     const std::string before = ReadText(file);
 
-    hd::Paths::SetAssetsPath((_dir / "no-assets").string());
-    NUK::Aes::Unload();
-    SaveDataHolder* holder = FreshHolder();
-    RunToEnd(holder->SystemLoad());
-    EXPECT_EQ(holder->resutl(), eResult::Failed);
-    holder->SystemSave();
-    EXPECT_EQ(holder->resutl(), eResult::Failed);
-    EXPECT_EQ(ReadText(file), before);
-    EXPECT_EQ(Files().size(), 1u);
+    struct Case {
+        const char* what;
+        bool no_key;
+    } cases[] = {{"no cipher key", true}, {"no data folder", false}};
+    for (const Case& c : cases) {
+        if (c.no_key) {
+            hd::Paths::SetAssetsPath((_dir / "no-assets").string());
+            NUK::Aes::Unload();
+        } else {
+            hd::Paths::SetPersistentDataPath("");
+        }
+        SaveDataHolder* holder = FreshHolder();
+        RunToEnd(holder->SystemLoad());
+        EXPECT_EQ(holder->resutl(), eResult::Failed) << c.what;
+        holder->SystemSave();
+        EXPECT_EQ(holder->resutl(), eResult::Failed) << c.what;
+        hd::Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
+        hd::Paths::SetPersistentDataPath(_dir.string());
+        NUK::Aes::Unload();
+        EXPECT_EQ(ReadText(file), before) << c.what;
+        EXPECT_EQ(Files().size(), 1u) << c.what;
+    }
 }
 
 TEST_F(SaveDataHolderTest, AFullDiskKeepsTheOldFileAndForcedSavesRetry) {

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <condition_variable>
+#include <thread>
 #include <mutex>
 
 #include "ContentFixture.h"
@@ -133,8 +135,9 @@ TEST_F(AssetBundleLoaderTest, AtMostSixBundleFilesOpenAtOnce) {
     EXPECT_EQ(AssetBundleLoader::currentLoadFileCount(), 6);
     for (const auto& l : loaders) EXPECT_TRUE(l->keepWaiting()) << "a frame never waits for a read";
     blocker.Release();
-    for (int i = 0; i < 500 && std::any_of(loaders.begin(), loaders.end(), [](auto& l) { return l->keepWaiting(); }); ++i) {
+    for (int i = 0; i < 5000 && std::any_of(loaders.begin(), loaders.end(), [](auto& l) { return l->keepWaiting(); }); ++i) {
         EXPECT_LE(AssetBundleLoader::currentLoadFileCount(), 6);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the workers run in real time
         Frame();
     }
     for (const auto& l : loaders) {

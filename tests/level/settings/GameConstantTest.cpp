@@ -27,7 +27,8 @@ TEST_F(GameConstantTest, MotionHashesAreTheAnimationHashOfTheNameAndComputedOnce
     EXPECT_EQ(GameConstant::hashedNameCount(), after_first);
 
     EXPECT_EQ(GameConstant::GetHash(Motion::Run00), hd::AnimationHash::StringToHash("Run00"));
-    EXPECT_EQ(GameConstant::GetFullHashBaseLayer(Motion::Idle), hd::AnimationHash::StringToHash("Base Layer.Idle"));
+    EXPECT_EQ(GameConstant::GetFullHashBaseLayer(Motion::Idle),
+              hd::AnimationHash::StringToHash("Base Layer.Idle"));
     EXPECT_NE(GameConstant::GetFullHashBaseLayer(Motion::Idle), GameConstant::GetHash(Motion::Idle));
 }
 
@@ -35,8 +36,12 @@ TEST_F(GameConstantTest, MotionNamesFollowTheEnumeration) {
     struct Case {
         Motion motion;
         const char* name;
-    } cases[] = {{Motion::ThrowWait, "ThrowWait"}, {Motion::Idle, "Idle"},       {Motion::Run00, "Run00"},
-                 {Motion::Sorry, "Sorry"},         {Motion::JumpLanding, "JumpLanding"}, {Motion::ThrowL, "ThrowL"},
+    } cases[] = {{Motion::ThrowWait, "ThrowWait"},
+                 {Motion::Idle, "Idle"},
+                 {Motion::Run00, "Run00"},
+                 {Motion::Sorry, "Sorry"},
+                 {Motion::JumpLanding, "JumpLanding"},
+                 {Motion::ThrowL, "ThrowL"},
                  {Motion::Max, ""}};
     for (const Case& c : cases) EXPECT_EQ(GameConstant::MotionName(c.motion), c.name);
 }

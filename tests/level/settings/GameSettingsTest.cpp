@@ -39,7 +39,8 @@ TEST_F(GameSettingsTest, TheShippedFileReadsCleanlyWithWorkingCrowdAndOffsets) {
     ASSERT_EQ(settings->NpcBeforeAssembleOffset.size(), 3u);
     for (int i = 0; i < 3; ++i) {
         EXPECT_NE(settings->NpcAssembleOffset[i], hd::Vector3::zero()) << i;  // never on the player
-        for (int k = i + 1; k < 3; ++k) EXPECT_NE(settings->NpcAssembleOffset[i], settings->NpcAssembleOffset[k]);
+        for (int k = i + 1; k < 3; ++k)
+            EXPECT_NE(settings->NpcAssembleOffset[i], settings->NpcAssembleOffset[k]);
     }
     EXPECT_GT(settings->zombieSettings.clingRange, 0.0f);
     EXPECT_GT(settings->zombieSettings.tumbleTime, 0.0f);
@@ -94,8 +95,9 @@ TEST_F(GameSettingsTest, BadValuesAreReportedByFieldAndKeepTheirDefault) {
 
 TEST_F(GameSettingsTest, ValuesOfTheRightTypeReplaceTheDefaults) {
     GameSettings settings;
-    const char* json = R"({"PlayerDefaultName":"Ace","ChestGetCoin":[1,2,3,4],"NpcAssembleOffset":[],)"
-                       R"("NamePositionDelta":[0,2,0.5],"zombieSettings":{"clingDelay":0.25},"RespawnHeight":-9})";
+    const char* json =
+        R"({"PlayerDefaultName":"Ace","ChestGetCoin":[1,2,3,4],"NpcAssembleOffset":[],)"
+        R"("NamePositionDelta":[0,2,0.5],"zombieSettings":{"clingDelay":0.25},"RespawnHeight":-9})";
     EXPECT_EQ(GameSettings::ReadJson(json, "test", settings), 0);
     EXPECT_EQ(settings.PlayerDefaultName, "Ace");
     EXPECT_EQ(settings.ChestGetCoin, (std::array<int, 4>{1, 2, 3, 4}));

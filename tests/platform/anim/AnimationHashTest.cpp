@@ -11,7 +11,8 @@ TEST(AnimationHashTest, IsCrc32OfTheName) {
     struct Case {
         const char* name;
         std::uint32_t crc;
-    } cases[] = {{"123456789", 0xCBF43926u}, {"", 0u}, {"The quick brown fox jumps over the lazy dog", 0x414FA339u}};
+    } cases[] = {
+        {"123456789", 0xCBF43926u}, {"", 0u}, {"The quick brown fox jumps over the lazy dog", 0x414FA339u}};
     for (const Case& c : cases) {
         EXPECT_EQ(static_cast<std::uint32_t>(hd::AnimationHash::StringToHash(c.name)), c.crc) << c.name;
     }

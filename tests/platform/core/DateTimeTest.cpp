@@ -16,8 +16,10 @@ protected:
         if (tz) _tz = tz;
     }
     void TearDown() override {
-        if (_had_tz) ::setenv("TZ", _tz.c_str(), 1);
-        else ::unsetenv("TZ");
+        if (_had_tz)
+            ::setenv("TZ", _tz.c_str(), 1);
+        else
+            ::unsetenv("TZ");
         ::tzset();
         hd::DateTime::SetFixedNowTicks(0);
     }
@@ -40,15 +42,17 @@ TEST_F(DateTimeTest, TicksCountFromYearOneInLocalTime) {
     } cases[] = {{"UTC0", 0}, {"JST-9", 9 * kHour}, {"EST5", -5 * kHour}};
     for (const Case& c : cases) {
         UseZone(c.zone);
-        EXPECT_EQ(hd::DateTime::LocalTicksFromUnixNanos(0), hd::DateTime::kUnixEpochTicks + c.offset) << c.zone;
+        EXPECT_EQ(hd::DateTime::LocalTicksFromUnixNanos(0), hd::DateTime::kUnixEpochTicks + c.offset)
+            << c.zone;
         EXPECT_EQ(hd::DateTime::LocalTicksFromUnixNanos(nanos), utc_ticks + c.offset) << c.zone;
     }
 }
 
 TEST_F(DateTimeTest, NowFollowsTheClockUnlessFixed) {
     UseZone("UTC0");
-    const std::int64_t expected = hd::DateTime::kUnixEpochTicks +
-                                  static_cast<std::int64_t>(std::time(nullptr)) * hd::DateTime::kTicksPerSecond;
+    const std::int64_t expected =
+        hd::DateTime::kUnixEpochTicks +
+        static_cast<std::int64_t>(std::time(nullptr)) * hd::DateTime::kTicksPerSecond;
     EXPECT_NEAR(static_cast<double>(hd::DateTime::NowTicks()), static_cast<double>(expected),
                 5.0 * hd::DateTime::kTicksPerSecond);
     hd::DateTime::SetFixedNowTicks(123);

@@ -1,0 +1,57 @@
+#pragma once
+#include <memory>
+#include <vector>
+
+#include "platform/app/EngineSystem.h"
+#include "platform/physics/Physics.h"
+
+namespace hd {
+
+class BulletWorld;
+
+/// The running engine's physics: bodies, colliders, the layer matrix, contact and trigger
+/// messages and queries. The Engine owns one and steps it after the components' FixedUpdate;
+/// colliders and bodies join it when enabled. The step is single-threaded and deterministic.
+class PhysicsWorld final : public EngineSystem {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    /// The world of the running engine, or null.
+    static PhysicsWorld* current();
+
+    void OnFixedStep() override;
+    /// Syncs moved transforms, advances the simulation by `dt`, writes the bodies back and
+    /// delivers this step's contact and trigger messages.
+    void Step(float dt);
+    void SyncTransforms();
+
+    /// Queries; safe from several threads at once while no step or sync runs.
+    bool Raycast(Vector3 origin, Vector3 direction, float max_distance, int layer_mask, QueryTriggerInteraction triggers,
+                 RaycastHit* hit) const;
+    void RaycastAll(Vector3 origin, Vector3 direction, float max_distance, int layer_mask,
+                    QueryTriggerInteraction triggers, std::vector<RaycastHit>& out) const;
+    void OverlapSphere(Vector3 position, float radius, int layer_mask, QueryTriggerInteraction triggers,
+                       std::vector<Collider*>& out) const;
+
+    void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
+    bool GetIgnoreLayerCollision(int layer1, int layer2) const;
+    Vector3 gravity() const;
+    void setGravity(Vector3 g);
+    bool queriesHitTriggers() const;
+    void setQueriesHitTriggers(bool value);
+
+    /// Number of bodies and colliders in the world.
+    int bodyCount() const;
+    int colliderCount() const;
+
+    /// The implementation, for benchmarks that compare with the library's own queries.
+    BulletWorld& impl() { return *_impl; }
+
+private:
+    std::unique_ptr<BulletWorld> _impl;
+};
+
+}  // namespace hd

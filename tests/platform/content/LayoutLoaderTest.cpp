@@ -1,0 +1,180 @@
+#include "platform/content/LayoutLoader.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "SceneFixture.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/io/Paths.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/TextGraphic.h"
+
+namespace {
+
+std::vector<std::string> g_errors;
+void Capture(hd::eLogLevel level, std::string_view, std::string_view message) {
+    if (level == hd::eLogLevel::Error) g_errors.emplace_back(message);
+}
+
+class LayoutLoaderTest : public SceneFixture {
+protected:
+    void SetUp() override {
+        SceneFixture::SetUp();
+        g_errors.clear();
+        hd::Log::SetSink(&Capture);
+    }
+    void TearDown() override {
+        hd::Log::SetSink(nullptr);
+        SceneFixture::TearDown();
+    }
+};
+
+constexpr const char* kScreen = R"({
+  "name": "Canvas_Test", "layer": 5,
+  "components": [{"type": "Canvas", "sortingOrder": 3}],
+  "children": [
+    {"name": "Title", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                               "sizeDelta": [0, 120], "anchoredPosition": [0, -40]},
+     "components": [{"type": "Text", "text": "Hello", "fontSize": 48, "color": "#ff000080"}]},
+    {"name": "List", "active": false,
+     "components": [{"type": "Image"}, {"type": "ScrollRect", "content": "Viewport/Content", "vertical": false}],
+     "children": [{"name": "Viewport", "children": [{"name": "Content"}]}]},
+    {"name": "Ok", "components": [{"type": "Image", "color": [0, 0, 1]},
+                                  {"type": "Button", "targetGraphic": "", "interactable": false}]},
+    {"name": "Stage", "transform": {"position": [1, 2, 3], "scale": [2, 2, 2]}}
+  ]
+})";
+
+TEST_F(LayoutLoaderTest, BuildsTheTreeWithItsFieldsAndReferences) {
+    hd::LayoutResult r = hd::LayoutLoader::LoadFromText(kScreen, "test.json");
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_TRUE(r.root->isTemplate());
+    hd::GameObject* screen = hd::Instantiate(*r.root);
+    EXPECT_EQ(screen->layer(), 5);
+
+    auto* title = hd::BindChild<hd::Text>(screen, "Title");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->text(), "Hello");
+    EXPECT_EQ(title->fontSize(), 48);
+    EXPECT_EQ(title->color(), hd::Color::FromBytes(255, 0, 0, 128));
+    auto* title_rt = static_cast<hd::RectTransform*>(title->transform());
+    EXPECT_EQ(title_rt->anchorMax(), (hd::Vector2{1, 1}));
+    EXPECT_EQ(title_rt->anchoredPosition(), (hd::Vector2{0, -40}));
+
+    // References point into the clone, not the template; the inactive child stays inactive.
+    auto* list = hd::BindChild<hd::ScrollRect>(screen, "List");
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->gameObject()->activeSelf());
+    EXPECT_EQ(list->content(), screen->transform()->Find("List/Viewport/Content"));
+    EXPECT_FALSE(list->vertical());
+    EXPECT_NE(dynamic_cast<hd::RectTransform*>(list->content()), nullptr) << "children of widgets are widgets";
+
+    auto* ok = hd::BindChild<hd::Button>(screen, "Ok");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->targetGraphic(), ok->GetComponent<hd::Image>());
+    EXPECT_FALSE(ok->interactable());
+
+    hd::Transform* stage = screen->transform()->Find("Stage");
+    EXPECT_EQ(stage->localPosition(), (hd::Vector3{1, 2, 3}));
+    EXPECT_EQ(stage->localScale(), (hd::Vector3{2, 2, 2}));
+
+    // A screen binding a child that is not there learns which one.
+    EXPECT_EQ(hd::BindChild<hd::Image>(screen, "Missing"), nullptr);
+    ASSERT_EQ(g_errors.size(), 1u);
+    EXPECT_NE(g_errors[0].find("Missing"), std::string::npos);
+}
+
+TEST_F(LayoutLoaderTest, MalformedFilesNameThePlaceAndLoadNothing) {
+    struct Case {
+        const char* text;
+        const char* where;  // expected in the error
+    };
+    const Case cases[] = {
+        {R"({"name": "A", "children": [)", "test.json"},
+        {R"([1, 2])", "/: expected an object"},
+        {R"({"children": []})", "an object needs a \"name\""},
+        {R"({"name": "A", "colour": 1})", "/colour: unknown key"},
+        {R"({"name": "A", "layer": 40})", "/layer: layers run from 0 to 31"},
+        {R"({"name": "A", "children": [{"name": "B", "components": [{"type": "Nope"}]}]})",
+         "/children/0/components/0/type: unknown component type \"Nope\""},
+        {R"({"name": "A", "components": [{"type": "Text", "fontSize": "big"}]})",
+         "/components/0/fontSize: expected a whole number"},
+        {R"({"name": "A", "components": [{"type": "Image", "color": "#12"}]})", "/components/0/color"},
+        {R"({"name": "A", "components": [{"type": "Image", "imageType": "Tiled"}]})",
+         "/components/0/imageType: unknown value \"Tiled\""},
+        {R"({"name": "A", "components": [{"type": "Image", "fillAmmount": 1}]})",
+         "/components/0/fillAmmount: unknown field"},
+        {R"({"name": "A", "components": [{"type": "ScrollRect", "content": "Nowhere"}]})",
+         "/components/0/content: no object at \"Nowhere\""},
+        {R"({"name": "A", "components": [{"type": "Button", "targetGraphic": ""}]})",
+         "/components/0/targetGraphic: object \"\" has no"},
+        {R"({"name": "A", "rect": {"sizeDelta": [1, 2, 3]}})", "/rect/sizeDelta: expected an array of 2 numbers"},
+        {R"({"name": "A", "prefab": "../secret.json"})", "/prefab: \"../secret.json\" must be a relative path"},
+        {R"({"name": "A", "prefab": "/etc/passwd"})", "/prefab: \"/etc/passwd\" must be a relative path"},
+        {R"({"name": "A", "prefab": "layouts/none_such.json"})", "/prefab: prefab \"layouts/none_such.json\" cannot be opened"},
+    };
+    for (const Case& c : cases) {
+        g_errors.clear();
+        const size_t live = hd::ObjectRegistry::liveCount();
+        hd::LayoutResult r = hd::LayoutLoader::LoadFromText(c.text, "test.json");
+        EXPECT_FALSE(r) << c.text;
+        EXPECT_NE(r.error.find("test.json"), std::string::npos) << r.error;
+        EXPECT_NE(r.error.find(c.where), std::string::npos) << "got: " << r.error;
+        EXPECT_EQ(hd::ObjectRegistry::liveCount(), live) << "half-built objects left behind: " << c.text;
+        EXPECT_EQ(g_errors.size(), 1u) << c.text;
+    }
+}
+
+TEST_F(LayoutLoaderTest, PrefabsAreSharedFilesWithOverridesAndNoCycles) {
+    const std::string old_assets = hd::Paths::assetsPath();
+    const auto dir = std::filesystem::temp_directory_path() / ("hd_layout_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "items");
+    std::ofstream(dir / "items/Item_Coin.json")
+        << R"({"name": "Item_Coin", "rect": {"sizeDelta": [64, 64]}, "components": [{"type": "Image"}],
+              "children": [{"name": "Count", "components": [{"type": "Text", "text": "0"}]}]})";
+    std::ofstream(dir / "items/Loop.json") << R"({"name": "Loop", "children": [{"prefab": "items/Loop.json"}]})";
+    hd::Paths::SetAssetsPath(dir.string());
+
+    hd::LayoutResult r = hd::LayoutLoader::LoadFromText(
+        R"({"name": "Row", "rect": {}, "children": [
+              {"prefab": "items/Item_Coin.json"},
+              {"prefab": "items/Item_Coin.json", "name": "Second", "active": false,
+               "rect": {"anchoredPosition": [80, 0]}}]})",
+        "row.json");
+    ASSERT_TRUE(r) << r.error;
+    hd::Transform* first = r.root->transform()->Find("Item_Coin");
+    hd::Transform* second = r.root->transform()->Find("Second");
+    ASSERT_TRUE(first && second);
+    EXPECT_NE(first->Find("Count"), nullptr);
+    EXPECT_NE(second->Find("Count"), nullptr);
+    EXPECT_FALSE(second->gameObject()->activeSelf());
+    auto* second_rt = static_cast<hd::RectTransform*>(second);
+    EXPECT_EQ(second_rt->sizeDelta(), (hd::Vector2{64, 64}));  // from the prefab
+    EXPECT_EQ(second_rt->anchoredPosition(), (hd::Vector2{80, 0}));  // from the override
+
+    hd::LayoutResult loop = hd::LayoutLoader::Load("items/Loop.json");
+    EXPECT_FALSE(loop);
+    EXPECT_NE(loop.error.find("includes itself"), std::string::npos) << loop.error;
+
+    hd::Paths::SetAssetsPath(old_assets);
+    std::filesystem::remove_all(dir);
+}
+
+TEST_F(LayoutLoaderTest, DeepNestingIsRefused) {
+    std::string deep;
+    for (int i = 0; i < 200; ++i) deep += "[";
+    for (int i = 0; i < 200; ++i) deep += "]";
+    hd::LayoutResult r = hd::LayoutLoader::LoadFromText(deep, "deep.json");
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.error.find("deeper"), std::string::npos) << r.error;
+}
+
+}  // namespace

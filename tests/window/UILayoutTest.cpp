@@ -1,0 +1,188 @@
+// Loads a widget layout in a real window (under Xvfb), plays its "in" tween group and checks the
+// saved frame where the layout put each widget.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "framework/tween/TweenLayoutTypes.h"
+#include "framework/tween/TweenUtility.h"
+#include "platform/app/Application.h"
+#include "platform/content/LayoutLoader.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIRenderer.h"
+
+using namespace hd;
+
+namespace {
+
+struct ScreenRect {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixels from the lower left
+    float cx() const { return (x0 + x1) / 2; }
+    float cy() const { return (y0 + y1) / 2; }
+};
+
+std::map<std::string, ScreenRect> g_rects;
+Vector2 g_panel_anchored;
+size_t g_batches = 0;
+
+const char* const kProbed[] = {"Panel", "Panel/Title", "Small", "Medium", "Gauge", "Button", "Button/Label",
+                               "Scroll/Content/Item0", "Scroll/Content/Item1", "Scroll/Content/Item2"};
+
+// Notes where the widgets ended up in the last frame.
+class RectRecorder final : public ComponentT<RectRecorder> {
+public:
+    void LateUpdate() override {
+        for (const char* path : kProbed) {
+            auto* rt = dynamic_cast<RectTransform*>(transform()->Find(path));
+            if (!rt) continue;
+            const auto c = rt->GetWorldCorners();
+            g_rects[path] = {c[0].x, c[0].y, c[2].x, c[2].y};
+        }
+        g_panel_anchored = static_cast<RectTransform*>(transform()->Find("Panel"))->anchoredPosition();
+        g_batches = UIRenderer::lastBatchCount();
+    }
+};
+
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void BuildScene() {
+    auto* cam = GameObject::Create("MainCamera")->AddComponent<Camera>();
+    cam->clearFlags = eCameraClearFlags::SolidColor;
+    cam->backgroundColor = Color::black();
+    LayoutResult layout = LayoutLoader::LoadFromText(ReadText(HD_UI_SAMPLE_LAYOUT), "ui_sample.json");
+    ASSERT_TRUE(layout) << layout.error;
+    GameObject* root = Instantiate(*layout.root);
+    root->AddComponent<RectRecorder>();
+    const auto tweens = NUK::TweenUtility::GetTweens(root, "in");
+    ASSERT_EQ(tweens.size(), 1u);
+    NUK::TweenUtility::Play(tweens, "in");
+}
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+class Picture {
+public:
+    bool Load(const std::string& path) {
+        int n = 0;
+        unsigned char* data = stbi_load(path.c_str(), &_w, &_h, &n, 3);
+        if (!data) return false;
+        _pixels.assign(data, data + static_cast<size_t>(_w) * _h * 3);
+        stbi_image_free(data);
+        return true;
+    }
+    int width() const { return _w; }
+    Rgb At(float x, float y_from_bottom) const {
+        const int xi = std::clamp(static_cast<int>(x), 0, _w - 1);
+        const int row = std::clamp(_h - 1 - static_cast<int>(y_from_bottom), 0, _h - 1);
+        const unsigned char* p = &_pixels[(static_cast<size_t>(row) * _w + xi) * 3];
+        return {p[0], p[1], p[2]};
+    }
+    // Rows inside the rect that hold at least one near-white pixel: the text's height in pixels.
+    int BrightRows(const ScreenRect& r) const {
+        int rows = 0;
+        for (int y = static_cast<int>(r.y0) + 1; y < static_cast<int>(r.y1); ++y)
+            for (int x = static_cast<int>(r.x0) + 1; x < static_cast<int>(r.x1); ++x) {
+                const Rgb p = At(x, y);
+                if (p.r > 200 && p.g > 200 && p.b > 200) {
+                    ++rows;
+                    break;
+                }
+            }
+        return rows;
+    }
+
+private:
+    int _w = 0, _h = 0;
+    std::vector<unsigned char> _pixels;
+};
+
+bool Near(Rgb p, int r, int g, int b, int tolerance = 12) {
+    return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
+}
+
+TEST(UILayoutTest, DrawsTheLayoutAndPlaysItsTweens) {
+    const char* dir = std::getenv("HD_ARTIFACTS_DIR");
+    const std::filesystem::path base = dir && *dir ? dir : std::filesystem::temp_directory_path();
+    std::filesystem::create_directories(base);
+    const std::string png = (base / "ui_layout.png").string();
+    std::filesystem::remove(png);
+
+    NUK::RegisterTweenLayoutTypes();
+    std::string why;
+    auto backend = AppBackend::CreateWindow({540, 960, false}, &why);
+    ASSERT_TRUE(backend) << "no window: " << why;
+    AppOptions options;
+    options.frames = 40;
+    options.screenshot_path = png;
+    {
+        Application app(options, std::move(backend));
+        ASSERT_EQ(app.Run(BuildScene), 0);
+    }
+    Picture img;
+    ASSERT_TRUE(img.Load(png)) << png;
+    ASSERT_EQ(img.width(), 540);
+    ASSERT_EQ(g_rects.size(), std::size(kProbed));
+
+    // The canvas scaler halves the 1080-wide layout onto the 540-pixel screen.
+    const ScreenRect panel = g_rects["Panel"];
+    EXPECT_NEAR(panel.x1 - panel.x0, 400.0f, 0.5f);
+
+    // The tween brought the panel from 300 units left of its place to its place.
+    EXPECT_EQ(g_panel_anchored, (Vector2{0, 600}));
+    EXPECT_TRUE(Near(img.At(panel.x0 + 10, panel.y0 + 10), 0xe0, 0x70, 0x20)) << "the panel is where it ended";
+    const float start_left = panel.x0 - 150.0f;  // 300 units at the scale of 0.5
+    EXPECT_TRUE(Near(img.At(start_left + 10, panel.y0 + 10), 0x20, 0x28, 0x30)) << "and no longer where it began";
+
+    // Text pixels where the texts are, taller for larger sizes: 28, 52 and 96 units.
+    const int small = img.BrightRows(g_rects["Small"]);
+    const int medium = img.BrightRows(g_rects["Medium"]);
+    const int title = img.BrightRows(g_rects["Panel/Title"]);
+    EXPECT_GT(small, 6);
+    EXPECT_GT(medium, small + 4);
+    EXPECT_GT(title, medium + 8);
+    // Between the two texts lies only the background.
+    const ScreenRect gap{g_rects["Medium"].x0, g_rects["Medium"].y1 + 2, g_rects["Medium"].x1, g_rects["Small"].y0 - 2};
+    EXPECT_EQ(img.BrightRows(gap), 0);
+
+    // The gauge is filled to 60%: green before that, its grey track after.
+    const ScreenRect gauge = g_rects["Gauge"];
+    const float gy = gauge.cy();
+    EXPECT_TRUE(Near(img.At(gauge.x0 + (gauge.x1 - gauge.x0) * 0.3f, gy), 0x30, 0xc0, 0x40));
+    EXPECT_TRUE(Near(img.At(gauge.x0 + (gauge.x1 - gauge.x0) * 0.9f, gy), 0x60, 0x60, 0x60));
+
+    // The button in its colour with its label in white.
+    const ScreenRect button = g_rects["Button"];
+    EXPECT_TRUE(Near(img.At(button.x0 + 6, button.y0 + 6), 0x30, 0x60, 0xc0));
+    EXPECT_GT(img.BrightRows(g_rects["Button/Label"]), 10);
+
+    // The scroll view's items side by side, laid out by the row group.
+    const Rgb want[] = {{0xd0, 0x30, 0x30}, {0x30, 0xd0, 0x30}, {0x30, 0x30, 0xd0}};
+    for (int i = 0; i < 3; ++i) {
+        const ScreenRect item = g_rects["Scroll/Content/Item" + std::to_string(i)];
+        EXPECT_TRUE(Near(img.At(item.cx(), item.cy()), want[i].r, want[i].g, want[i].b)) << "item " << i;
+        if (i > 0) EXPECT_NEAR(item.x0 - g_rects["Scroll/Content/Item" + std::to_string(i - 1)].x1, 10.0f, 0.5f);
+    }
+
+    // Plain widgets share a batch; each text switch to the glyph texture starts another.
+    EXPECT_GE(g_batches, 2u);
+    EXPECT_LE(g_batches, 12u);
+}
+
+}  // namespace
