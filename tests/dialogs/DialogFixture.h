@@ -20,6 +20,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/io/Paths.h"
+#include "platform/app/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/PointerFromInput.h"
@@ -44,7 +45,7 @@ protected:
         script = std::make_shared<hd::ScriptedInput>();
         hd::Input::AddSource(script);
         hd::UsePointerFromInput();
-        hd::Canvas::SetScreenSize({1080, 1920});
+        hd::Screen::SetSize(1080, 1920);
         hd::GameObject::Create("EventSystem")->AddComponent<hd::EventSystem>();
     }
     void TearDown() override {
