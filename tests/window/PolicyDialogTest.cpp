@@ -1,0 +1,192 @@
+// Boots the game in a real window (under Xvfb) on an empty data folder, photographs the policy
+// dialog once it has settled, taps OK with scripted input and sees the dialog close.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "boot/Boot.h"
+#include "data/save/SaveDataHolder.h"
+#include "dialogs/Menu_Policy.h"
+#include "framework/cipher/Aes.h"
+#include "framework/menu/MenuManager.h"
+#include "platform/app/Application.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/io/Paths.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/RectTransform.h"
+
+using namespace hd;
+
+namespace {
+
+struct ScreenRect {
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixels from the lower left
+    float cx() const { return (x0 + x1) / 2; }
+    float cy() const { return (y0 + y1) / 2; }
+};
+
+struct Observed {
+    std::string settled_png, closed_png;
+    std::map<std::string, ScreenRect> rects;
+    bool shot_settled = false, tapped = false, closed = false, shot_closed = false, agreed = false;
+};
+Observed g;
+
+const char* const kProbed[] = {"Window", "Window/Title", "Window/Message", "Window/Buttons/OK",
+                               "Window/Buttons/OK/Text", "Window/Links/Policy"};
+
+// Watches the policy dialog: a picture once it has settled, then a tap on OK, then a picture
+// once it has closed; then it ends the run.
+class PolicyObserver final : public ComponentT<PolicyObserver> {
+public:
+    void Awake() override {
+        _script = std::make_shared<ScriptedInput>();
+        Input::AddSource(_script);
+    }
+    void OnDestroy() override { Input::RemoveSource(_script); }
+    void Update() override {
+        Menu_Policy* policy = nullptr;
+        if (!NUK::MenuManager::IsAvailable() ||
+            !NUK::MenuManager::instance()->TryGet<Menu_Policy>("Canvas_Policy", policy) || !policy)
+            return;
+        if (!g.tapped) {
+            const bool settled = policy->isOpenWithoutClosing() && !policy->isOpening() && !policy->IsBlockInput();
+            _settled_frames = settled ? _settled_frames + 1 : 0;
+            // A couple of frames so the picture is of the settled dialog, drawn.
+            if (_settled_frames == 3) {
+                g.shot_settled = RenderSystem::current() && RenderSystem::current()->SaveScreenshot(g.settled_png);
+                for (const char* path : kProbed)
+                    if (auto* rt = dynamic_cast<RectTransform*>(policy->transform()->Find(path))) {
+                        const auto c = rt->GetWorldCorners();
+                        g.rects[path] = {c[0].x, c[0].y, c[2].x, c[2].y};
+                    }
+                const ScreenRect ok = g.rects["Window/Buttons/OK"];
+                _script->Tap(Time::frameCount() + 1, {ok.cx(), ok.cy()});
+                g.tapped = true;
+            }
+            return;
+        }
+        if (!g.closed && !policy->isOpen()) {
+            g.closed = true;
+            g.agreed = SaveDataHolder::instance()->system_data.isAgreePolicy;
+        }
+        if (g.closed && ++_closed_frames == 3) {
+            g.shot_closed = RenderSystem::current()->SaveScreenshot(g.closed_png);
+            Application::current()->Quit();
+        }
+    }
+
+private:
+    std::shared_ptr<ScriptedInput> _script;
+    int _settled_frames = 0;
+    int _closed_frames = 0;
+};
+
+struct Rgb {
+    int r = 0, g = 0, b = 0;
+};
+
+class Picture {
+public:
+    bool Load(const std::string& path) {
+        int n = 0;
+        unsigned char* data = stbi_load(path.c_str(), &_w, &_h, &n, 3);
+        if (!data) return false;
+        _pixels.assign(data, data + static_cast<size_t>(_w) * _h * 3);
+        stbi_image_free(data);
+        return true;
+    }
+    Rgb At(float x, float y_from_bottom) const {
+        const int xi = std::clamp(static_cast<int>(x), 0, _w - 1);
+        const int row = std::clamp(_h - 1 - static_cast<int>(y_from_bottom), 0, _h - 1);
+        const unsigned char* p = &_pixels[(static_cast<size_t>(row) * _w + xi) * 3];
+        return {p[0], p[1], p[2]};
+    }
+    // Rows inside the rect holding a pixel that passes `ink`: how tall the drawn text is.
+    template <class F>
+    int InkRows(const ScreenRect& r, F ink) const {
+        int rows = 0;
+        for (int y = static_cast<int>(r.y0) + 1; y < static_cast<int>(r.y1); ++y)
+            for (int x = static_cast<int>(r.x0) + 1; x < static_cast<int>(r.x1); ++x)
+                if (ink(At(x, y))) {
+                    ++rows;
+                    break;
+                }
+        return rows;
+    }
+
+private:
+    int _w = 0, _h = 0;
+    std::vector<unsigned char> _pixels;
+};
+
+bool Near(Rgb p, int r, int g, int b, int tolerance = 14) {
+    return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
+}
+bool White(Rgb p) { return p.r > 200 && p.g > 200 && p.b > 200; }
+bool Dark(Rgb p) { return p.r < 80 && p.g < 80 && p.b < 80; }
+
+TEST(PolicyDialogTest, ShowsTheDialogReadablyAndClosesItOnOk) {
+    const char* dir = std::getenv("HD_ARTIFACTS_DIR");
+    const std::filesystem::path base = dir && *dir ? dir : std::filesystem::temp_directory_path();
+    std::filesystem::create_directories(base);
+    g.settled_png = (base / "policy_dialog.png").string();
+    g.closed_png = (base / "policy_closed.png").string();
+    std::filesystem::remove(g.settled_png);
+    std::filesystem::remove(g.closed_png);
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("policy_window_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    Paths::SetPersistentDataPath(data.string());
+    Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
+    NUK::Aes::Unload();
+
+    std::string why;
+    auto backend = AppBackend::CreateWindow({540, 960, false}, &why);
+    ASSERT_TRUE(backend) << "no window: " << why;
+    AppOptions options;
+    options.frames = 1500;  // a safety net: the observer ends the run
+    {
+        Application app(options, std::move(backend));
+        ASSERT_EQ(app.Run([] {
+                      Boot::BuildFirstScene();
+                      GameObject::Create("PolicyObserver")->AddComponent<PolicyObserver>();
+                  }),
+                  0);
+    }
+    std::filesystem::remove_all(data);
+    ASSERT_TRUE(g.shot_settled) << "the policy dialog never settled";
+    ASSERT_TRUE(g.closed) << "the tap on OK did not close the dialog";
+    EXPECT_TRUE(g.agreed);
+    ASSERT_TRUE(g.shot_closed);
+
+    Picture open;
+    ASSERT_TRUE(open.Load(g.settled_png));
+    const ScreenRect window = g.rects["Window"];
+    EXPECT_NEAR(window.x1 - window.x0, 450.0f, 1.0f) << "900 units at the scale of 0.5";
+    EXPECT_TRUE(Near(open.At(window.x0 + 6, window.y0 + 6), 0x2B, 0x3A, 0x55)) << "the panel";
+    EXPECT_TRUE(Dark(open.At(window.x0 - 20, window.cy()))) << "the dimmed cover around it";
+    const ScreenRect ok = g.rects["Window/Buttons/OK"];
+    EXPECT_TRUE(Near(open.At(ok.x0 + 6, ok.y0 + 6), 0xF2, 0xB2, 0x33)) << "the OK button";
+    EXPECT_TRUE(Near(open.At(g.rects["Window/Links/Policy"].x0 + 6, g.rects["Window/Links/Policy"].y0 + 6), 0x3F, 0x5A, 0x85));
+    // Readable text: the title about 36 pixels tall, several lines of message, a dark label on the button.
+    EXPECT_GT(open.InkRows(g.rects["Window/Title"], White), 18);
+    EXPECT_GT(open.InkRows(g.rects["Window/Message"], White), 60);
+    EXPECT_GT(open.InkRows(g.rects["Window/Buttons/OK/Text"], Dark), 12);
+
+    Picture closed;
+    ASSERT_TRUE(closed.Load(g.closed_png));
+    EXPECT_FALSE(Near(closed.At(window.x0 + 6, window.y0 + 6), 0x2B, 0x3A, 0x55)) << "the panel is gone";
+    EXPECT_FALSE(Near(closed.At(ok.x0 + 6, ok.y0 + 6), 0xF2, 0xB2, 0x33)) << "and so is its button";
+}
+
+}  // namespace
