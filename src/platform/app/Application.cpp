@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/app/CommandLine.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/app/EventLog.h"
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
@@ -97,6 +98,10 @@ void Application::SetPaused(bool paused) {
 
 int Application::Run(const Boot& boot) {
     _engine = std::make_unique<Engine>();
+    if (!isHeadless() && !_options.mute) {
+        std::string why;
+        if (!_engine->audio().OpenDevice(&why)) Log::Warning("audio", "no sound device ({}); playing silently", why);
+    }
     Random::InitState(_options.seed);
     boot();
 

@@ -15,6 +15,9 @@ public:
     /// The shipped content: the resource tree and the bundle sources.
     static const std::string& assetsPath();
     static void SetAssetsPath(std::string path);
+    /// Content made at build time (the synthesized sounds), in the build tree.
+    static const std::string& generatedAssetsPath();
+    static void SetGeneratedAssetsPath(std::string path);
     /// Creates the folder and its parents; false if that fails.
     static bool EnsureDirectory(const std::string& path);
 };
