@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include "SoundTestSupport.h"
+#include "framework/routine/Co.h"
+
+namespace {
+
+using NUK::eAudioClipType;
+
+class SoundManagerTest : public SoundFixture {
+protected:
+    void SetUp() override {
+        SoundFixture::SetUp();
+        for (int id : {5, 6}) sound->AddSound(ToneClip(fmt::format("BGM_{:04}", id), 4.0f));
+    }
+};
+
+TEST_F(SoundManagerTest, StartsInitialisedWithTwoFiveAndThreeChannels) {
+    Frame();
+    EXPECT_TRUE(sound->isInitialized());
+    EXPECT_EQ(sound->player(eAudioClipType::BGM)->channelCount(), 2);
+    EXPECT_EQ(sound->player(eAudioClipType::SE)->channelCount(), 5);
+    EXPECT_EQ(sound->player(eAudioClipType::Voice)->channelCount(), 3);
+    EXPECT_EQ(sound->GetLastPlayBGMId(), -1);
+    EXPECT_FLOAT_EQ(sound->GetProgress(eAudioClipType::BGM, 5), -1.0f);
+    EXPECT_FLOAT_EQ(sound->GetLength(eAudioClipType::BGM, 5), -1.0f);
+}
+
+TEST_F(SoundManagerTest, PlayingTheSameTrackAgainOnlyRestartsWhenAskedTo) {
+    sound->PlayBGM(5, 1, false, true);
+    Simulate(1.5);
+    const int channel = BgmChannel(5);
+    ASSERT_GE(channel, 0);
+    const float before = sound->GetProgress(eAudioClipType::BGM, 5);
+    EXPECT_NEAR(before, 1.5f, 0.05f);
+
+    sound->PlayBGM(5, 1, false, true);
+    Frame();
+    EXPECT_EQ(BgmChannel(5), channel);
+    EXPECT_GT(sound->GetProgress(eAudioClipType::BGM, 5), before);
+    EXPECT_FLOAT_EQ(bgm().fadeRestTime(channel), 0.0f);
+    EXPECT_FLOAT_EQ(bgm().channel(channel)->volume(), 1.0f);
+
+    sound->PlayBGM(5, 1, true, true);
+    EXPECT_TRUE(sound->IsPlayingBGM(5));
+    EXPECT_LT(sound->GetProgress(eAudioClipType::BGM, 5), 0.05f);
+    const int replayed = BgmChannel(5);
+    EXPECT_FLOAT_EQ(bgm().channel(replayed)->volume(), 0.0f);  // fading in again
+    Simulate(0.5);
+    EXPECT_NEAR(bgm().channel(replayed)->volume(), 0.5f, 0.05f);
+}
+
+TEST_F(SoundManagerTest, SwitchingTracksCrossFadesOverOneSecond) {
+    sound->PlayBGM(5, 1, false, true);
+    Simulate(1.2);
+    const int old_channel = BgmChannel(5);
+    ASSERT_FLOAT_EQ(bgm().channel(old_channel)->volume(), 1.0f);
+
+    sound->PlayBGM(6, 1, false, true);
+    const int new_channel = BgmChannel(6);
+    ASSERT_GE(new_channel, 0);
+    ASSERT_NE(new_channel, old_channel);
+    EXPECT_FALSE(sound->IsPlayingBGM(5));  // fading out counts as stopping
+    EXPECT_TRUE(sound->IsPlayingBGM(6));
+    EXPECT_EQ(sound->GetLastPlayBGMId(), 6);
+    for (int frame = 1; frame < 30; ++frame) {
+        Frame();
+        const float t = frame / 30.0f;
+        EXPECT_NEAR(bgm().channel(old_channel)->volume(), 1.0f - t, 1e-3f) << frame;
+        EXPECT_NEAR(bgm().channel(new_channel)->volume(), t, 1e-3f) << frame;
+        EXPECT_TRUE(bgm().channel(old_channel)->isPlaying()) << frame;
+    }
+    Frame(2);
+    EXPECT_FALSE(bgm().channel(old_channel)->isPlaying());
+    EXPECT_FLOAT_EQ(bgm().channel(new_channel)->volume(), 1.0f);
+    EXPECT_FLOAT_EQ(bgm().fadeRestTime(new_channel), 0.0f);
+    EXPECT_NEAR(sound->GetProgress(eAudioClipType::BGM, 6), 31.0f / 30, 0.05f);
+}
+
+TEST_F(SoundManagerTest, NoFadeTimeSwitchesAtOnce) {
+    sound->PlayBGM(5, 1, false, true);
+    Simulate(0.5);
+    sound->PlayBGM(6, 0, false, true);
+    EXPECT_FALSE(sound->IsPlayingBGM(5));
+    ASSERT_TRUE(sound->IsPlayingBGM(6));
+    EXPECT_FLOAT_EQ(bgm().channel(BgmChannel(6))->volume(), 1.0f);
+    int playing = 0;
+    for (int i = 0; i < bgm().channelCount(); ++i) playing += bgm().channel(i)->isPlaying();
+    EXPECT_EQ(playing, 1);
+}
+
+TEST_F(SoundManagerTest, VolumeAndFadeTimeAreClamped) {
+    struct Case {
+        float set, stored;
+    } volumes[] = {{1.5f, 1.0f}, {-0.5f, 0.0f}, {0.25f, 0.25f}}, fades[] = {{20, 10}, {-1, 0}, {2.5f, 2.5f}};
+    for (const Case& c : volumes) {
+        sound->SetVolume(eAudioClipType::BGM, c.set);
+        EXPECT_FLOAT_EQ(sound->GetVolume(eAudioClipType::BGM), c.stored) << c.set;
+    }
+    for (const Case& c : fades) {
+        sound->PlayBGM(5, c.set, true, true);
+        EXPECT_FLOAT_EQ(bgm().fadeTime(), c.stored) << c.set;
+    }
+}
+
+TEST_F(SoundManagerTest, MusicSwitchedOffKeepsTracksPlayingSilently) {
+    bool music_off = true;
+    sound->SetBGMOffQuery([&] { return music_off; });
+    sound->PlayBGM(5, 0, false, true);
+    Simulate(0.5);
+    sound->SetVolumeDefaultBGM();
+    const int channel = BgmChannel(5);
+    EXPECT_FLOAT_EQ(sound->GetVolume(eAudioClipType::BGM), 0.0f);
+    EXPECT_FLOAT_EQ(bgm().channel(channel)->volume(), 0.0f);
+    Simulate(1.0);
+    EXPECT_TRUE(sound->IsPlayingBGM(5));
+    EXPECT_NEAR(sound->GetProgress(eAudioClipType::BGM, 5), 1.5f, 0.05f);
+
+    // A track started while muted is silent too, and switching music on brings both back.
+    sound->PlayBGM(6, 0, false, true);
+    EXPECT_FLOAT_EQ(bgm().channel(BgmChannel(6))->volume(), 0.0f);
+    music_off = false;
+    sound->SetVolumeDefaultBGM();
+    EXPECT_FLOAT_EQ(sound->GetVolume(eAudioClipType::BGM), NUK::SoundManager::_BGM_VOLUME_DEFAULT);
+    EXPECT_FLOAT_EQ(bgm().channel(BgmChannel(6))->volume(), 1.0f);
+}
+
+TEST_F(SoundManagerTest, VolumeChangeMidFadeKeepsTheFadeLevel) {
+    sound->PlayBGM(5, 1, false, true);
+    Simulate(0.5);
+    sound->SetVolume(eAudioClipType::BGM, 0.5f);
+    const float level = bgm().fadeRestTime(BgmChannel(5)) + 1.0f;
+    EXPECT_NEAR(bgm().channel(BgmChannel(5))->volume(), 0.5f * level, 1e-4f);
+}
+
+TEST_F(SoundManagerTest, MissingTrackIsLoadedOnceByNameAndAbsentOneIsANoOp) {
+    clips->Add(kSoundDir, ToneClip("BGM_0010", 2.0f));
+    auto routine = sound->PlayBGM(10, 0, false, true);
+    EXPECT_FALSE(sound->IsPlayingBGM(10));
+    Frame(2);
+    EXPECT_FALSE(NUK::Co::IsRun(routine));
+    EXPECT_TRUE(sound->IsPlayingBGM(10));
+    EXPECT_TRUE(sound->IsExist(eAudioClipType::BGM, 10));
+    EXPECT_EQ(clips->single_loads, 1);
+
+    sound->PlayBGM(11, 1, false, true);
+    Frame(3);
+    EXPECT_EQ(clips->single_loads, 2);
+    EXPECT_TRUE(sound->IsPlayingBGM(10));  // the old track stays when the new one is missing
+    EXPECT_FALSE(sound->IsExist(eAudioClipType::BGM, 11));
+}
+
+TEST_F(SoundManagerTest, SecondRequestWaitsForTheFirstLoad) {
+    clips->Add(kSoundDir, ToneClip("BGM_0010", 2.0f));
+    sound->PlayBGM(10, 0, false, true);
+    sound->PlayBGM(10, 0, false, true);  // waits, then finds it playing
+    Frame(3);
+    EXPECT_EQ(clips->single_loads, 1);
+    EXPECT_EQ(BgmChannel(10) >= 0, true);
+    int holding = 0;
+    for (int i = 0; i < bgm().channelCount(); ++i) holding += bgm().channel(i)->isPlaying();
+    EXPECT_EQ(holding, 1);
+}
+
+TEST_F(SoundManagerTest, LoadSoundAddsTheUsableClipsOfTheBundle) {
+    clips->Add(kSoundDir, ToneClip("SE_0003[A]", 0.2f));
+    clips->Add(kSoundDir, ToneClip("Voice_0001", 0.2f));
+    clips->Add(kSoundDir, ToneClip("Jingle_1", 0.2f));
+    clips->Add(kSoundDir, ToneClip("BGM_0005", 1.0f));  // already there: the first clip stays
+    auto first_five = bgm().Find(5)->clip;
+    NUK::SoundManager::SoundList added;
+    auto routine = NUK::Co::Run(sound->LoadSound(kSoundDir, [&](const auto& list) { added = list; }));
+    EXPECT_TRUE(sound->isLoading());
+    for (int i = 0; i < 10 && NUK::Co::IsRun(routine); ++i) Frame();
+    EXPECT_FALSE(NUK::Co::IsRun(routine));
+    EXPECT_FALSE(sound->isLoading());
+    EXPECT_EQ(added.size(), 3u);
+    EXPECT_TRUE(sound->IsExist(eAudioClipType::SE, 3));
+    EXPECT_TRUE(sound->IsExist(eAudioClipType::Voice, 1));
+    EXPECT_EQ(bgm().Find(5)->clip, first_five);
+    EXPECT_EQ(sound->GetSoundList(eAudioClipType::SE).size(), 1u);
+}
+
+TEST_F(SoundManagerTest, EffectsTakeAFreeChannelThenTheOldest) {
+    for (int id = 1; id <= 6; ++id) sound->AddSound(ToneClip(fmt::format("SE_{:04}", id), 2.0f));
+    NUK::SoundPlayer& se = *sound->player(eAudioClipType::SE);
+    for (int id = 1; id <= 5; ++id) {
+        sound->PlaySE(id);
+        Frame();
+    }
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(se.channelSound(i)->id, i + 1);
+    sound->PlaySE(6);  // every channel busy: the earliest started gives way
+    EXPECT_EQ(se.channelSound(0)->id, 6);
+    EXPECT_FALSE(sound->IsPlayingSE(1));
+
+    // A single play of a clip already on a channel restarts it there.
+    Simulate(0.5);
+    sound->PlaySE(3, false, true);
+    EXPECT_EQ(se.channelSound(2)->id, 3);
+    EXPECT_LT(sound->GetProgress(eAudioClipType::SE, 3), 0.01f);
+    EXPECT_FLOAT_EQ(sound->GetLength(eAudioClipType::SE, 3), 2.0f);
+}
+
+TEST_F(SoundManagerTest, StopWithFadePauseAndUnload) {
+    sound->PlayBGM(5, 1, false, true);
+    Simulate(0.5);  // halfway into the fade-in
+    sound->Stop(eAudioClipType::BGM, 5, true);
+    const int channel = BgmChannel(5);
+    EXPECT_NEAR(bgm().fadeRestTime(channel), 0.5f, 0.05f);  // fades out from where it was
+    EXPECT_FALSE(sound->IsPlayingBGM(5));
+    Simulate(0.6);
+    EXPECT_FALSE(bgm().channel(channel)->isPlaying());
+
+    sound->PlayBGM(6, 0, false, true);
+    Simulate(0.5);
+    sound->PauseBGM(true);
+    const float at = sound->GetProgress(eAudioClipType::BGM, 6);
+    Simulate(0.5);
+    EXPECT_FLOAT_EQ(sound->GetProgress(eAudioClipType::BGM, 6), at);
+    sound->PauseBGM(false);
+    Simulate(0.5);
+    EXPECT_NEAR(sound->GetProgress(eAudioClipType::BGM, 6), at + 0.5f, 0.05f);
+
+    sound->UnloadSound(bgm().Find(6));  // music never goes this way
+    EXPECT_TRUE(sound->IsPlayingBGM(6));
+    sound->UnloadSound(eAudioClipType::BGM, 6);
+    EXPECT_FALSE(sound->IsExist(eAudioClipType::BGM, 6));
+    EXPECT_FALSE(sound->IsPlayingBGM(6));
+    EXPECT_FALSE(bgm().channel(channel == 0 ? 1 : 0)->isPlaying());
+}
+
+TEST_F(SoundManagerTest, StopWithFadeAtZeroFadeTimeStillEnds) {
+    sound->PlayBGM(5, 0, false, true);
+    Frame();
+    sound->Stop(eAudioClipType::BGM, 5, true);
+    Frame(2);
+    EXPECT_FALSE(bgm().channel(BgmChannel(5))->isPlaying());
+}
+
+}  // namespace
