@@ -17,6 +17,12 @@ expect_event() {  # file, pattern, what
 expect_event "$work/boot.jsonl" '"event":"part","name":"Logo"' "the boot enters the logo part"
 expect_event "$work/boot.jsonl" '"event":"part","name":"Main"' "the boot reaches the main part"
 expect_event "$work/boot.jsonl" '"event":"pause","paused":true' "quitting reports the pause"
+expect_event "$work/boot.jsonl" '"event":"sounds_loaded","count":[1-9]' "the boot loads the sound bundle"
+
+if ! "$game" --headless --mute --frames 10 --data-dir "$work/data" >/dev/null; then
+    echo "smoke: FAILED: a muted run"
+    failures=$((failures + 1))
+fi
 
 status=0
 "$game" --no-such-switch >/dev/null 2>&1 || status=$?

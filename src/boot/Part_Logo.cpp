@@ -3,6 +3,8 @@
 #include "framework/part/PartManager.h"
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
+#include "framework/sound/SoundManager.h"
+#include "platform/app/EventLog.h"
 
 using NUK::Co;
 using NUK::Routine;
@@ -16,8 +18,13 @@ Routine Part_Logo::Setup(const NUK::PartArguments&) {
 }
 
 Routine Part_Logo::BackgroundLoading() {
+    NUK::SoundManager* sound = NUK::SoundManager::instance();
+    while (!sound->isInitialized()) co_yield nullptr;
+    size_t sound_count = 0;
+    co_yield sound->LoadSound(std::string(NUK::SoundManager::kSoundBundlePath),
+                              [&sound_count](const NUK::SoundManager::SoundList& added) { sound_count = added.size(); });
+    hd::EventLog::Emit("sounds_loaded", {{"count", sound_count}});
     _is_finished_loading = true;
-    co_return;
 }
 
 Routine Part_Logo::Execute() {
@@ -29,4 +36,7 @@ Routine Part_Logo::Execute() {
 
 Routine Part_Logo::OnTerminate() {
     while (!_is_finished_loading) co_yield nullptr;
+    // The music setting: 0 while the player has music off, the default otherwise (the query is
+    // wired to the progress record once the saves are loaded here).
+    NUK::SoundManager::instance()->SetVolumeDefaultBGM();
 }

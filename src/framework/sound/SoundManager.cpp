@@ -5,6 +5,7 @@
 #include "framework/routine/Co.h"
 #include "framework/routine/ConditionWait.h"
 #include "framework/routine/Coroutine.h"
+#include "platform/app/EventLog.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 
@@ -149,6 +150,7 @@ Routine SoundManager::PlayBGMRoutine(int sound_id, float fade_time, bool is_repl
             bgm.Stop(false, sound_id);
             bgm.setFadeTime(fade_time);
             bgm.Play(bgm.Find(sound_id), is_loop, true, 0.0f, bgm.fadeTime() > 0.0f);
+            hd::EventLog::Emit("bgm", {{"id", sound_id}, {"replay", true}});
         }
         co_return;
     }
@@ -176,6 +178,7 @@ Routine SoundManager::PlayBGMRoutine(int sound_id, float fade_time, bool is_repl
     const bool is_fade = bgm.fadeTime() > 0.0f;
     bgm.Stop(is_fade);
     bgm.Play(sound, is_loop, true, 0.0f, is_fade);
+    hd::EventLog::Emit("bgm", {{"id", sound_id}, {"replay", false}});
 }
 
 float SoundManager::GetVolume(eAudioClipType type) const {
