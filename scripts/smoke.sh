@@ -5,9 +5,12 @@ game="${1:?usage: smoke.sh path/to/hordedash}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failures=0
+passes=0
 
 expect_event() {  # file, pattern, what
-    if ! grep -q -- "$2" "$1"; then
+    if grep -q -- "$2" "$1"; then
+        passes=$((passes + 1))
+    else
         echo "smoke: FAILED: $3 (no line matching $2)"
         failures=$((failures + 1))
     fi
@@ -26,20 +29,21 @@ fi
 
 status=0
 "$game" --no-such-switch >/dev/null 2>&1 || status=$?
-if [ "$status" -ne 2 ]; then
+if [ "$status" -eq 2 ]; then
+    passes=$((passes + 1))
+else
     echo "smoke: FAILED: an unknown switch exits with 2 (got $status)"
     failures=$((failures + 1))
 fi
 
 # The same seed and input give the same run.
 "$game" --headless --frames 120 --seed 7 --data-dir "$work/data2" --events "$work/again.jsonl"
-if ! cmp -s "$work/boot.jsonl" "$work/again.jsonl"; then
+if cmp -s "$work/boot.jsonl" "$work/again.jsonl"; then
+    passes=$((passes + 1))
+else
     echo "smoke: FAILED: two runs with the same seed differ"
     failures=$((failures + 1))
 fi
 
-if [ "$failures" -ne 0 ]; then
-    echo "smoke: $failures failed"
-    exit 1
-fi
-echo "smoke: all headless runs passed"
+echo "smoke: $passes passed, $failures failed"
+[ "$failures" -eq 0 ]
