@@ -22,7 +22,9 @@ expect_event "$work/boot.jsonl" '"event":"part","name":"Main"' "the boot reaches
 expect_event "$work/boot.jsonl" '"event":"pause","paused":true' "quitting reports the pause"
 expect_event "$work/boot.jsonl" '"event":"sounds_loaded","count":[1-9]' "the boot loads the sound bundle"
 
-if ! "$game" --headless --mute --frames 10 --data-dir "$work/data" >/dev/null; then
+if "$game" --headless --mute --frames 10 --data-dir "$work/data" >/dev/null; then
+    passes=$((passes + 1))
+else
     echo "smoke: FAILED: a muted run"
     failures=$((failures + 1))
 fi
