@@ -1,12 +1,15 @@
-// Writes the game's sound clips (music tracks and effects) as WAV files into a folder.
-//   synth OUT_DIR
+// Writes the game's sound bundle: every music track and sound effect, as WAV entries.
+//   synth BUNDLE_FILE [--wav DIR]
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "Effects.h"
 #include "Music.h"
 #include "platform/audio/AudioClip.h"
+#include "platform/content/AssetBundle.h"
 
 namespace {
 
@@ -22,10 +25,11 @@ const synth::Song kSongs[] = {
     {10, 150, 60, false, {0, 3, 4, 0}, {3, 4, 5, 4}, eTone::Chip, eTone::Pluck, eGroove::Dance, 53, 8},
 };
 
-bool Write(const std::filesystem::path& path, int channels, const std::vector<float>& samples) {
-    const auto bytes = hd::EncodeWav16(channels, synth::kRate, samples);
+bool WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     if (!out) std::fprintf(stderr, "synth: cannot write %s\n", path.c_str());
     return static_cast<bool>(out);
 }
@@ -33,19 +37,21 @@ bool Write(const std::filesystem::path& path, int channels, const std::vector<fl
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: synth OUT_DIR\n");
+    if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--wav")) {
+        std::fprintf(stderr, "usage: synth BUNDLE_FILE [--wav DIR]   (--wav also writes each clip as a WAV file)\n");
         return 2;
     }
-    const std::filesystem::path dir = argv[1];
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    bool ok = !ec;
+    std::vector<hd::AssetBundle::Source> clips;
     for (const synth::Song& song : kSongs) {
         char name[16];
-        std::snprintf(name, sizeof name, "BGM_%04d.wav", song.id);
-        ok = Write(dir / name, 2, synth::RenderSong(song)) && ok;
+        std::snprintf(name, sizeof name, "BGM_%04d", song.id);
+        clips.push_back({name, std::string(hd::AudioClip::kAssetKind), hd::EncodeWav16(2, synth::kRate, synth::RenderSong(song))});
     }
-    for (const synth::Effect& effect : synth::Effects()) ok = Write(dir / (effect.name + ".wav"), 1, effect.render()) && ok;
+    for (const synth::Effect& effect : synth::Effects())
+        clips.push_back({effect.name, std::string(hd::AudioClip::kAssetKind), hd::EncodeWav16(1, synth::kRate, effect.render())});
+
+    bool ok = WriteFile(argv[1], hd::AssetBundle::Write(clips));
+    if (argc == 4)
+        for (const auto& clip : clips) ok = WriteFile(std::filesystem::path(argv[3]) / (clip.name + ".wav"), clip.bytes) && ok;
     return ok ? 0 : 1;
 }

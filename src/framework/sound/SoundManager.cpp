@@ -27,7 +27,6 @@ void SoundManager::OnAwake() {
         std::make_unique<SoundPlayer>(eAudioClipType::SE, _SE_AUDIOSOURCE_MAX, _SE_VOLUME_OFFSET, host);
     _sounds[static_cast<int>(eAudioClipType::Voice)] =
         std::make_unique<SoundPlayer>(eAudioClipType::Voice, _VOICE_AUDIOSOURCE_MAX, _VOICE_VOLUME_OFFSET, host);
-    if (!_clip_source) _clip_source = std::make_unique<SoundClipFolder>();
     Co::Run(Initialize(), Co::eType::Update, host);
 }
 
@@ -39,8 +38,6 @@ Routine SoundManager::Initialize() {
 Routine SoundManager::waitLoading() {
     return ConditionWait::Make([this] { return isLoading(); });
 }
-
-void SoundManager::SetClipSource(std::unique_ptr<SoundClipSource> source) { _clip_source = std::move(source); }
 
 SoundPlayer* SoundManager::player(eAudioClipType type) {
     const int index = static_cast<int>(type);
@@ -60,24 +57,26 @@ void SoundManager::Update() {
 
 Routine SoundManager::LoadSound(std::string assetbundle_path, std::function<void(const SoundList&)> action) {
     ++_loading_count;
-    // The clip source opens the path itself; the pass stands for the bundle's opening.
-    co_yield nullptr;
+    auto loader = AssetBundleLoader::Create(assetbundle_path);
+    co_yield loader;
     --_loading_count;
-    co_yield LoadClips(assetbundle_path, std::move(action));
+    co_yield LoadSound(loader, std::move(action));
     while (_loading_count > 0) co_yield nullptr;
+    loader->Dispose();
 }
 
-Routine SoundManager::LoadClips(std::string assetbundle_path, std::function<void(const SoundList&)> action) {
+Routine SoundManager::LoadSound(std::shared_ptr<AssetBundleLoader> loader, std::function<void(const SoundList&)> action) {
     ++_loading_count;
-    SoundClipSource::Clips clips;
-    co_yield _clip_source->LoadAll(assetbundle_path, [&clips](SoundClipSource::Clips loaded) { clips = std::move(loaded); });
+    std::vector<std::shared_ptr<const hd::AudioClip>> clips;
+    co_yield loader->LoadAllAssetsRoutine<hd::AudioClip>([&clips](auto loaded) { clips = std::move(loaded); });
     --_loading_count;
     SoundList added;
     for (auto& clip : clips) {
+        if (!clip) continue;  // another kind of asset, or one that did not decode (logged)
         if (auto sound = AddSound(clip))
             added.push_back(std::move(sound));
         else
-            hd::Log::Warning(kTag, "'{}' is not a playable clip name; left out", clip ? clip->name() : "?");
+            hd::Log::Warning(kTag, "'{}' is not a playable clip name; left out", clip->name());
     }
     if (action) action(added);
 }
@@ -157,10 +156,12 @@ Routine SoundManager::PlayBGMRoutine(int sound_id, float fade_time, bool is_repl
 
     if (!bgm.Find(sound_id)) {
         ++_loading_bgm_count;
-        SoundClipSource::Clip clip;
-        co_yield _clip_source->LoadOne(std::string(WithoutTrailingSlash(_BGM_DIR_PATH)),
-                                       fmt::format("BGM_{:04}", sound_id),
-                                       [&clip](SoundClipSource::Clip loaded) { clip = std::move(loaded); });
+        std::shared_ptr<const hd::AudioClip> clip;
+        auto loader = AssetBundleLoader::Create(std::string(WithoutTrailingSlash(_BGM_DIR_PATH)));
+        co_yield loader;
+        co_yield loader->LoadAssetRoutine<hd::AudioClip>(fmt::format("BGM_{:04}", sound_id),
+                                                         [&clip](auto loaded) { clip = std::move(loaded); });
+        loader->Dispose();
         --_loading_bgm_count;
         if (!clip) {
             hd::Log::Error(kTag, "music {} is missing; nothing plays", sound_id);

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "framework/assetbundle/AssetBundleLoader.h"
 #include "framework/part/Singleton.h"
 #include "framework/routine/IRoutine.h"
-#include "framework/sound/SoundClipSource.h"
 #include "framework/sound/SoundData.h"
 #include "framework/sound/SoundPlayer.h"
 
@@ -38,14 +38,14 @@ public:
     /// Waits while a load runs.
     Routine waitLoading();
 
-    /// Replaces where clips are read from (the build's sound folder by default).
-    void SetClipSource(std::unique_ptr<SoundClipSource> source);
     /// Tells SetVolumeDefaultBGM whether the player switched music off (the progress record's
     /// option lives above this layer); without it music counts as on.
     void SetBGMOffQuery(std::function<bool()> is_bgm_off) { _is_bgm_off = std::move(is_bgm_off); }
 
-    /// Loads every clip under the path and adds the usable ones; `action` gets the added sounds.
+    /// Opens the bundle of the path, adds its usable clips and closes it; `action` gets the added sounds.
     Routine LoadSound(std::string assetbundle_path, std::function<void(const SoundList&)> action = {});
+    /// Adds the usable clips of an open loader; `action` gets the added sounds.
+    Routine LoadSound(std::shared_ptr<AssetBundleLoader> loader, std::function<void(const SoundList&)> action = {});
 
     /// The sound added to its kind's player (or the one already there under its id); null if unusable.
     std::shared_ptr<SoundData> AddSound(std::shared_ptr<const hd::AudioClip> clip);
@@ -101,11 +101,9 @@ protected:
 
 private:
     Routine Initialize();
-    Routine LoadClips(std::string assetbundle_path, std::function<void(const SoundList&)> action);
     Routine PlayBGMRoutine(int sound_id, float fade_time, bool is_replay, bool is_loop);
 
     std::array<std::unique_ptr<SoundPlayer>, 3> _sounds;
-    std::unique_ptr<SoundClipSource> _clip_source;
     std::function<bool()> _is_bgm_off;
     bool _is_initialized = false;
     int _loading_count = 0;

@@ -30,6 +30,15 @@ std::string FindAssets() {
     return HORDEDASH_SOURCE_ASSETS;
 }
 
+// The build writes the packed bundle files beside the executable; an install copies them along.
+std::string FindStreamingAssets() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    auto beside = exe.parent_path() / "StreamingAssets";
+    return std::filesystem::is_directory(beside, ec) ? beside.string() : std::string();
+}
+
 }  // namespace
 
 int Application::Main(int argc, char** argv, const Boot& boot) {
@@ -66,6 +75,7 @@ int Application::Main(int argc, char** argv, const Boot& boot) {
         return 1;
     }
     Paths::SetAssetsPath(FindAssets());
+    Paths::SetStreamingAssetsPath(FindStreamingAssets());
     if (!options.events_path.empty() && !EventLog::Open(options.events_path)) return 1;
 
     Application app(std::move(options), std::move(backend));

@@ -8,6 +8,9 @@
 
 #include <fmt/format.h>
 
+#include "platform/content/AssetFactory.h"
+#include "platform/core/Log.h"
+
 namespace hd {
 namespace {
 
@@ -41,19 +44,28 @@ float DecodeSample(const uint8_t* p, int bits, bool is_float) {
     }
 }
 
-void PutU32(std::vector<uint8_t>& out, uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+void PutU32(std::string& out, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<char>(v >> (8 * i)));
 }
-void PutU16(std::vector<uint8_t>& out, uint16_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
+void PutU16(std::string& out, uint16_t v) {
+    out.push_back(static_cast<char>(v));
+    out.push_back(static_cast<char>(v >> 8));
 }
-void PutTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
+void PutTag(std::string& out, const char* tag) { out.append(tag, 4); }
 
 }  // namespace
 
 AudioClip::AudioClip(std::string name, std::shared_ptr<const PcmData> pcm)
-    : Object(std::move(name)), _pcm(std::move(pcm)) {}
+    : Asset(std::move(name)), _pcm(std::move(pcm)) {}
+
+void AudioClip::RegisterAssetKind() {
+    AssetFactory::Register(std::string(kAssetKind), [](std::string name, std::string bytes) -> AssetPtr {
+        std::string error;
+        auto clip = DecodeWav(name, bytes, &error);
+        if (!clip) Log::Error("audio", "clip '{}' does not decode: {}", name, error);
+        return clip;
+    }, {".wav"});
+}
 
 float AudioClip::length() const {
     return _pcm->sample_rate > 0 ? static_cast<float>(static_cast<double>(samples()) / _pcm->sample_rate) : 0.0f;
@@ -86,17 +98,16 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, std::stri
         Fail(error, fmt::format("cannot open '{}'", path));
         return nullptr;
     }
-    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string why;
     auto clip = DecodeWav(std::filesystem::path(path).stem().string(), bytes, &why);
     if (!clip) Fail(error, fmt::format("'{}': {}", path, why));
     return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::DecodeWav(std::string name, const std::vector<uint8_t>& bytes,
-                                                std::string* error) {
+std::shared_ptr<AudioClip> AudioClip::DecodeWav(std::string name, std::string_view bytes, std::string* error) {
     const size_t size = bytes.size();
-    const uint8_t* b = bytes.data();
+    const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
     if (size < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0) {
         Fail(error, "not a RIFF/WAVE file");
         return nullptr;
@@ -155,9 +166,9 @@ std::shared_ptr<AudioClip> AudioClip::DecodeWav(std::string name, const std::vec
                   std::move(samples), error);
 }
 
-std::vector<uint8_t> EncodeWav16(int channels, int sample_rate, const std::vector<float>& samples) {
+std::string EncodeWav16(int channels, int sample_rate, const std::vector<float>& samples) {
     const uint32_t data_size = static_cast<uint32_t>(samples.size() * 2);
-    std::vector<uint8_t> out;
+    std::string out;
     out.reserve(44 + data_size);
     PutTag(out, "RIFF");
     PutU32(out, 36 + data_size);

@@ -2,9 +2,10 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "platform/core/Object.h"
+#include "platform/content/Asset.h"
 
 namespace hd {
 
@@ -17,9 +18,15 @@ struct PcmData {
     int64_t frames() const { return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0; }
 };
 
-/// A sound asset: mono or stereo PCM with a name ("BGM_0010", "SE_0003").
-class AudioClip final : public Object {
+/// A sound asset: mono or stereo PCM with a name ("BGM_0010", "SE_0003"). Immutable, so loads
+/// may decode it on a worker thread.
+class AudioClip final : public Asset {
 public:
+    /// The asset kind of WAV clips in bundle files and the resource tree (".wav").
+    static constexpr std::string_view kAssetKind = "audio";
+    /// Makes bundles and the resource tree decode clips; idempotent.
+    static void RegisterAssetKind();
+
     AudioClip(std::string name, std::shared_ptr<const PcmData> pcm);
 
     /// A clip from interleaved samples; null (with the reason in `error`) for a bad layout.
@@ -29,7 +36,7 @@ public:
     /// named after the file's stem. Null, with the reason in `error`, for anything else.
     static std::shared_ptr<AudioClip> LoadWav(const std::string& path, std::string* error = nullptr);
     /// The same from bytes already in memory.
-    static std::shared_ptr<AudioClip> DecodeWav(std::string name, const std::vector<uint8_t>& bytes,
+    static std::shared_ptr<AudioClip> DecodeWav(std::string name, std::string_view bytes,
                                                 std::string* error = nullptr);
 
     int channels() const { return _pcm->channels; }
@@ -44,6 +51,6 @@ private:
 };
 
 /// 16-bit PCM WAVE bytes of interleaved samples (clamped to [-1, 1]).
-std::vector<uint8_t> EncodeWav16(int channels, int sample_rate, const std::vector<float>& samples);
+std::string EncodeWav16(int channels, int sample_rate, const std::vector<float>& samples);
 
 }  // namespace hd

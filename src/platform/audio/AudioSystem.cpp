@@ -9,7 +9,7 @@
 
 namespace hd {
 
-AudioSystem::AudioSystem() = default;
+AudioSystem::AudioSystem() { AudioClip::RegisterAssetKind(); }
 
 AudioSystem::~AudioSystem() {
     CloseDevice();

@@ -11,7 +11,7 @@ namespace hd {
 namespace {
 std::string g_data_path;
 std::string g_assets_path;
-std::string g_generated_path = HORDEDASH_GENERATED_ASSETS;
+std::string g_streaming_path;
 
 std::string HomeDir() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
@@ -34,9 +34,9 @@ const std::string& Paths::assetsPath() { return g_assets_path; }
 
 void Paths::SetAssetsPath(std::string path) { g_assets_path = std::move(path); }
 
-const std::string& Paths::generatedAssetsPath() { return g_generated_path; }
+const std::string& Paths::streamingAssetsPath() { return g_streaming_path; }
 
-void Paths::SetGeneratedAssetsPath(std::string path) { g_generated_path = std::move(path); }
+void Paths::SetStreamingAssetsPath(std::string path) { g_streaming_path = std::move(path); }
 
 bool Paths::EnsureDirectory(const std::string& path) {
     std::error_code ec;

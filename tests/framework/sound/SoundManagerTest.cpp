@@ -135,52 +135,71 @@ TEST_F(SoundManagerTest, VolumeChangeMidFadeKeepsTheFadeLevel) {
     EXPECT_NEAR(bgm().channel(BgmChannel(5))->volume(), 0.5f * level, 1e-4f);
 }
 
-TEST_F(SoundManagerTest, MissingTrackIsLoadedOnceByNameAndAbsentOneIsANoOp) {
-    clips->Add(kSoundDir, ToneClip("BGM_0010", 2.0f));
-    auto routine = sound->PlayBGM(10, 0, false, true);
-    EXPECT_FALSE(sound->IsPlayingBGM(10));
-    Frame(2);
-    EXPECT_FALSE(NUK::Co::IsRun(routine));
+TEST_F(SoundManagerTest, MissingTrackIsLoadedByNameAndKept) {
+    WriteTreeClip(ToneClip("BGM_0010", 2.0f));
+    ASSERT_TRUE(FinishRoutine(sound->PlayBGM(10, 0, false, true)));
     EXPECT_TRUE(sound->IsPlayingBGM(10));
     EXPECT_TRUE(sound->IsExist(eAudioClipType::BGM, 10));
-    EXPECT_EQ(clips->single_loads, 1);
 
-    sound->PlayBGM(11, 1, false, true);
-    Frame(3);
-    EXPECT_EQ(clips->single_loads, 2);
-    EXPECT_TRUE(sound->IsPlayingBGM(10));  // the old track stays when the new one is missing
+    // Loaded once: with the file gone it still plays again.
+    std::filesystem::remove(TreeFile("BGM_0010"));
+    sound->Stop(eAudioClipType::BGM);
+    ASSERT_TRUE(FinishRoutine(sound->PlayBGM(10, 0, false, true)));
+    EXPECT_TRUE(sound->IsPlayingBGM(10));
+
+    // A track that is nowhere: the one playing stays.
+    ASSERT_TRUE(FinishRoutine(sound->PlayBGM(11, 1, false, true)));
+    EXPECT_TRUE(sound->IsPlayingBGM(10));
     EXPECT_FALSE(sound->IsExist(eAudioClipType::BGM, 11));
 }
 
 TEST_F(SoundManagerTest, SecondRequestWaitsForTheFirstLoad) {
-    clips->Add(kSoundDir, ToneClip("BGM_0010", 2.0f));
-    sound->PlayBGM(10, 0, false, true);
-    sound->PlayBGM(10, 0, false, true);  // waits, then finds it playing
-    Frame(3);
-    EXPECT_EQ(clips->single_loads, 1);
-    EXPECT_EQ(BgmChannel(10) >= 0, true);
-    int holding = 0;
-    for (int i = 0; i < bgm().channelCount(); ++i) holding += bgm().channel(i)->isPlaying();
-    EXPECT_EQ(holding, 1);
+    WriteTreeClip(ToneClip("BGM_0010", 2.0f));
+    auto first = sound->PlayBGM(10, 0, false, true);
+    auto second = sound->PlayBGM(10, 0, false, true);  // waits, then finds it playing
+    ASSERT_TRUE(FinishRoutine(first));
+    ASSERT_TRUE(FinishRoutine(second));
+    EXPECT_TRUE(sound->IsPlayingBGM(10));
+    int playing = 0;
+    for (int i = 0; i < bgm().channelCount(); ++i) playing += bgm().channel(i)->isPlaying();
+    EXPECT_EQ(playing, 1);
 }
 
-TEST_F(SoundManagerTest, LoadSoundAddsTheUsableClipsOfTheBundle) {
-    clips->Add(kSoundDir, ToneClip("SE_0003[A]", 0.2f));
-    clips->Add(kSoundDir, ToneClip("Voice_0001", 0.2f));
-    clips->Add(kSoundDir, ToneClip("Jingle_1", 0.2f));
-    clips->Add(kSoundDir, ToneClip("BGM_0005", 1.0f));  // already there: the first clip stays
-    auto first_five = bgm().Find(5)->clip;
-    NUK::SoundManager::SoundList added;
-    auto routine = NUK::Co::Run(sound->LoadSound(kSoundDir, [&](const auto& list) { added = list; }));
-    EXPECT_TRUE(sound->isLoading());
-    for (int i = 0; i < 10 && NUK::Co::IsRun(routine); ++i) Frame();
-    EXPECT_FALSE(NUK::Co::IsRun(routine));
-    EXPECT_FALSE(sound->isLoading());
-    EXPECT_EQ(added.size(), 3u);
-    EXPECT_TRUE(sound->IsExist(eAudioClipType::SE, 3));
-    EXPECT_TRUE(sound->IsExist(eAudioClipType::Voice, 1));
-    EXPECT_EQ(bgm().Find(5)->clip, first_five);
-    EXPECT_EQ(sound->GetSoundList(eAudioClipType::SE).size(), 1u);
+TEST_F(SoundManagerTest, LoadSoundAddsTheUsableClipsFromTheBundleOrTheResourceTree) {
+    for (bool from_bundle : {true, false}) {
+        sound->UnloadSound();
+        NUK::AssetBundleLoader::ResetAll();
+        auto effect = ToneClip("SE_0003[A]", 0.2f), voice = ToneClip("Voice_0001", 0.2f),
+             jingle = ToneClip("Jingle_1", 0.2f), track = ToneClip("BGM_0007", 1.0f);
+        if (from_bundle) {
+            WriteBundle({{"SE_0003[A]", "audio", Wav(effect)},
+                         {"Voice_0001", "audio", Wav(voice)},
+                         {"Jingle_1", "audio", Wav(jingle)},
+                         {"BGM_0007", "audio", Wav(track)},
+                         {"SE_0009", "audio", "not a wave file"},
+                         {"notes", "text", "a text asset is no clip"}});
+        } else {
+            for (const auto& clip : {effect, voice, jingle, track}) WriteTreeClip(clip);
+        }
+        NUK::SoundManager::SoundList added;
+        auto routine = NUK::Co::Run(sound->LoadSound(kSoundDir, [&](const auto& list) { added = list; }));
+        ASSERT_TRUE(FinishRoutine(routine)) << from_bundle;
+        EXPECT_FALSE(sound->isLoading());
+        EXPECT_EQ(added.size(), 3u) << from_bundle;
+        EXPECT_TRUE(sound->IsExist(eAudioClipType::SE, 3));
+        EXPECT_TRUE(sound->IsExist(eAudioClipType::Voice, 1));
+        EXPECT_TRUE(sound->IsExist(eAudioClipType::BGM, 7));
+        EXPECT_FALSE(sound->IsExist(eAudioClipType::SE, 9));
+        EXPECT_NEAR(sound->player(eAudioClipType::BGM)->Find(7)->clip->length(), 1.0f, 1e-3f);
+    }
+}
+
+TEST_F(SoundManagerTest, AnIdAlreadyThereKeepsItsFirstClip) {
+    auto first = bgm().Find(5)->clip;
+    EXPECT_EQ(sound->AddSound(ToneClip("BGM_0005", 1.0f))->clip, first);
+    EXPECT_EQ(bgm().Find(5)->clip, first);
+    EXPECT_FALSE(sound->AddSound(ToneClip("Jingle_1", 1.0f)));
+    EXPECT_EQ(sound->GetSoundList(eAudioClipType::BGM).size(), 2u);
 }
 
 TEST_F(SoundManagerTest, EffectsTakeAFreeChannelThenTheOldest) {

@@ -1,33 +1,22 @@
 #pragma once
-// A sound manager on the null device with clips held in memory.
-#include <map>
+// A sound manager on the null device, with a scratch resource tree and streaming-assets folder.
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include <fmt/format.h>
 
 #include "SceneFixture.h"
 #include "ToneClip.h"
-#include "framework/routine/Coroutine.h"
+#include "framework/assetbundle/AssetBundleLoader.h"
+#include "framework/routine/Co.h"
 #include "framework/sound/SoundManager.h"
-
-class MemoryClips final : public NUK::SoundClipSource {
-public:
-    std::map<std::string, Clip> clips;  // by "path/name"
-    int single_loads = 0;
-
-    void Add(const std::string& path, Clip clip) { clips[path + "/" + clip->name()] = std::move(clip); }
-
-    NUK::Routine LoadAll(std::string path, std::function<void(Clips)> done) override {
-        co_yield nullptr;
-        Clips found;
-        for (auto& [key, clip] : clips)
-            if (key.rfind(path + "/", 0) == 0) found.push_back(clip);
-        done(std::move(found));
-    }
-    NUK::Routine LoadOne(std::string path, std::string name, std::function<void(Clip)> done) override {
-        ++single_loads;
-        co_yield nullptr;
-        auto it = clips.find(path + "/" + name);
-        done(it == clips.end() ? nullptr : it->second);
-    }
-};
+#include "platform/content/AssetBundle.h"
+#include "platform/content/ResourceTree.h"
+#include "platform/io/Paths.h"
 
 class SoundFixture : public SceneFixture {
 protected:
@@ -35,11 +24,44 @@ protected:
 
     void SetUp() override {
         SceneFixture::SetUp();
+        _scratch = std::filesystem::temp_directory_path() /
+                   fmt::format("hordedash-sound-{}-{}", ::getpid(), ::testing::UnitTest::GetInstance()->random_seed());
+        std::filesystem::remove_all(_scratch);
+        NUK::AssetBundleLoader::ResetAll();
+        hd::ResourceTree::SetRoot((_scratch / "resources").string());
+        hd::Paths::SetStreamingAssetsPath((_scratch / "streaming").string());
         sound = NUK::SoundManager::instance();
-        auto source = std::make_unique<MemoryClips>();
-        clips = source.get();
-        sound->SetClipSource(std::move(source));
     }
+    void TearDown() override {
+        SceneFixture::TearDown();
+        NUK::AssetBundleLoader::ResetAll();
+        hd::ResourceTree::SetRoot("");
+        hd::Paths::SetStreamingAssetsPath("");
+        std::filesystem::remove_all(_scratch);
+    }
+
+    /// A clip as a WAV file of the resource tree, under the sound folder.
+    void WriteTreeClip(const std::shared_ptr<hd::AudioClip>& clip) {
+        WriteFile(_scratch / "resources" / kSoundDir / (clip->name() + ".wav"), Wav(clip));
+    }
+    /// The sound bundle file the loader opens for the sound folder.
+    void WriteBundle(const std::vector<hd::AssetBundle::Source>& entries) {
+        WriteFile(_scratch / "streaming/Android/inapp/sound", hd::AssetBundle::Write(entries));
+    }
+    static std::string Wav(const std::shared_ptr<hd::AudioClip>& clip) {
+        return hd::EncodeWav16(clip->channels(), clip->frequency(), clip->pcm()->samples);
+    }
+    std::filesystem::path TreeFile(const std::string& name) { return _scratch / "resources" / kSoundDir / (name + ".wav"); }
+
+    /// Frames until the routine ends (file reads run on worker threads meanwhile); false if it hangs.
+    bool FinishRoutine(const NUK::Routine& routine, int max_frames = 300) {
+        for (int i = 0; i < max_frames && NUK::Co::IsRun(routine); ++i) {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return !NUK::Co::IsRun(routine);
+    }
+
     NUK::SoundPlayer& bgm() { return *sound->player(NUK::eAudioClipType::BGM); }
     /// The music channel holding the id, or -1.
     int BgmChannel(int id) {
@@ -49,5 +71,11 @@ protected:
     }
 
     NUK::SoundManager* sound = nullptr;
-    MemoryClips* clips = nullptr;
+
+private:
+    static void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    }
+    std::filesystem::path _scratch;
 };

@@ -26,22 +26,22 @@ TEST(AudioClipTest, WavRoundTripKeepsLayoutAndSamples) {
 
 TEST(AudioClipTest, BrokenFilesAreRefusedWithAReason) {
     const auto good = hd::EncodeWav16(1, 8000, std::vector<float>(100, 0.25f));
-    auto with = [&](size_t offset, std::vector<uint8_t> patch) {
+    auto with = [&](size_t offset, std::string patch) {
         auto b = good;
-        std::memcpy(b.data() + offset, patch.data(), patch.size());
+        b.replace(offset, patch.size(), patch);
         return b;
     };
     struct Case {
         const char* what;
-        std::vector<uint8_t> bytes;
+        std::string bytes;
     } cases[] = {
         {"empty", {}},
-        {"not RIFF", with(0, {'J', 'U', 'N', 'K'})},
-        {"header cut", std::vector<uint8_t>(good.begin(), good.begin() + 30)},
-        {"three channels", with(22, {3, 0})},
-        {"compressed format", with(20, {2, 0})},
-        {"block size mismatch", with(32, {7, 0})},
-        {"zero sample rate", with(24, {0, 0, 0, 0})},
+        {"not RIFF", with(0, "JUNK")},
+        {"header cut", good.substr(0, 30)},
+        {"three channels", with(22, std::string("\x03\x00", 2))},
+        {"compressed format", with(20, std::string("\x02\x00", 2))},
+        {"block size mismatch", with(32, std::string("\x07\x00", 2))},
+        {"zero sample rate", with(24, std::string(4, '\0'))},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -49,7 +49,7 @@ TEST(AudioClipTest, BrokenFilesAreRefusedWithAReason) {
         EXPECT_FALSE(error.empty()) << c.what;
     }
     // A data chunk cut short keeps the whole frames it has.
-    auto cut = std::vector<uint8_t>(good.begin(), good.end() - 21);
+    auto cut = good.substr(0, good.size() - 21);
     auto clip = hd::AudioClip::DecodeWav("x", cut);
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->samples(), 89);
