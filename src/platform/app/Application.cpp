@@ -103,6 +103,7 @@ void Application::SetPaused(bool paused) {
     if (_paused == paused) return;
     _paused = paused;
     EventLog::Emit("pause", {{"paused", paused}});
+    _engine->audio().SetApplicationPaused(paused);
     _engine->world().BroadcastApplicationPause(paused);
 }
 

@@ -30,6 +30,10 @@ bool AudioSystem::OpenDevice(std::string* error) {
 
 void AudioSystem::CloseDevice() { _device.reset(); }
 
+void AudioSystem::SetApplicationPaused(bool paused) {
+    if (_device) _device->SetPaused(paused);
+}
+
 void AudioSystem::OnFrameBegin() {
     if (!_device) {
         // The null device consumes the frame's real time as a card would have played it.

@@ -31,6 +31,8 @@ public:
     bool OpenDevice(std::string* error = nullptr);
     void CloseDevice();
     bool hasDevice() const { return _device != nullptr; }
+    /// In the background the card falls silent and every voice holds its place.
+    void SetApplicationPaused(bool paused);
 
     void OnFrameBegin() override;
 

@@ -57,6 +57,8 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioMixer& mixer, int rate
     return device;
 }
 
+void SdlAudioDevice::SetPaused(bool paused) { SDL_PauseAudioDevice(_impl->id, paused ? 1 : 0); }
+
 SdlAudioDevice::~SdlAudioDevice() {
     if (_impl && _impl->id != 0) {
         SDL_CloseAudioDevice(_impl->id);  // waits for a callback in progress

@@ -12,6 +12,8 @@ public:
     /// Null, with the reason in `error`, when no device opens.
     static std::unique_ptr<SdlAudioDevice> Open(AudioMixer& mixer, int rate, int buffer_frames, std::string* error);
     ~SdlAudioDevice();
+    /// Holds or resumes the card's stream (the mixer is not called while held).
+    void SetPaused(bool paused);
     SdlAudioDevice(const SdlAudioDevice&) = delete;
     SdlAudioDevice& operator=(const SdlAudioDevice&) = delete;
 

@@ -79,6 +79,20 @@ TEST_F(SoundCardOutputTest, MusicIsHeardAndVolumeZeroIsSilent) {
     ASSERT_GT(muted.size(), 2 * 4800u);
     EXPECT_EQ(Rms(muted), 0.0);
     EXPECT_TRUE(sound->IsPlayingBGM(5));
+
+    // In the background the card falls silent and the track holds its place.
+    sound->SetVolume(NUK::eAudioClipType::BGM, 1.0f);
+    RunFor(0.2);
+    engine().audio().SetApplicationPaused(true);
+    RunFor(0.1);
+    const float held_at = sound->GetProgress(NUK::eAudioClipType::BGM, 5);
+    const size_t paused_from = FramesWritten();
+    RunFor(0.4);
+    EXPECT_FLOAT_EQ(sound->GetProgress(NUK::eAudioClipType::BGM, 5), held_at);
+    EXPECT_EQ(Rms(Samples(paused_from, FramesWritten())), 0.0);
+    engine().audio().SetApplicationPaused(false);
+    RunFor(0.3);
+    EXPECT_GT(sound->GetProgress(NUK::eAudioClipType::BGM, 5), held_at);
 }
 
 }  // namespace
