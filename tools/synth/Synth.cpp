@@ -44,7 +44,7 @@ void Note(Bus& bus, double start, double length, double midi, double velocity, e
             }
             case eTone::Chip: {
                 phase += dt;
-                v = Pulse(phase - std::floor(phase), dt, 0.5) * Adsr(t, length, 0.002, 0.05, 0.8, 0.03);
+                v = lp(Pulse(phase - std::floor(phase), dt, 0.5)) * Adsr(t, length, 0.002, 0.05, 0.8, 0.03);
                 break;
             }
             case eTone::Pluck: {
@@ -117,7 +117,7 @@ void Clap(Bus& bus, double start, double velocity, Rng& rng) {
         double env = std::exp(-t * 20.0);
         for (double burst : {0.0, 0.011, 0.022})
             if (t >= burst && t < burst + 0.008) env = std::max(env, std::exp(-(t - burst) * 150.0));
-        bus.Add(first + i, bright * env * velocity * 0.7, -0.05);
+        bus.Add(first + i, bright * env * velocity * 0.5, -0.05);
     }
 }
 
@@ -130,7 +130,7 @@ void Hat(Bus& bus, double start, double velocity, bool open, Rng& rng, double pa
         const double bright = n - 2.0 * last + last2;
         last2 = last;
         last = n;
-        bus.Add(first + i, 0.25 * bright * std::exp(-t * (open ? 11.0 : 70.0)) * velocity, pan);
+        bus.Add(first + i, 0.1 * bright * std::exp(-t * (open ? 11.0 : 70.0)) * velocity, pan);
     }
 }
 
