@@ -29,6 +29,23 @@ else
     failures=$((failures + 1))
 fi
 
+# Saves: the first start writes both records, the next start on the same folder reads them back
+# and going to the background saves the welcome-back record.
+expect_event "$work/boot.jsonl" '"event":"load","name":"system","result":"FailedCausedNoData"' "a first start finds no progress record"
+expect_event "$work/boot.jsonl" '"event":"save","name":"system","result":"Success"' "a first start writes the progress record"
+expect_event "$work/boot.jsonl" '"event":"save","name":"welcome","result":"Success"' "a first start writes the welcome-back record"
+"$game" --headless --frames 60 --seed 7 --data-dir "$work/data" --events "$work/second.jsonl"
+expect_event "$work/second.jsonl" '"event":"load","name":"system","result":"Success"' "the next start loads the progress record"
+expect_event "$work/second.jsonl" '"event":"load","name":"welcome","result":"Success"' "the next start loads the welcome-back record"
+expect_event "$work/second.jsonl" '"event":"save","name":"welcome","result":"Success"' "quitting saves the welcome-back record"
+saves=$(find "$work/data" -name 'm*.dat' | wc -l)
+if [ "$saves" -eq 2 ]; then
+    passes=$((passes + 1))
+else
+    echo "smoke: FAILED: two save files in the data folder (found $saves)"
+    failures=$((failures + 1))
+fi
+
 status=0
 "$game" --no-such-switch >/dev/null 2>&1 || status=$?
 if [ "$status" -eq 2 ]; then

@@ -1,5 +1,6 @@
 #include "boot/Part_Logo.h"
 
+#include "data/save/SaveDataHolder.h"
 #include "framework/part/PartManager.h"
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
@@ -36,7 +37,13 @@ Routine Part_Logo::Execute() {
 
 Routine Part_Logo::OnTerminate() {
     while (!_is_finished_loading) co_yield nullptr;
-    // The music setting: 0 while the player has music off, the default otherwise (the query is
-    // wired to the progress record once the saves are loaded here).
-    NUK::SoundManager::instance()->SetVolumeDefaultBGM();
+    SaveDataHolder* holder = SaveDataHolder::instance();
+    co_yield Co::Run(Co::eType::Update, holder->SystemLoad(), holder->WelcomeLoad());
+    holder->system_data.OnLoaded();
+
+    // The music setting of the progress record; the options panel and the ad screen re-apply it later.
+    NUK::SoundManager* sound = NUK::SoundManager::instance();
+    sound->SetBGMOffQuery(
+        [] { return SaveDataHolder::instance()->system_data.isOptionFlag(SystemSaveData::eOptionFlag::BGMOff); });
+    sound->SetVolumeDefaultBGM();
 }
