@@ -6,8 +6,8 @@
 #include <filesystem>
 
 #include "platform/app/CommandLine.h"
-#include "platform/audio/AudioSystem.h"
 #include "platform/app/EventLog.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
