@@ -39,9 +39,9 @@ void BM_MixBlock(benchmark::State& state) {
         benchmark::DoNotOptimize(out.data());
     }
     const double block_seconds = static_cast<double>(frames) / hd::AudioSystem::kOutputRate;
-    state.counters["block_share_%"] = benchmark::Counter(
-        static_cast<double>(state.iterations()) * block_seconds / 100.0,
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["block_share_%"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * block_seconds / 100.0,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 // The sound manager's ten channels, and a crowded scene well beyond them.
 BENCHMARK(BM_MixBlock)->Arg(1)->Arg(10)->Arg(64);

@@ -34,7 +34,8 @@ protected:
         _engine.reset();
         _engine = std::make_unique<hd::Engine>();
         Boot::BuildFirstScene();
-        for (int i = 0; i < 30 && NUK::PartManager::instance()->currentPart() != NUK::PartDefinitions::ePart::Main; ++i)
+        for (int i = 0;
+             i < 30 && NUK::PartManager::instance()->currentPart() != NUK::PartDefinitions::ePart::Main; ++i)
             _engine->StepFrame();
         EXPECT_EQ(NUK::PartManager::instance()->currentPart(), NUK::PartDefinitions::ePart::Main);
         return NUK::SoundManager::instance()->GetVolume(NUK::eAudioClipType::BGM);

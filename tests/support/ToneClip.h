@@ -13,6 +13,7 @@ inline std::shared_ptr<hd::AudioClip> ToneClip(std::string name, float seconds, 
     std::vector<float> samples(frames * channels);
     for (size_t i = 0; i < frames; ++i)
         for (int c = 0; c < channels; ++c)
-            samples[i * channels + c] = amplitude * std::sin(6.2831853f * frequency * static_cast<float>(i) / rate);
+            samples[i * channels + c] =
+                amplitude * std::sin(6.2831853f * frequency * static_cast<float>(i) / rate);
     return hd::AudioClip::Create(std::move(name), channels, rate, std::move(samples));
 }

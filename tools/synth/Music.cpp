@@ -28,10 +28,8 @@ using Motif = std::vector<MotifNote>;
 
 // Two-bar rhythms: 'x' a new note, '-' held, '.' rest.
 constexpr std::string_view kRhythms[] = {
-    "x-x-x.x-x---x.x-x-x-x.x-x-------",
-    "x.xxx.x-x-x.x---x.x.x-x-x-x-----",
-    "x--x--x-x-x-x---x--x--x-x-------",
-    "x-x.x-x-x.x-x---x-x.x-x.x-x-x---",
+    "x-x-x.x-x---x.x-x-x-x.x-x-------", "x.xxx.x-x-x.x---x.x.x-x-x-x-----",
+    "x--x--x-x-x-x---x--x--x-x-------", "x-x.x-x-x.x-x---x-x.x-x.x-x-x---",
     "x-.xx-x-x---x-x-x-.xx-x-x-------",
 };
 
@@ -109,15 +107,24 @@ void Bass(Bus& bus, const Song& song, int root_degree, double bar_start, double 
     };
     std::vector<Hit> hits;
     switch (song.groove) {
-        case eGroove::Pop: hits = {{0, 3, root}, {3, 3, root}, {6, 2, root + 12}, {8, 3, root}, {11, 3, fifth}, {14, 2, root}}; break;
-        case eGroove::Dance: hits = {{2, 2, root}, {6, 2, root}, {10, 2, root + 12}, {14, 2, fifth}}; break;
-        case eGroove::Light: hits = {{0, 6, root}, {8, 4, fifth}, {12, 4, root}}; break;
+        case eGroove::Pop:
+            hits = {{0, 3, root}, {3, 3, root},   {6, 2, root + 12},
+                    {8, 3, root}, {11, 3, fifth}, {14, 2, root}};
+            break;
+        case eGroove::Dance:
+            hits = {{2, 2, root}, {6, 2, root}, {10, 2, root + 12}, {14, 2, fifth}};
+            break;
+        case eGroove::Light:
+            hits = {{0, 6, root}, {8, 4, fifth}, {12, 4, root}};
+            break;
     }
-    for (const Hit& h : hits) Note(bus, bar_start + h.step * step, h.length * step * 0.9, h.note, 0.34, eTone::Bass, 0.0);
+    for (const Hit& h : hits)
+        Note(bus, bar_start + h.step * step, h.length * step * 0.9, h.note, 0.34, eTone::Bass, 0.0);
 }
 
 void Comp(Bus& bus, const Song& song, int root_degree, double bar_start, double step, bool full) {
-    const int chord[3] = {ScaleNote(song, root_degree), ScaleNote(song, root_degree + 2), ScaleNote(song, root_degree + 4)};
+    const int chord[3] = {ScaleNote(song, root_degree), ScaleNote(song, root_degree + 2),
+                          ScaleNote(song, root_degree + 4)};
     auto near = [&](int note) {  // keep the chords in one register
         while (note > song.key + 9) note -= 12;
         while (note < song.key - 3) note += 12;
@@ -134,7 +141,8 @@ void Comp(Bus& bus, const Song& song, int root_degree, double bar_start, double 
         }
         default:
             for (int s = 2; s < kStepsPerBar; s += 4)
-                for (int n : chord) Note(bus, bar_start + s * step, step * 0.8, near(n), 0.07, song.comp, -0.3);
+                for (int n : chord)
+                    Note(bus, bar_start + s * step, step * 0.8, near(n), 0.07, song.comp, -0.3);
             break;
     }
     if (full)

@@ -16,7 +16,7 @@ struct Song {
     double bpm;
     int key;  // MIDI note of the tonic, around middle C
     bool minor;
-    std::array<int, 4> verse;   // chord roots as scale degrees, one a bar
+    std::array<int, 4> verse;  // chord roots as scale degrees, one a bar
     std::array<int, 4> chorus;
     eTone lead;
     eTone comp;

@@ -5,7 +5,9 @@
 namespace synth {
 namespace {
 
-int64_t FrameAt(double seconds) { return static_cast<int64_t>(seconds * kRate); }
+int64_t FrameAt(double seconds) {
+    return static_cast<int64_t>(seconds * kRate);
+}
 
 /// A one-pole low-pass, enough to round off bright waves.
 struct LowPass {
@@ -21,10 +23,17 @@ void Note(Bus& bus, double start, double length, double midi, double velocity, e
     const double dt = hz / kRate;
     double release = 0.08, tail = 0.0;
     switch (tone) {
-        case eTone::Pad: release = 0.35; break;
-        case eTone::Pluck: tail = 0.6; break;
-        case eTone::Bell: tail = 1.2; break;
-        default: break;
+        case eTone::Pad:
+            release = 0.35;
+            break;
+        case eTone::Pluck:
+            tail = 0.6;
+            break;
+        case eTone::Bell:
+            tail = 1.2;
+            break;
+        default:
+            break;
     }
     const double total = length + release + tail;
     const int64_t first = FrameAt(start), count = FrameAt(total);
@@ -36,7 +45,8 @@ void Note(Bus& bus, double start, double length, double midi, double velocity, e
         switch (tone) {
             case eTone::Lead: {
                 // Soft square with a delayed vibrato.
-                const double vib = 1.0 + 0.004 * std::sin(kTau * 5.5 * t) * std::min(1.0, std::max(0.0, (t - 0.15) * 4));
+                const double vib =
+                    1.0 + 0.004 * std::sin(kTau * 5.5 * t) * std::min(1.0, std::max(0.0, (t - 0.15) * 4));
                 phase += dt * vib;
                 v = 0.55 * Pulse(phase - std::floor(phase), dt, 0.3) + 0.45 * std::sin(kTau * phase);
                 v = lp(v) * Adsr(t, length, 0.006, 0.12, 0.7, release);
@@ -57,7 +67,8 @@ void Note(Bus& bus, double start, double length, double midi, double velocity, e
             }
             case eTone::Bell: {
                 // Marimba-like: a fundamental and a quickly fading fourth harmonic.
-                v = (std::sin(kTau * hz * t) * std::exp(-t * 5.0) + 0.35 * std::sin(kTau * hz * 4.0 * t) * std::exp(-t * 22.0)) *
+                v = (std::sin(kTau * hz * t) * std::exp(-t * 5.0) +
+                     0.35 * std::sin(kTau * hz * 4.0 * t) * std::exp(-t * 22.0)) *
                     std::min(1.0, t / 0.002);
                 break;
             }
@@ -100,7 +111,8 @@ void Snare(Bus& bus, double start, double velocity, Rng& rng) {
         const double n = rng.Noise();
         const double bright = n - last;  // a first difference tilts the noise upwards
         last = n;
-        const double v = 0.6 * bright * std::exp(-t * 16.0) + 0.5 * std::sin(kTau * 185.0 * t) * std::exp(-t * 28.0);
+        const double v =
+            0.6 * bright * std::exp(-t * 16.0) + 0.5 * std::sin(kTau * 185.0 * t) * std::exp(-t * 28.0);
         bus.Add(first + i, v * velocity, 0.05);
     }
 }
@@ -137,7 +149,8 @@ void Hat(Bus& bus, double start, double velocity, bool open, Rng& rng, double pa
 std::vector<float> FoldLoop(Bus& bus, int64_t loop_frames) {
     std::vector<float>& s = bus.samples();
     std::vector<float> out(s.begin(), s.begin() + std::min<int64_t>(loop_frames, bus.frames()) * 2);
-    for (int64_t i = loop_frames * 2; i < static_cast<int64_t>(s.size()); ++i) out[(i - loop_frames * 2) % out.size()] += s[i];
+    for (int64_t i = loop_frames * 2; i < static_cast<int64_t>(s.size()); ++i)
+        out[(i - loop_frames * 2) % out.size()] += s[i];
     return out;
 }
 

@@ -9,7 +9,9 @@ namespace synth {
 constexpr int kRate = 44100;
 constexpr double kTau = 6.283185307179586;
 
-inline double MidiToHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
+inline double MidiToHz(double note) {
+    return 440.0 * std::pow(2.0, (note - 69.0) / 12.0);
+}
 
 /// Deterministic noise and choices (xorshift), so every build makes the same sounds.
 class Rng {
@@ -61,7 +63,9 @@ inline double Blep(double t, double dt) {
     return 0.0;
 }
 
-inline double Saw(double phase, double dt) { return 2.0 * phase - 1.0 - Blep(phase, dt); }
+inline double Saw(double phase, double dt) {
+    return 2.0 * phase - 1.0 - Blep(phase, dt);
+}
 
 inline double Pulse(double phase, double dt, double duty) {
     double v = phase < duty ? 1.0 : -1.0;

@@ -38,20 +38,24 @@ bool WriteFile(const std::filesystem::path& path, const std::string& bytes) {
 
 int main(int argc, char** argv) {
     if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--wav")) {
-        std::fprintf(stderr, "usage: synth BUNDLE_FILE [--wav DIR]   (--wav also writes each clip as a WAV file)\n");
+        std::fprintf(stderr,
+                     "usage: synth BUNDLE_FILE [--wav DIR]   (--wav also writes each clip as a WAV file)\n");
         return 2;
     }
     std::vector<hd::AssetBundle::Source> clips;
     for (const synth::Song& song : kSongs) {
         char name[16];
         std::snprintf(name, sizeof name, "BGM_%04d", song.id);
-        clips.push_back({name, std::string(hd::AudioClip::kAssetKind), hd::EncodeWav16(2, synth::kRate, synth::RenderSong(song))});
+        clips.push_back({name, std::string(hd::AudioClip::kAssetKind),
+                         hd::EncodeWav16(2, synth::kRate, synth::RenderSong(song))});
     }
     for (const synth::Effect& effect : synth::Effects())
-        clips.push_back({effect.name, std::string(hd::AudioClip::kAssetKind), hd::EncodeWav16(1, synth::kRate, effect.render())});
+        clips.push_back({effect.name, std::string(hd::AudioClip::kAssetKind),
+                         hd::EncodeWav16(1, synth::kRate, effect.render())});
 
     bool ok = WriteFile(argv[1], hd::AssetBundle::Write(clips));
     if (argc == 4)
-        for (const auto& clip : clips) ok = WriteFile(std::filesystem::path(argv[3]) / (clip.name + ".wav"), clip.bytes) && ok;
+        for (const auto& clip : clips)
+            ok = WriteFile(std::filesystem::path(argv[3]) / (clip.name + ".wav"), clip.bytes) && ok;
     return ok ? 0 : 1;
 }

@@ -7,7 +7,8 @@ namespace NUK {
 namespace {
 
 void EraseAll(std::string& text, std::string_view what) {
-    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at)) text.erase(at, what.size());
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at))
+        text.erase(at, what.size());
 }
 
 }  // namespace
@@ -34,8 +35,8 @@ void SoundData::ParseName(std::string_view name, eAudioClipType& type, int& id) 
         return;
 
     const size_t second_end = name.find('_', first + 1);
-    std::string number(name.substr(first + 1, second_end == std::string_view::npos ? std::string_view::npos
-                                                                                    : second_end - first - 1));
+    std::string number(name.substr(
+        first + 1, second_end == std::string_view::npos ? std::string_view::npos : second_end - first - 1));
     EraseAll(number, "[A]");
     EraseAll(number, "[R]");
     int value = 0;
@@ -45,6 +46,8 @@ void SoundData::ParseName(std::string_view name, eAudioClipType& type, int& id) 
     id = value;
 }
 
-bool SoundData::isEnable() const { return clip && id >= 0 && type != eAudioClipType::Invalid && volume > 0.0f; }
+bool SoundData::isEnable() const {
+    return clip && id >= 0 && type != eAudioClipType::Invalid && volume > 0.0f;
+}
 
 }  // namespace NUK

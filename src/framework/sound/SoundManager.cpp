@@ -25,8 +25,8 @@ void SoundManager::OnAwake() {
         std::make_unique<SoundPlayer>(eAudioClipType::BGM, _BGM_AUDIOSOURCE_MAX, _BGM_VOLUME_OFFSET, host);
     _sounds[static_cast<int>(eAudioClipType::SE)] =
         std::make_unique<SoundPlayer>(eAudioClipType::SE, _SE_AUDIOSOURCE_MAX, _SE_VOLUME_OFFSET, host);
-    _sounds[static_cast<int>(eAudioClipType::Voice)] =
-        std::make_unique<SoundPlayer>(eAudioClipType::Voice, _VOICE_AUDIOSOURCE_MAX, _VOICE_VOLUME_OFFSET, host);
+    _sounds[static_cast<int>(eAudioClipType::Voice)] = std::make_unique<SoundPlayer>(
+        eAudioClipType::Voice, _VOICE_AUDIOSOURCE_MAX, _VOICE_VOLUME_OFFSET, host);
     Co::Run(Initialize(), Co::eType::Update, host);
 }
 
@@ -65,10 +65,12 @@ Routine SoundManager::LoadSound(std::string assetbundle_path, std::function<void
     loader->Dispose();
 }
 
-Routine SoundManager::LoadSound(std::shared_ptr<AssetBundleLoader> loader, std::function<void(const SoundList&)> action) {
+Routine SoundManager::LoadSound(std::shared_ptr<AssetBundleLoader> loader,
+                                std::function<void(const SoundList&)> action) {
     ++_loading_count;
     std::vector<std::shared_ptr<const hd::AudioClip>> clips;
-    co_yield loader->LoadAllAssetsRoutine<hd::AudioClip>([&clips](auto loaded) { clips = std::move(loaded); });
+    co_yield loader->LoadAllAssetsRoutine<hd::AudioClip>(
+        [&clips](auto loaded) { clips = std::move(loaded); });
     --_loading_count;
     SoundList added;
     for (auto& clip : clips) {
@@ -196,7 +198,9 @@ void SoundManager::SetVolumeDefaultBGM() {
     SetVolume(eAudioClipType::BGM, is_off ? 0.0f : _BGM_VOLUME_DEFAULT);
 }
 
-void SoundManager::PauseBGM(bool is_paused) { player(eAudioClipType::BGM)->Pause(is_paused); }
+void SoundManager::PauseBGM(bool is_paused) {
+    player(eAudioClipType::BGM)->Pause(is_paused);
+}
 
 void SoundManager::Stop() {
     for (auto& p : _sounds)
@@ -220,9 +224,15 @@ bool SoundManager::IsPlaying(const std::shared_ptr<SoundData>& sound) const {
     return p && p->IsPlaying(sound->id);
 }
 
-bool SoundManager::IsPlayingSE(int id) const { return player(eAudioClipType::SE)->IsPlaying(id); }
-bool SoundManager::IsPlayingVoice(int id) const { return player(eAudioClipType::Voice)->IsPlaying(id); }
-bool SoundManager::IsPlayingBGM(int id) const { return player(eAudioClipType::BGM)->IsPlaying(id); }
+bool SoundManager::IsPlayingSE(int id) const {
+    return player(eAudioClipType::SE)->IsPlaying(id);
+}
+bool SoundManager::IsPlayingVoice(int id) const {
+    return player(eAudioClipType::Voice)->IsPlaying(id);
+}
+bool SoundManager::IsPlayingBGM(int id) const {
+    return player(eAudioClipType::BGM)->IsPlaying(id);
+}
 
 float SoundManager::GetProgress(const std::shared_ptr<SoundData>& sound) const {
     return sound ? GetProgress(sound->type, sound->id) : -1.0f;
@@ -242,7 +252,9 @@ float SoundManager::GetLength(eAudioClipType type, int id) const {
     return p ? p->GetLength(id) : -1.0f;
 }
 
-int SoundManager::GetLastPlayBGMId() const { return player(eAudioClipType::BGM)->GetLastPlayId(); }
+int SoundManager::GetLastPlayBGMId() const {
+    return player(eAudioClipType::BGM)->GetLastPlayId();
+}
 
 bool SoundManager::IsExist(eAudioClipType type, int id) const {
     const SoundPlayer* p = player(type);

@@ -45,7 +45,8 @@ public:
     /// Opens the bundle of the path, adds its usable clips and closes it; `action` gets the added sounds.
     Routine LoadSound(std::string assetbundle_path, std::function<void(const SoundList&)> action = {});
     /// Adds the usable clips of an open loader; `action` gets the added sounds.
-    Routine LoadSound(std::shared_ptr<AssetBundleLoader> loader, std::function<void(const SoundList&)> action = {});
+    Routine LoadSound(std::shared_ptr<AssetBundleLoader> loader,
+                      std::function<void(const SoundList&)> action = {});
 
     /// The sound added to its kind's player (or the one already there under its id); null if unusable.
     std::shared_ptr<SoundData> AddSound(std::shared_ptr<const hd::AudioClip> clip);

@@ -36,9 +36,13 @@ void SoundPlayer::setVolume(float volume) {
     }
 }
 
-void SoundPlayer::setFadeTime(float seconds) { _fade_time = std::clamp(seconds, 0.0f, kMaxFadeTime); }
+void SoundPlayer::setFadeTime(float seconds) {
+    _fade_time = std::clamp(seconds, 0.0f, kMaxFadeTime);
+}
 
-float SoundPlayer::FullVolume(const SoundData& sound) const { return _master_volume * _OFFSET_VOLUIME * sound.volume; }
+float SoundPlayer::FullVolume(const SoundData& sound) const {
+    return _master_volume * _OFFSET_VOLUIME * sound.volume;
+}
 
 void SoundPlayer::Play(const std::shared_ptr<SoundData>& sound, bool is_loop, bool is_single, float delay,
                        bool is_fade) {
@@ -165,7 +169,8 @@ void SoundPlayer::SetPitch(float pitch, bool keep_time) {
 bool SoundPlayer::IsPlaying(int id) const {
     for (int i = 0; i < channelCount(); ++i) {
         const hd::AudioSource* source = _sources[i].get();
-        if (_sounds[i] && _sounds[i]->id == id && source && source->isPlaying() && _fade_rest_times[i] <= 0.0f)
+        if (_sounds[i] && _sounds[i]->id == id && source && source->isPlaying() &&
+            _fade_rest_times[i] <= 0.0f)
             return true;
     }
     return false;

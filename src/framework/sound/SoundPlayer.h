@@ -28,7 +28,8 @@ public:
     void setFadeTime(float seconds);
 
     /// Plays on a free channel, or the one the choice rule frees (see the .cpp).
-    void Play(const std::shared_ptr<SoundData>& sound, bool is_loop, bool is_single, float delay, bool is_fade);
+    void Play(const std::shared_ptr<SoundData>& sound, bool is_loop, bool is_single, float delay,
+              bool is_fade);
     /// Every channel, or those holding `id` (-1: all); a fade leaves the channel to the fade update.
     void Stop(bool is_fade, int id = -1);
     /// Moves the fades on by `dt` seconds of real time.

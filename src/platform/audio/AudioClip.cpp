@@ -24,8 +24,12 @@ bool Fail(std::string* error, std::string message) {
     return false;
 }
 
-uint32_t ReadU32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
-uint16_t ReadU16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+uint32_t ReadU32(const uint8_t* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24);
+}
+uint16_t ReadU16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 
 float DecodeSample(const uint8_t* p, int bits, bool is_float) {
     if (is_float) {
@@ -34,13 +38,16 @@ float DecodeSample(const uint8_t* p, int bits, bool is_float) {
         return std::isfinite(f) ? std::clamp(f, -1.0f, 1.0f) : 0.0f;
     }
     switch (bits) {
-        case 8: return (static_cast<int>(p[0]) - 128) / 128.0f;
-        case 16: return static_cast<int16_t>(ReadU16(p)) / 32768.0f;
+        case 8:
+            return (static_cast<int>(p[0]) - 128) / 128.0f;
+        case 16:
+            return static_cast<int16_t>(ReadU16(p)) / 32768.0f;
         case 24: {
             int32_t v = static_cast<int32_t>((p[0] << 8) | (p[1] << 16) | (uint32_t(p[2]) << 24)) >> 8;
             return v / 8388608.0f;
         }
-        default: return static_cast<int32_t>(ReadU32(p)) / 2147483648.0f;
+        default:
+            return static_cast<int32_t>(ReadU32(p)) / 2147483648.0f;
     }
 }
 
@@ -51,7 +58,9 @@ void PutU16(std::string& out, uint16_t v) {
     out.push_back(static_cast<char>(v));
     out.push_back(static_cast<char>(v >> 8));
 }
-void PutTag(std::string& out, const char* tag) { out.append(tag, 4); }
+void PutTag(std::string& out, const char* tag) {
+    out.append(tag, 4);
+}
 
 }  // namespace
 
@@ -59,16 +68,19 @@ AudioClip::AudioClip(std::string name, std::shared_ptr<const PcmData> pcm)
     : Asset(std::move(name)), _pcm(std::move(pcm)) {}
 
 void AudioClip::RegisterAssetKind() {
-    AssetFactory::Register(std::string(kAssetKind), [](std::string name, std::string bytes) -> AssetPtr {
-        std::string error;
-        auto clip = DecodeWav(name, bytes, &error);
-        if (!clip) Log::Error("audio", "clip '{}' does not decode: {}", name, error);
-        return clip;
-    }, {".wav"});
+    AssetFactory::Register(std::string(kAssetKind),
+                           [](std::string name, std::string bytes) -> AssetPtr {
+                               std::string error;
+                               auto clip = DecodeWav(name, bytes, &error);
+                               if (!clip) Log::Error("audio", "clip '{}' does not decode: {}", name, error);
+                               return clip;
+                           },
+                           {".wav"});
 }
 
 float AudioClip::length() const {
-    return _pcm->sample_rate > 0 ? static_cast<float>(static_cast<double>(samples()) / _pcm->sample_rate) : 0.0f;
+    return _pcm->sample_rate > 0 ? static_cast<float>(static_cast<double>(samples()) / _pcm->sample_rate)
+                                 : 0.0f;
 }
 
 std::shared_ptr<AudioClip> AudioClip::Create(std::string name, int channels, int sample_rate,
@@ -105,7 +117,8 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, std::stri
     return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::DecodeWav(std::string name, std::string_view bytes, std::string* error) {
+std::shared_ptr<AudioClip> AudioClip::DecodeWav(std::string name, std::string_view bytes,
+                                                std::string* error) {
     const size_t size = bytes.size();
     const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
     if (size < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0) {

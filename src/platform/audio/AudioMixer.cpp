@@ -166,7 +166,8 @@ void AudioMixer::MixVoice(Voice& v, float* out, int frames) {
         out[i * 2 + 1] += r * gain;
         v.position += step;
     }
-    if (v.loop && v.position >= static_cast<double>(n)) v.position = std::fmod(v.position, static_cast<double>(n));
+    if (v.loop && v.position >= static_cast<double>(n))
+        v.position = std::fmod(v.position, static_cast<double>(n));
     v.applied_volume = to;
 }
 

@@ -30,7 +30,7 @@ public:
     /// What a voice did up to the end of the last rendered block.
     struct Report {
         uint32_t generation = 0;
-        double seconds = 0.0;  // playback time in the clip
+        double seconds = 0.0;   // playback time in the clip
         bool finished = false;  // a non-looping play reached its end
     };
 
@@ -54,7 +54,7 @@ private:
     struct Voice {
         std::shared_ptr<const PcmData> pcm;
         uint32_t generation = 0;
-        double position = 0.0;  // source frames
+        double position = 0.0;      // source frames
         double delay_frames = 0.0;  // output frames still to wait
         float volume = 1.0f, applied_volume = 0.0f, pitch = 1.0f;
         bool loop = false, paused = false, active = false, finished = false;
@@ -69,7 +69,7 @@ private:
     std::vector<Command> _posted;
     std::vector<Command> _applying;  // device side
 
-    std::vector<Voice> _voices;  // device side
+    std::vector<Voice> _voices;                             // device side
     std::vector<std::shared_ptr<const PcmData>> _released;  // device side, handed over with the reports
 
     std::mutex _report_mutex;

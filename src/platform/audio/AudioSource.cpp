@@ -45,7 +45,9 @@ void AudioSource::setLoop(bool loop) {
     PostParams();
 }
 
-float AudioSource::time() const { return static_cast<float>(_time); }
+float AudioSource::time() const {
+    return static_cast<float>(_time);
+}
 
 void AudioSource::setTime(float seconds) {
     double length = _clip ? _clip->length() : 0.0;
@@ -59,9 +61,13 @@ void AudioSource::setTime(float seconds) {
     }
 }
 
-void AudioSource::Play() { Begin(_playing ? 0.0 : _time, 0.0); }
+void AudioSource::Play() {
+    Begin(_playing ? 0.0 : _time, 0.0);
+}
 
-void AudioSource::PlayDelayed(float delay) { Begin(_playing ? 0.0 : _time, std::max(0.0f, delay)); }
+void AudioSource::PlayDelayed(float delay) {
+    Begin(_playing ? 0.0 : _time, std::max(0.0f, delay));
+}
 
 void AudioSource::Begin(double from, double delay) {
     if (!_clip) return;
@@ -81,7 +87,8 @@ void AudioSource::Begin(double from, double delay) {
 
 void AudioSource::Stop() {
     if (_playing && _voice >= 0)
-        if (AudioSystem* audio = AudioSystem::current()) audio->Post(MakeCommand(AudioMixer::Command::eKind::Stop));
+        if (AudioSystem* audio = AudioSystem::current())
+            audio->Post(MakeCommand(AudioMixer::Command::eKind::Stop));
     _playing = false;
     _paused = false;
     _time = 0.0;
@@ -103,7 +110,9 @@ void AudioSource::Awake() {
     if (_play_on_awake) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::OnDestroy() {
     Stop();
@@ -125,7 +134,8 @@ void AudioSource::Sync(const AudioMixer::Report& report) {
 
 void AudioSource::PostParams() {
     if (!_playing || _voice < 0) return;
-    if (AudioSystem* audio = AudioSystem::current()) audio->Post(MakeCommand(AudioMixer::Command::eKind::Params));
+    if (AudioSystem* audio = AudioSystem::current())
+        audio->Post(MakeCommand(AudioMixer::Command::eKind::Params));
 }
 
 AudioMixer::Command AudioSource::MakeCommand(AudioMixer::Command::eKind kind) const {

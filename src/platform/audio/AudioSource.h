@@ -68,7 +68,7 @@ private:
     int _voice = -1;
     uint32_t _generation = 0;
     bool _playing = false, _paused = false;
-    double _time = 0.0;      // last reported position, or where the play starts
+    double _time = 0.0;  // last reported position, or where the play starts
 };
 
 }  // namespace hd

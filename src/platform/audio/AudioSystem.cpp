@@ -9,7 +9,9 @@
 
 namespace hd {
 
-AudioSystem::AudioSystem() { AudioClip::RegisterAssetKind(); }
+AudioSystem::AudioSystem() {
+    AudioClip::RegisterAssetKind();
+}
 
 AudioSystem::~AudioSystem() {
     CloseDevice();
@@ -28,7 +30,9 @@ bool AudioSystem::OpenDevice(std::string* error) {
     return _device != nullptr;
 }
 
-void AudioSystem::CloseDevice() { _device.reset(); }
+void AudioSystem::CloseDevice() {
+    _device.reset();
+}
 
 void AudioSystem::SetApplicationPaused(bool paused) {
     if (_device) _device->SetPaused(paused);

@@ -22,7 +22,8 @@ struct SdlAudioDevice::Impl {
         while (done < frames) {
             const int n = std::min<int>(frames - done, static_cast<int>(self->block.size() / 2));
             self->mixer.Render(self->block.data(), n);
-            for (int i = 0; i < n * 2; ++i) out[done * 2 + i] = static_cast<int16_t>(self->block[i] * 32767.0f);
+            for (int i = 0; i < n * 2; ++i)
+                out[done * 2 + i] = static_cast<int16_t>(self->block[i] * 32767.0f);
             done += n;
         }
     }
@@ -57,7 +58,9 @@ std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioMixer& mixer, int rate
     return device;
 }
 
-void SdlAudioDevice::SetPaused(bool paused) { SDL_PauseAudioDevice(_impl->id, paused ? 1 : 0); }
+void SdlAudioDevice::SetPaused(bool paused) {
+    SDL_PauseAudioDevice(_impl->id, paused ? 1 : 0);
+}
 
 SdlAudioDevice::~SdlAudioDevice() {
     if (_impl && _impl->id != 0) {

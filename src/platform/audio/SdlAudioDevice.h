@@ -10,7 +10,8 @@ class AudioMixer;
 class SdlAudioDevice {
 public:
     /// Null, with the reason in `error`, when no device opens.
-    static std::unique_ptr<SdlAudioDevice> Open(AudioMixer& mixer, int rate, int buffer_frames, std::string* error);
+    static std::unique_ptr<SdlAudioDevice> Open(AudioMixer& mixer, int rate, int buffer_frames,
+                                                std::string* error);
     ~SdlAudioDevice();
     /// Holds or resumes the card's stream (the mixer is not called while held).
     void SetPaused(bool paused);

@@ -13,16 +13,11 @@ TEST(SoundDataTest, KindAndNumberComeFromTheClipName) {
         eAudioClipType type;
         int id;
     } cases[] = {
-        {"BGM_0010", eAudioClipType::BGM, 10},
-        {"SE_0003[A]", eAudioClipType::SE, 3},
-        {"Voice_0002[R]", eAudioClipType::Voice, 2},
-        {"SE_[A]0007[R]", eAudioClipType::SE, 7},
-        {"SE_0004_loud", eAudioClipType::SE, 4},
-        {"Jingle_1", eAudioClipType::Invalid, -1},
-        {"bgm_0001", eAudioClipType::Invalid, -1},
-        {"BGM", eAudioClipType::Invalid, -1},
-        {"BGM_", eAudioClipType::Invalid, -1},
-        {"BGM_12x", eAudioClipType::Invalid, -1},
+        {"BGM_0010", eAudioClipType::BGM, 10},       {"SE_0003[A]", eAudioClipType::SE, 3},
+        {"Voice_0002[R]", eAudioClipType::Voice, 2}, {"SE_[A]0007[R]", eAudioClipType::SE, 7},
+        {"SE_0004_loud", eAudioClipType::SE, 4},     {"Jingle_1", eAudioClipType::Invalid, -1},
+        {"bgm_0001", eAudioClipType::Invalid, -1},   {"BGM", eAudioClipType::Invalid, -1},
+        {"BGM_", eAudioClipType::Invalid, -1},       {"BGM_12x", eAudioClipType::Invalid, -1},
         {"SE_[A]", eAudioClipType::Invalid, -1},
     };
     for (const Case& c : cases) {

@@ -25,7 +25,8 @@ protected:
     void SetUp() override {
         SceneFixture::SetUp();
         _scratch = std::filesystem::temp_directory_path() /
-                   fmt::format("hordedash-sound-{}-{}", ::getpid(), ::testing::UnitTest::GetInstance()->random_seed());
+                   fmt::format("hordedash-sound-{}-{}", ::getpid(),
+                               ::testing::UnitTest::GetInstance()->random_seed());
         std::filesystem::remove_all(_scratch);
         NUK::AssetBundleLoader::ResetAll();
         hd::ResourceTree::SetRoot((_scratch / "resources").string());
@@ -51,7 +52,9 @@ protected:
     static std::string Wav(const std::shared_ptr<hd::AudioClip>& clip) {
         return hd::EncodeWav16(clip->channels(), clip->frequency(), clip->pcm()->samples);
     }
-    std::filesystem::path TreeFile(const std::string& name) { return _scratch / "resources" / kSoundDir / (name + ".wav"); }
+    std::filesystem::path TreeFile(const std::string& name) {
+        return _scratch / "resources" / kSoundDir / (name + ".wav");
+    }
 
     /// Frames until the routine ends (file reads run on worker threads meanwhile); false if it hangs.
     bool FinishRoutine(const NUK::Routine& routine, int max_frames = 300) {

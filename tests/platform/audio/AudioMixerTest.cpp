@@ -10,7 +10,8 @@ namespace {
 
 using Command = hd::AudioMixer::Command;
 
-Command StartOf(int voice, const std::shared_ptr<hd::AudioClip>& clip, float volume, uint32_t generation = 1) {
+Command StartOf(int voice, const std::shared_ptr<hd::AudioClip>& clip, float volume,
+                uint32_t generation = 1) {
     Command c;
     c.kind = Command::eKind::Start;
     c.voice = voice;
