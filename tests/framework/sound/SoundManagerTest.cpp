@@ -79,6 +79,28 @@ TEST_F(SoundManagerTest, SwitchingTracksCrossFadesOverOneSecond) {
     EXPECT_NEAR(sound->GetProgress(eAudioClipType::BGM, 6), 31.0f / 30, 0.05f);
 }
 
+TEST_F(SoundManagerTest, SwitchingBackMidFadeTurnsTheFadeAroundFromItsLevel) {
+    sound->PlayBGM(5, 1, false, true);
+    Simulate(1.2);
+    const int five = BgmChannel(5);
+    sound->PlayBGM(6, 1, false, true);
+    const int six = BgmChannel(6);
+    Frame(9);  // 5 at 0.7, 6 at 0.3
+    sound->PlayBGM(5, 1, false, true);
+    EXPECT_EQ(BgmChannel(5), five);  // kept playing on its channel, not restarted
+    EXPECT_GT(sound->GetProgress(eAudioClipType::BGM, 5), 1.4f);
+    EXPECT_TRUE(sound->IsPlayingBGM(5));
+    EXPECT_FALSE(sound->IsPlayingBGM(6));
+    for (int frame = 1; frame < 9; ++frame) {
+        Frame();
+        EXPECT_NEAR(bgm().channel(five)->volume(), 0.7f + frame / 30.0f, 1e-3f) << frame;
+        EXPECT_NEAR(bgm().channel(six)->volume(), 0.3f - frame / 30.0f, 1e-3f) << frame;
+    }
+    Frame(2);
+    EXPECT_FLOAT_EQ(bgm().channel(five)->volume(), 1.0f);
+    EXPECT_FALSE(bgm().channel(six)->isPlaying());
+}
+
 TEST_F(SoundManagerTest, NoFadeTimeSwitchesAtOnce) {
     sound->PlayBGM(5, 1, false, true);
     Simulate(0.5);
