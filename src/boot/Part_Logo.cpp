@@ -1,6 +1,7 @@
 #include "boot/Part_Logo.h"
 
 #include "data/masterdata/MasterDataManager.h"
+#include "data/save/SaveDataHolder.h"
 #include "framework/message/MessageManager.h"
 #include "framework/part/PartManager.h"
 #include "framework/routine/Co.h"
@@ -38,4 +39,7 @@ Routine Part_Logo::Execute() {
 
 Routine Part_Logo::OnTerminate() {
     while (!_is_finished_loading) co_yield nullptr;
+    SaveDataHolder* holder = SaveDataHolder::instance();
+    co_yield Co::Run(Co::eType::Update, holder->SystemLoad(), holder->WelcomeLoad());
+    holder->system_data.OnLoaded();
 }

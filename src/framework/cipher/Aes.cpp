@@ -85,7 +85,9 @@ bool Snapshot(std::string& key, std::string& iv, std::string& error) {
 
 }  // namespace
 
-std::string Aes::settingsPath() { return hd::Paths::assetsPath() + "/settings/Deployment.json"; }
+std::string Aes::settingsPath() {
+    return hd::Paths::assetsPath() + "/settings/Deployment.json";
+}
 
 hd::Result<hd::Bytes> Aes::Encrypt(hd::ByteSpan bytes, bool use_base64) {
     std::string key, iv, error;

@@ -30,7 +30,8 @@ Result<Bytes> RunCipher(ByteSpan input, ByteSpan key, ByteSpan iv, bool encrypt)
     }
     CipherCtx ctx(EVP_CIPHER_CTX_new());
     if (!ctx) return Result<Bytes>::Fail(OpenSslError("cannot create a cipher context"));
-    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) != 1) {
+    if (EVP_CipherInit_ex(ctx.get(), EVP_aes_128_cbc(), nullptr, key.data(), iv.data(), encrypt ? 1 : 0) !=
+        1) {
         return Result<Bytes>::Fail(OpenSslError("cannot set up AES-128-CBC"));
     }
     EVP_CIPHER_CTX_set_padding(ctx.get(), 1);
@@ -40,12 +41,14 @@ Result<Bytes> RunCipher(ByteSpan input, ByteSpan key, ByteSpan iv, bool encrypt)
     if (input.size() > static_cast<std::size_t>(INT32_MAX - Crypto::kAesBlockSize)) {
         return Result<Bytes>::Fail("the input is too large");
     }
-    if (EVP_CipherUpdate(ctx.get(), out.data(), &written, input.data(), static_cast<int>(input.size())) != 1) {
+    if (EVP_CipherUpdate(ctx.get(), out.data(), &written, input.data(), static_cast<int>(input.size())) !=
+        1) {
         return Result<Bytes>::Fail(OpenSslError(encrypt ? "encryption failed" : "decryption failed"));
     }
     int tail = 0;
     if (EVP_CipherFinal_ex(ctx.get(), out.data() + written, &tail) != 1) {
-        return Result<Bytes>::Fail(OpenSslError(encrypt ? "encryption failed" : "bad padding after decryption"));
+        return Result<Bytes>::Fail(
+            OpenSslError(encrypt ? "encryption failed" : "bad padding after decryption"));
     }
     out.resize(static_cast<std::size_t>(written + tail));
     return Result<Bytes>::Ok(std::move(out));

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -15,9 +16,15 @@ namespace {
 
 constexpr std::string_view kTempMarker = ".tmp-";
 
-long RealWrite(int fd, const void* data, std::size_t size) { return ::write(fd, data, size); }
-int RealFsync(int fd) { return ::fsync(fd); }
-int RealRename(const char* from, const char* to) { return ::rename(from, to); }
+long RealWrite(int fd, const void* data, std::size_t size) {
+    return ::write(fd, data, size);
+}
+int RealFsync(int fd) {
+    return ::fsync(fd);
+}
+int RealRename(const char* from, const char* to) {
+    return ::rename(from, to);
+}
 
 const Files::SystemCalls kReal{&RealWrite, &RealFsync, &RealRename};
 const Files::SystemCalls* g_calls = &kReal;
@@ -98,7 +105,7 @@ std::string ParentOf(const std::string& path) {
 }  // namespace
 
 bool Files::Exists(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -121,7 +128,6 @@ Result<bool> Files::WriteAtomic(const std::string& path, ByteSpan bytes, const C
         ::unlink(temp.c_str());
         return Result<bool>::Fail(std::move(error));
     };
-    ::fchmod(fd.get(), 0600);
 
     std::string error;
     if (!WriteFully(fd.get(), bytes, error, temp)) return fail(error);
@@ -129,7 +135,8 @@ Result<bool> Files::WriteAtomic(const std::string& path, ByteSpan bytes, const C
     if (::lseek(fd.get(), 0, SEEK_SET) != 0) return fail(Errno("cannot rewind", temp));
     auto back = ReadFd(fd.get(), bytes.size() + 1, temp);
     if (!back) return fail(back.error());
-    if (back.value().size() != bytes.size() || !std::equal(bytes.begin(), bytes.end(), back.value().begin())) {
+    if (back.value().size() != bytes.size() ||
+        !std::equal(bytes.begin(), bytes.end(), back.value().begin())) {
         return fail(fmt::format("'{}' does not read back as written", temp));
     }
     if (check) {
@@ -151,7 +158,7 @@ Result<bool> Files::WriteAtomic(const std::string& path, ByteSpan bytes, const C
 Result<std::string> Files::MoveAside(const std::string& path, std::string_view tag) {
     for (int n = 1; n < 1000; ++n) {
         std::string aside = fmt::format("{}.{}-{}", path, tag, n);
-        struct stat st{};
+        struct stat st {};
         if (::lstat(aside.c_str(), &st) == 0) continue;
         // link + unlink never overwrites an existing name, unlike rename.
         if (::link(path.c_str(), aside.c_str()) == 0) {
@@ -187,8 +194,12 @@ void Files::RemoveStaleTemporaries(const std::string& path) {
     }
 }
 
-void Files::SetSystemCalls(const SystemCalls* calls) { g_calls = calls ? calls : &kReal; }
+void Files::SetSystemCalls(const SystemCalls* calls) {
+    g_calls = calls ? calls : &kReal;
+}
 
-const Files::SystemCalls& Files::RealSystemCalls() { return kReal; }
+const Files::SystemCalls& Files::RealSystemCalls() {
+    return kReal;
+}
 
 }  // namespace hd

@@ -9,15 +9,21 @@ TEST(Base64Test, EncodesAndDecodesTheRfc4648Vectors) {
         const char* plain;
         const char* encoded;
     } cases[] = {
-        {"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},         {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(hd::Base64::Encode(hd::AsBytes(c.plain)), c.encoded);
         auto decoded = hd::Base64::Decode(c.encoded);
         ASSERT_TRUE(decoded) << c.encoded << ": " << decoded.error();
         EXPECT_EQ(hd::ToText(decoded.value()), c.plain);
-        EXPECT_EQ(hd::Base64::EncodedSize(std::string_view(c.plain).size()), std::string_view(c.encoded).size());
+        EXPECT_EQ(hd::Base64::EncodedSize(std::string_view(c.plain).size()),
+                  std::string_view(c.encoded).size());
     }
 }
 
@@ -37,18 +43,18 @@ TEST(Base64Test, UsesPlusAndSlashAndRoundTripsEveryByte) {
 
 TEST(Base64Test, StrictDecodingRejectsBadText) {
     const char* bad[] = {
-        "Zg=",        // length
-        "Zg",         // unpadded
-        "Zm9vYg==\n", // line break
-        "Zm9v Yg==",  // space
-        "Zm=v",       // padding in the middle of a quantum
-        "Zg==Zm9v",   // padding before the end
-        "Z===",       // too much padding
-        "====",       //
-        "Zh==",       // non-zero padding bits
-        "Zm9=",       //
-        "Zm-v",       // URL-safe alphabet is not ours
-        "Zm_v",       //
+        "Zg=",         // length
+        "Zg",          // unpadded
+        "Zm9vYg==\n",  // line break
+        "Zm9v Yg==",   // space
+        "Zm=v",        // padding in the middle of a quantum
+        "Zg==Zm9v",    // padding before the end
+        "Z===",        // too much padding
+        "====",        //
+        "Zh==",        // non-zero padding bits
+        "Zm9=",        //
+        "Zm-v",        // URL-safe alphabet is not ours
+        "Zm_v",        //
     };
     for (const char* text : bad) {
         auto r = hd::Base64::Decode(text);

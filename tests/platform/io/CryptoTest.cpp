@@ -84,7 +84,8 @@ TEST(CryptoTest, Md5MatchesRfc1321) {
         {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
          "57edf4a22be3c955ac49da2e2107b67a"},
     };
-    for (const Case& c : cases) EXPECT_EQ(hd::Crypto::ToHex(hd::Crypto::Md5(hd::AsBytes(c.text))), c.digest) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(hd::Crypto::ToHex(hd::Crypto::Md5(hd::AsBytes(c.text))), c.digest) << c.text;
 }
 
 }  // namespace

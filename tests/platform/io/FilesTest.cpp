@@ -57,9 +57,8 @@ const hd::Files::SystemCalls kFaulty{&FaultyWrite, &FaultyFsync, &FaultyRename};
 class FilesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _dir = fs::temp_directory_path() /
-               ("files_test_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        _dir = fs::temp_directory_path() / ("files_test_" + std::to_string(::getpid()) + "_" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(_dir);
         fs::create_directories(_dir);
         g_faults = {};
@@ -126,7 +125,8 @@ TEST_F(FilesTest, FailedSyncRenameOrCheckKeepTheOldFile) {
         bool fail_fsync;
         bool fail_rename;
         bool reject;
-    } cases[] = {{"fsync", true, false, false}, {"rename", false, true, false}, {"check", false, false, true}};
+    } cases[] = {
+        {"fsync", true, false, false}, {"rename", false, true, false}, {"check", false, false, true}};
     for (const Case& c : cases) {
         g_faults = {};
         g_faults.fail_fsync = c.fail_fsync;
@@ -165,7 +165,8 @@ TEST_F(FilesTest, MoveAsideNeverOverwritesAndReadAllHonoursItsLimit) {
 TEST_F(FilesTest, StaleTemporariesOfOneFileAreRemoved) {
     const std::string path = Path("record.dat");
     ASSERT_TRUE(hd::Files::WriteAtomic(path, hd::AsBytes("kept")));
-    for (const char* name : {"record.dat.tmp-a1B2c3", "record.dat.tmp-zzzzzz", "other.dat.tmp-a1B2c3", "record.dat.bak"}) {
+    for (const char* name :
+         {"record.dat.tmp-a1B2c3", "record.dat.tmp-zzzzzz", "other.dat.tmp-a1B2c3", "record.dat.bak"}) {
         ASSERT_TRUE(hd::Files::WriteAtomic(Path(name), hd::AsBytes("x")));
     }
     hd::Files::RemoveStaleTemporaries(path);
