@@ -1,6 +1,8 @@
 #include "boot/Part_Logo.h"
 
+#include "data/masterdata/MasterDataManager.h"
 #include "data/save/SaveDataHolder.h"
+#include "framework/message/MessageManager.h"
 #include "framework/part/PartManager.h"
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
@@ -13,18 +15,27 @@ using NUK::Routine;
 void Part_Logo::Initialize() {}
 
 Routine Part_Logo::Setup(const NUK::PartArguments&) {
+    NUK::MessageManager* messages = NUK::MessageManager::instance();
+    messages->set_language(NUK::MessageManager::eLanguage::US);
+    messages->LoadAll();
+    co_yield messages->waitLoading();
     Co::Run(BackgroundLoading(), Co::eType::Update, gameObject());
     Co::Run(Execute(), Co::eType::Update, gameObject());
     co_return;
 }
 
 Routine Part_Logo::BackgroundLoading() {
+    MasterDataManager* master_data = MasterDataManager::instance();
+    Co::Run(master_data->LoadAll(), Co::eType::Update, master_data->gameObject());
+
     NUK::SoundManager* sound = NUK::SoundManager::instance();
     while (!sound->isInitialized()) co_yield nullptr;
     size_t sound_count = 0;
     co_yield sound->LoadSound(std::string(NUK::SoundManager::kSoundBundlePath),
                               [&sound_count](const NUK::SoundManager::SoundList& added) { sound_count = added.size(); });
     hd::EventLog::Emit("sounds_loaded", {{"count", sound_count}});
+
+    co_yield master_data->waitLoading();
     _is_finished_loading = true;
 }
 

@@ -1,15 +1,13 @@
-// Writes the game's sound bundle: every music track and sound effect, as WAV entries.
-//   synth BUNDLE_FILE [--wav DIR]
+// Writes the game's sound clips, every music track and sound effect, as WAV files into a folder.
+//   synth OUT_DIR
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <vector>
 
 #include "Effects.h"
 #include "Music.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/content/AssetBundle.h"
 
 namespace {
 
@@ -37,25 +35,18 @@ bool WriteFile(const std::filesystem::path& path, const std::string& bytes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && !(argc == 4 && std::string(argv[2]) == "--wav")) {
-        std::fprintf(stderr,
-                     "usage: synth BUNDLE_FILE [--wav DIR]   (--wav also writes each clip as a WAV file)\n");
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: synth OUT_DIR\n");
         return 2;
     }
-    std::vector<hd::AssetBundle::Source> clips;
+    const std::filesystem::path dir = argv[1];
+    bool ok = true;
     for (const synth::Song& song : kSongs) {
         char name[16];
-        std::snprintf(name, sizeof name, "BGM_%04d", song.id);
-        clips.push_back({name, std::string(hd::AudioClip::kAssetKind),
-                         hd::EncodeWav16(2, synth::kRate, synth::RenderSong(song))});
+        std::snprintf(name, sizeof name, "BGM_%04d.wav", song.id);
+        ok = WriteFile(dir / name, hd::EncodeWav16(2, synth::kRate, synth::RenderSong(song))) && ok;
     }
     for (const synth::Effect& effect : synth::Effects())
-        clips.push_back({effect.name, std::string(hd::AudioClip::kAssetKind),
-                         hd::EncodeWav16(1, synth::kRate, effect.render())});
-
-    bool ok = WriteFile(argv[1], hd::AssetBundle::Write(clips));
-    if (argc == 4)
-        for (const auto& clip : clips)
-            ok = WriteFile(std::filesystem::path(argv[3]) / (clip.name + ".wav"), clip.bytes) && ok;
+        ok = WriteFile(dir / (effect.name + ".wav"), hd::EncodeWav16(1, synth::kRate, effect.render())) && ok;
     return ok ? 0 : 1;
 }

@@ -28,8 +28,8 @@ int MasterDataManager::LOAD_MAX_COUNT() {
 
 void MasterDataManager::SetProcessorCountForLoading(std::optional<int> processors) { s_processors = processors; }
 
-void MasterDataManager::OnAwake() {
-    _wait_loading = NUK::ConditionWait::Make([self = hd::Ref<MasterDataManager>(this)] {
+NUK::Routine MasterDataManager::waitLoading() {
+    return NUK::ConditionWait::Make([self = hd::Ref<MasterDataManager>(this)] {
         const MasterDataManager* m = self.get();
         return m != nullptr && m->isLoading();
     });

@@ -34,7 +34,8 @@ public:
     }
 
     bool isLoading() const { return _loading_count > 0 || _async_count > 0; }
-    const NUK::Routine& waitLoading() const { return _wait_loading; }
+    /// A wait that runs while tables are loading (a new one each call, so it can be waited on again).
+    NUK::Routine waitLoading();
     std::size_t tableCount() const { return _master_data_list.size(); }
     int asyncCount() const { return _async_count; }
 
@@ -42,9 +43,6 @@ public:
     static int LOAD_MAX_COUNT();
     /// Pretends to run on that many processors (before the first use; tests).
     static void SetProcessorCountForLoading(std::optional<int> processors);
-
-protected:
-    void OnAwake() override;
 
 private:
     using Loader = std::shared_ptr<NUK::AssetBundleLoader>;
@@ -62,7 +60,6 @@ private:
     absl::flat_hash_map<std::type_index, std::shared_ptr<const MasterData_Base>> _master_data_list;
     int _loading_count = 0;
     int _async_count = 0;
-    NUK::Routine _wait_loading;
     static inline std::optional<int> s_processors;
 };
 

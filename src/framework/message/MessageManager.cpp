@@ -33,16 +33,12 @@ MessageManager* MessageManager::instance() {
     if (hd::World* world = hd::World::currentOrNull()) found = world->FindObjectOfType<MessageManager>();
     if (!found) found = hd::GameObject::Create("MessageManager")->AddComponent<MessageManager>();
     _instance = found;
-    found->MakeWaitLoading();
     return found;
 }
 
-void MessageManager::Awake() { MakeWaitLoading(); }
-
-void MessageManager::MakeWaitLoading() {
-    if (_wait_loading) return;
+Routine MessageManager::waitLoading() {
     // A destroyed manager loads nothing, so the wait ends with it.
-    _wait_loading = ConditionWait::Make([self = hd::Ref<MessageManager>(this)] {
+    return ConditionWait::Make([self = hd::Ref<MessageManager>(this)] {
         const MessageManager* m = self.get();
         return m != nullptr && m->_loading_count > 0;
     });

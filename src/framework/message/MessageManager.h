@@ -44,8 +44,8 @@ public:
     std::string GetMessage(int message_id, bool is_replace_control_code);
 
     bool isLoading() const { return _loading_count > 0; }
-    /// Runs while messages are loading.
-    const Routine& waitLoading() const { return _wait_loading; }
+    /// A wait that runs while messages are loading (a new one each call, so it can be waited on again).
+    Routine waitLoading();
     std::size_t count() const { return _message_table.size(); }
 
     ControlCodeStore& userControlCode() { return _user_control_code; }
@@ -54,17 +54,13 @@ public:
     /// The parsing rules of message files, for any table.
     static void ConvertMessageData(std::string_view text, absl::flat_hash_map<int, std::string>& table);
 
-    void Awake() override;
-
 private:
-    void MakeWaitLoading();
     static inline hd::Ref<MessageManager> _instance;
     eLanguage _language = eLanguage::US;
     absl::flat_hash_map<int, std::string> _message_table;
     ControlCodeStore _user_control_code;
     ControlCodeStore _global_control_code;
     int _loading_count = 0;
-    Routine _wait_loading;
 };
 
 }  // namespace NUK

@@ -26,7 +26,7 @@ enum class eBinaryType : std::uint8_t {
 
 // Limits against hostile streams: a few bytes can otherwise announce billions of nulls or nest
 // inline objects until the stack runs out.
-constexpr std::size_t kMaxValues = 1u << 20;
+constexpr std::size_t kMaxValues = 1u << 18;
 constexpr int kMaxNesting = 64;
 
 struct MemberType {
@@ -417,8 +417,9 @@ private:
 
     bool ReadBinaryArray(Value& out, int depth) {
         std::int32_t id = 0, rank = 0;
+        if (!Int32(id)) return false;
         auto shape = Byte();
-        if (!Int32(id) || !shape || !Count(rank, "array rank")) return false;
+        if (!shape || !Count(rank, "array rank")) return false;
         if (*shape > 5) return Error(fmt::format("bad array shape {}", *shape));
         if (rank < 1 || rank > 32) return Error(fmt::format("bad array rank {}", rank));
         std::size_t count = 1;
