@@ -11,6 +11,8 @@
 #include "framework/part/PartManager.h"
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
+#include "framework/sound/SoundManager.h"
+#include "platform/app/EventLog.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 
@@ -55,6 +57,14 @@ Routine Part_Logo::Setup(const NUK::PartArguments&) {
 Routine Part_Logo::BackgroundLoading() {
     MasterDataManager* master_data = MasterDataManager::instance();
     Co::Run(master_data->LoadAll(), Co::eType::Update, master_data->gameObject());
+
+    NUK::SoundManager* sound = NUK::SoundManager::instance();
+    while (!sound->isInitialized()) co_yield nullptr;
+    size_t sound_count = 0;
+    co_yield sound->LoadSound(std::string(NUK::SoundManager::kSoundBundlePath),
+                              [&sound_count](const NUK::SoundManager::SoundList& added) { sound_count = added.size(); });
+    hd::EventLog::Emit("sounds_loaded", {{"count", sound_count}});
+
     // The main part's screens wait in the resource pack.
     hd::World::current().LoadSceneAdditive(NUK::ResourceScene::kSceneName);
     co_yield nullptr;
@@ -84,4 +94,10 @@ Routine Part_Logo::OnTerminate() {
         co_yield policy->Open();
         while (ref && ref->isOpen()) co_yield nullptr;
     }
+
+    // The music setting of the progress record; the options panel and the ad screen re-apply it later.
+    NUK::SoundManager* sound = NUK::SoundManager::instance();
+    sound->SetBGMOffQuery(
+        [] { return SaveDataHolder::instance()->system_data.isOptionFlag(SystemSaveData::eOptionFlag::BGMOff); });
+    sound->SetVolumeDefaultBGM();
 }

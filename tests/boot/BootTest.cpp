@@ -66,6 +66,8 @@ TEST_F(BootTest, FirstStartShowsTheLogoAndWaitsForConsent) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"part:Logo", "menu:Canvas_Logo+", "menu:Canvas_Logo-",
                                                   "menu:Canvas_Policy+", "menu:Canvas_Policy-", "part:Main"}));
     run.Frame();
+    EXPECT_EQ(hd::GameObject::Find("Part_Logo"), nullptr);
+    EXPECT_NE(hd::GameObject::Find("Part_Main"), nullptr);
     NUK::MenuManager* menus = NUK::MenuManager::instance();
     NUK::MenuBase* logo = nullptr;
     EXPECT_FALSE(menus->TryGet<NUK::MenuBase>("Canvas_Logo", logo)) << "released after use";
