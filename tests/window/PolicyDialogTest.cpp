@@ -38,6 +38,7 @@ struct ScreenRect {
 struct Observed {
     std::string settled_png, closed_png;
     std::map<std::string, ScreenRect> rects;
+    int frames = 0;
     bool shot_settled = false, tapped = false, closed = false, shot_closed = false, agreed = false;
 };
 Observed g;
@@ -55,6 +56,9 @@ public:
     }
     void OnDestroy() override { Input::RemoveSource(_script); }
     void Update() override {
+        ++g.frames;
+        // A loaded machine draws slowly; the run ends with a verdict rather than at the test's timeout.
+        if (Time::realtimeSinceStartup() > 75.0f) Application::current()->Quit();
         Menu_Policy* policy = nullptr;
         if (!NUK::MenuManager::IsAvailable() ||
             !NUK::MenuManager::instance()->TryGet<Menu_Policy>("Canvas_Policy", policy) || !policy)
@@ -154,7 +158,7 @@ TEST(PolicyDialogTest, ShowsTheDialogReadablyAndClosesItOnOk) {
     auto backend = AppBackend::CreateWindow({540, 960, false}, &why);
     ASSERT_TRUE(backend) << "no window: " << why;
     AppOptions options;
-    options.frames = 1500;  // a safety net: the observer ends the run
+    options.frames = 20000;  // a safety net: the observer ends the run
     {
         Application app(options, std::move(backend));
         ASSERT_EQ(app.Run([] {
@@ -164,8 +168,8 @@ TEST(PolicyDialogTest, ShowsTheDialogReadablyAndClosesItOnOk) {
                   0);
     }
     std::filesystem::remove_all(data);
-    ASSERT_TRUE(g.shot_settled) << "the policy dialog never settled";
-    ASSERT_TRUE(g.closed) << "the tap on OK did not close the dialog";
+    ASSERT_TRUE(g.shot_settled) << "the policy dialog never settled (" << g.frames << " frames)";
+    ASSERT_TRUE(g.closed) << "the tap on OK did not close the dialog (" << g.frames << " frames)";
     EXPECT_TRUE(g.agreed);
     ASSERT_TRUE(g.shot_closed);
 
