@@ -15,13 +15,17 @@ float Draw(RandomStream& r, ParticleRange range) { return range.min == range.max
 }  // namespace
 
 void ParticleSystem::ForEach(bool with_children, void (ParticleSystem::*fn)()) {
+    _commanded = true;
     if (!with_children) {
         (this->*fn)();
         return;
     }
     std::vector<ParticleSystem*> all;
     gameObject()->GetComponentsInChildren(all, true);
-    for (ParticleSystem* p : all) (p->*fn)();
+    for (ParticleSystem* p : all) {
+        p->_commanded = true;
+        (p->*fn)();
+    }
 }
 
 void ParticleSystem::Play(bool with_children) { ForEach(with_children, &ParticleSystem::PlaySelf); }
@@ -143,8 +147,9 @@ void ParticleSystem::Simulate(float dt) {
     std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime; });
 }
 
-void ParticleSystem::Awake() {
-    if (main.playOnAwake) PlaySelf();
+// At Start rather than Awake, so the code that adds a system can still configure it.
+void ParticleSystem::Start() {
+    if (main.playOnAwake && !_commanded) PlaySelf();
 }
 
 void ParticleSystem::OnEnable() {

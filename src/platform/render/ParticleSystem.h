@@ -43,6 +43,7 @@ public:
         /// Seconds of one emission cycle.
         float duration = 1.0f;
         bool loop = true;
+        /// Plays by itself before its first frame, unless played or stopped before.
         bool playOnAwake = true;
         ParticleRange startLifetime{1.0f};
         ParticleRange startSpeed{2.0f};
@@ -113,7 +114,7 @@ public:
     /// Seconds into the current cycle.
     float time() const { return _time; }
 
-    void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void OnDisable() override;
     ~ParticleSystem() override;
@@ -141,6 +142,7 @@ private:
     size_t _next_burst = 0;
     bool _emitting = false;
     bool _registered = false;
+    bool _commanded = false;  // played, stopped or cleared by code
 };
 
 }  // namespace hd
