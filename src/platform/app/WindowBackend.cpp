@@ -40,10 +40,13 @@ eKeyCode KeyFor(SDL_Keycode k) {
 // A portrait GL 3.3 window on the real clock, with the frame rate capped at the target.
 class WindowBackend final : public AppBackend {
 public:
-    WindowBackend(SDL_Window* window, SDL_GLContext context)
+    WindowBackend(SDL_Window* window, SDL_GLContext context, bool vsync)
         : _window(window), _context(context), _start(SDL_GetPerformanceCounter()) {
         // Adaptive sync is refused by some drivers (Mesa's llvmpipe); plain vsync then.
-        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+        if (!vsync)
+            SDL_GL_SetSwapInterval(0);
+        else if (SDL_GL_SetSwapInterval(-1) != 0)
+            SDL_GL_SetSwapInterval(1);
         UpdateScreen();
     }
     ~WindowBackend() override {
@@ -200,7 +203,7 @@ std::unique_ptr<AppBackend> AppBackend::CreateWindow(const WindowOptions& option
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
-    return std::make_unique<WindowBackend>(window, context);
+    return std::make_unique<WindowBackend>(window, context, options.vsync);
 }
 
 }  // namespace hd

@@ -66,6 +66,9 @@ public:
     /// Makes a shader findable by its name; a later registration under the same name replaces it.
     static void Register(std::shared_ptr<Shader> shader);
 
+    /// The id of a property name, for the int overloads of materials and property blocks.
+    static int PropertyToID(std::string_view name) { return ShaderProperty::ToID(name); }
+
     // Global values, seen by every shader that declares a uniform of that name.
     static void SetGlobalFloat(std::string_view name, float v) { globals().SetFloat(ShaderProperty::ToID(name), v); }
     static void SetGlobalVector(std::string_view name, Vector4 v) { globals().SetVector(ShaderProperty::ToID(name), v); }
