@@ -1,5 +1,6 @@
 #include "boot/Part_Logo.h"
 
+#include "data/save/SaveDataHolder.h"
 #include "framework/part/PartManager.h"
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
@@ -29,4 +30,7 @@ Routine Part_Logo::Execute() {
 
 Routine Part_Logo::OnTerminate() {
     while (!_is_finished_loading) co_yield nullptr;
+    SaveDataHolder* holder = SaveDataHolder::instance();
+    co_yield Co::Run(Co::eType::Update, holder->SystemLoad(), holder->WelcomeLoad());
+    holder->system_data.OnLoaded();
 }
