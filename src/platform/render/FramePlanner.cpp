@@ -223,9 +223,11 @@ void FramePlanner::Build(FramePlan& plan) {
                 if (a.distance != b.distance) return a.distance > b.distance;
                 return a.sortingOrder < b.sortingOrder;
             }
-            // Opaque: keep one material's draws together to save state changes.
-            if (a.material.get() != b.material.get()) return a.material.get() < b.material.get();
-            return a.mesh.get() < b.mesh.get();
+            // Opaque: keep one material's draws together to save state changes, in an order that
+            // is the same on every run.
+            if (a.material != b.material) return a.material->GetInstanceID() < b.material->GetInstanceID();
+            if (a.mesh != b.mesh) return a.mesh && b.mesh && a.mesh->GetInstanceID() < b.mesh->GetInstanceID();
+            return false;
         });
         plan.cameras.push_back(std::move(pass));
     }
