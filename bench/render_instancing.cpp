@@ -101,21 +101,33 @@ void BuildCrowd(int count) {
     }
 }
 
+// One window for every run, as the game has one: opened on first use, closed after the runs.
+struct Display {
+    std::unique_ptr<AppBackend> window;
+    std::unique_ptr<RenderSystem> renderer;  // after the window: destroyed first
+    std::string error;
+};
+std::unique_ptr<Display> g_display;
+
+Display& OpenDisplay() {
+    if (g_display) return *g_display;
+    g_display = std::make_unique<Display>();
+    g_display->window = AppBackend::CreateWindow({540, 960, false, false}, &g_display->error);
+    if (g_display->window) g_display->renderer = RenderSystem::CreateGL(&g_display->error);
+    return *g_display;
+}
+
 void BM_InstancedCrowdFrame(benchmark::State& state) {
-    std::string why;
-    auto window = AppBackend::CreateWindow({540, 960, false, false}, &why);
-    if (!window) {
-        state.SkipWithError(("no display (" + why + "); run under xvfb-run -a").c_str());
+    Display& d = OpenDisplay();
+    if (!d.renderer) {
+        state.SkipWithError(("no display or OpenGL (" + d.error + "); run under xvfb-run -a").c_str());
         return;
     }
-    auto renderer = RenderSystem::CreateGL(&why);
-    if (!renderer) {
-        state.SkipWithError(("no OpenGL: " + why).c_str());
-        return;
-    }
+    AppBackend* window = d.window.get();
+    RenderSystem* renderer = d.renderer.get();
     {
         Engine engine;
-        engine.AddSystem(renderer.get());
+        engine.AddSystem(renderer);
         BuildCrowd(static_cast<int>(state.range(0)));
         engine.StepFrame();  // shaders compile and meshes upload outside the timing
         window->Present();
@@ -132,6 +144,7 @@ BENCHMARK(BM_InstancedCrowdFrame)->Arg(500)->Arg(5000)->Unit(benchmark::kMillise
 
 // The same frame with the null back end: what planning costs a headless run.
 void BM_InstancedCrowdPlanHeadless(benchmark::State& state) {
+    g_display.reset();  // one renderer at a time
     auto renderer = RenderSystem::CreateNull();
     Engine engine;
     engine.AddSystem(renderer.get());
@@ -143,4 +156,10 @@ BENCHMARK(BM_InstancedCrowdPlanHeadless)->Arg(500)->Arg(5000)->Unit(benchmark::k
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    g_display.reset();
+    return 0;
+}

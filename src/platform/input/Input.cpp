@@ -159,9 +159,10 @@ bool IsChange(const InputEvent& e) {
 
 std::vector<const Touch*> Visible() {
     std::vector<const Touch*> out;
+    out.reserve(s.touches.size());
     for (const auto& t : s.touches) out.push_back(&t.touch);
     std::stable_sort(out.begin(), out.end(), [](const Touch* a, const Touch* b) { return a->fingerId < b->fingerId; });
-    if (!s.multi_touch && out.size() > 1) out.resize(1);
+    if (!s.multi_touch && out.size() > 1) out.erase(out.begin() + 1, out.end());
     return out;
 }
 
