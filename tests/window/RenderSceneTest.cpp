@@ -167,8 +167,8 @@ void BuildScene() {
     for (int i = 0; i < 40; ++i)
         for (int j = 0; j < 25; ++j) {
             GameObject* go = GameObject::Create("Crowd");
-            go->transform()->setPosition({-10.0f + i * 0.5f, 0.15f, 12.0f + j * 0.5f});
-            go->transform()->setLocalScale(Vector3::one() * 0.3f);
+            go->transform()->setPosition({-6.0f + i * 0.3f, 0.1f, 12.0f + j * 0.5f});
+            go->transform()->setLocalScale({0.2f, 0.2f, 0.3f});
             go->AddComponent<MeshFilter>()->sharedMesh = box;
             auto* r = go->AddComponent<MeshRenderer>();
             r->setSharedMaterial(grid);
@@ -189,8 +189,8 @@ void BuildScene() {
     w[Lift1] = {-0.4f, 4.0f, 5.75f};
     w[Lift1Unlifted] = {-0.4f, 3.0f, 5.75f};
     w[Sparks] = {1.8f, 3.2f, 3};
-    w[GridA] = {-0.0f, 0.3f, 12.0f};   // i = 20, j = 0: green
-    w[GridB] = {0.5f, 0.3f, 12.0f};    // i = 21, j = 0: purple
+    w[GridA] = {0.0f, 0.2f, 12.0f};  // i = 20, j = 0: green
+    w[GridB] = {0.3f, 0.2f, 12.0f};  // i = 21, j = 0: purple
     w[Floor] = {1.6f, 0.0f, 1.5f};
     w[ShadowCentre] = {0.3f, 0.02f, 2.05f};
 }
@@ -260,9 +260,9 @@ TEST(RenderSceneTest, DrawsTheSceneAndSavesIt) {
     const auto& s = g_probes.screen;
     ASSERT_EQ(s.size(), static_cast<size_t>(ProbeCount));
 
-    // What was drawn: one instanced call carries the whole crowd.
+    // What was drawn: the crowd in view, the floor, four solids and the two lifted boxes.
     EXPECT_EQ(g_probes.stats.cameras, 1);
-    EXPECT_GE(g_probes.stats.instances, 1000 + 2 + 6);
+    EXPECT_EQ(g_probes.stats.instances, 1000 + 1 + 4 + 1 + 2);
     EXPECT_EQ(g_probes.stats.particles, 120);
 
     // Not blank: a real picture has many colours.

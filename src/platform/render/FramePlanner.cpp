@@ -50,6 +50,34 @@ bool Visible(uint32_t mask, int layer) { return layer >= 0 && layer < 32 && (mas
 
 using GroupKey = std::tuple<const Material*, const Mesh*, int>;
 
+// The six planes of a view-projection (inward normals), for sphere tests.
+struct Frustum {
+    Vector4 planes[6];
+    explicit Frustum(const Matrix4x4& vp) {
+        for (int i = 0; i < 3; ++i)
+            for (int sign : {-1, 1}) {
+                Vector4 p;
+                for (int c = 0; c < 4; ++c) p[c] = vp(3, c) + sign * vp(i, c);
+                const float len = Vector3(p.x, p.y, p.z).magnitude();
+                planes[i * 2 + (sign > 0)] = len > 0.0f ? p * (1.0f / len) : p;
+            }
+    }
+    bool Sees(Vector3 centre, float radius) const {
+        for (const Vector4& p : planes)
+            if (p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w < -radius) return false;
+        return true;
+    }
+};
+
+// A sphere around the mesh's box, placed by the model matrix (scale taken as its largest axis).
+bool InView(const Frustum& f, const Mesh& mesh, const Matrix4x4& model) {
+    const Bounds& b = mesh.bounds();
+    const float scale = std::max({Vector3(model(0, 0), model(1, 0), model(2, 0)).magnitude(),
+                                  Vector3(model(0, 1), model(1, 1), model(2, 1)).magnitude(),
+                                  Vector3(model(0, 2), model(1, 2), model(2, 2)).magnitude()});
+    return f.Sees(model.MultiplyPoint3x4(b.center), b.extents.magnitude() * scale);
+}
+
 }  // namespace
 
 void Graphics::DrawMesh(std::shared_ptr<Mesh> mesh, const Matrix4x4& matrix, std::shared_ptr<Material> material,
@@ -113,6 +141,7 @@ void FramePlanner::Build(FramePlan& plan) {
         if (cam->clearFlags == eCameraClearFlags::Skybox) pass.sky = RenderSettings::skybox;
         if (pass.pixelRect.width <= 0.0f || pass.pixelRect.height <= 0.0f) continue;
 
+        const Frustum frustum(pass.projection * pass.view);
         group_index.clear();
         groups.clear();
         auto add_grouped = [&](const std::shared_ptr<Mesh>& mesh, int submesh, const std::shared_ptr<Material>& m,
@@ -144,6 +173,7 @@ void FramePlanner::Build(FramePlan& plan) {
             const auto& mats = r->sharedMaterials();
             const PropertySheet* block = r->HasPropertyBlock() ? &r->propertyBlock().values() : nullptr;
             const Matrix4x4 model = r->transform()->localToWorldMatrix();
+            if (!InView(frustum, *mesh, model)) continue;
             for (int i = 0; i < mesh->subMeshCount() && i < static_cast<int>(mats.size()); ++i) {
                 const auto& m = mats[i];
                 if (!m || !m->shader()) continue;

@@ -44,7 +44,7 @@ TEST_F(RenderSystemTest, InstancedRenderersShareOneCallWithTheirOwnValues) {
     for (int i = 0; i < 500; ++i) {
         MaterialPropertyBlock block;
         block.SetColor(colour_id, Color(i / 500.0f, 0, 0, 1));
-        Add({static_cast<float>(i), 0, 10}, lit)->SetPropertyBlock(block);
+        Add({(i % 25) * 0.5f - 6.0f, 0, 30.0f + i / 25}, lit)->SetPropertyBlock(block);
     }
     Add({0, 1, 10}, lit);  // no block: the material's colour
     Frame();
@@ -53,8 +53,8 @@ TEST_F(RenderSystemTest, InstancedRenderersShareOneCallWithTheirOwnValues) {
     EXPECT_TRUE(call.instanced);
     ASSERT_EQ(call.count, 501u);
     const auto& inst = renderer().lastPlan().instances;
-    EXPECT_FLOAT_EQ(inst[call.first + 250].props[0].x, 0.5f);
-    EXPECT_FLOAT_EQ(inst[call.first + 250].model.GetPosition().x, 250.0f);
+    EXPECT_FLOAT_EQ(inst[call.first + 260].props[0].x, 260 / 500.0f);
+    EXPECT_EQ(inst[call.first + 260].model.GetPosition(), Vector3(-1, 0, 40));
     EXPECT_EQ(inst[call.first + 500].props[0], lit->color().ToVector4());
     EXPECT_EQ(renderer().stats().instances, 501);
 }
@@ -89,6 +89,28 @@ TEST_F(RenderSystemTest, DrawsOnlyWhatEachCameraSees) {
     EXPECT_EQ(Calls(0).size(), 1u);
     ASSERT_EQ(Calls(1).size(), 1u);
     EXPECT_EQ(renderer().lastPlan().instances[Calls(1)[0].first].model.GetPosition(), hidden->transform()->position());
+}
+
+TEST_F(RenderSystemTest, SkipsWhatLiesOutsideTheView) {
+    struct Case {
+        Vector3 position;
+        float scale;
+        bool drawn;
+    } cases[] = {
+        {{0, 0, 10}, 1, true},        {{0, 0, -10}, 1, false},  // ahead; behind the camera
+        {{40, 0, 10}, 1, false},      {{40, 0, 10}, 60, true},  // far to the side, unless huge
+        {{0, 0, 2000}, 1, false},     {{0, 0, 0.2f}, 1, true},  // past the far plane; grazing the near one
+    };
+    for (const Case& c : cases) Add(c.position, lit)->transform()->setLocalScale(Vector3::one() * c.scale);
+    Frame();
+    for (const Case& c : cases) {
+        bool found = false;
+        for (const DrawCall& call : Calls()) {
+            const Matrix4x4& m = renderer().lastPlan().instances[call.first].model;
+            found |= m.GetPosition() == c.position && m(0, 0) == c.scale;
+        }
+        EXPECT_EQ(found, c.drawn) << c.position.x << "," << c.position.z << " x" << c.scale;
+    }
 }
 
 TEST_F(RenderSystemTest, OwnMaterialIsACopyAndSharedStaysShared) {
