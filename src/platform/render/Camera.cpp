@@ -7,13 +7,6 @@
 #include "platform/core/GameObject.h"
 
 namespace hd {
-namespace {
-std::vector<Camera*>& registry() {
-    static std::vector<Camera*> r;
-    return r;
-}
-}  // namespace
-
 Rect Camera::pixelRect() const {
     // The normalised rectangle is clipped to the screen, as a viewport is.
     float x0 = Mathf::Clamp01(rect.x), y0 = Mathf::Clamp01(rect.y);
@@ -88,26 +81,13 @@ Ray Camera::ScreenPointToRay(Vector2 screen) const {
     return ViewportPointToRay(Vector2(ScreenToViewportPoint(Vector3(screen, 0.0f))));
 }
 
-void Camera::OnEnable() {
-    if (!_registered) registry().push_back(this);
-    _registered = true;
-}
-
-void Camera::OnDisable() {
-    if (_registered) std::erase(registry(), this);
-    _registered = false;
-}
-
-Camera::~Camera() {
-    if (_registered) std::erase(registry(), this);
-}
-
 Camera* Camera::main() {
-    for (Camera* c : registry())
+    const auto& all = allCameras();
+    for (Camera* c : all)
         if (c->gameObject()->name() == "MainCamera") return c;
-    return registry().empty() ? nullptr : registry().front();
+    return all.empty() ? nullptr : all.front();
 }
 
-const std::vector<Camera*>& Camera::allCameras() { return registry(); }
+const std::vector<Camera*>& Camera::allCameras() { return ActiveList<Camera>::items(); }
 
 }  // namespace hd

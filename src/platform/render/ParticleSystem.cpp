@@ -7,10 +7,6 @@
 
 namespace hd {
 namespace {
-std::vector<ParticleSystem*>& registry() {
-    static std::vector<ParticleSystem*> r;
-    return r;
-}
 float Draw(RandomStream& r, ParticleRange range) { return range.min == range.max ? range.min : r.Range(range.min, range.max); }
 }  // namespace
 
@@ -152,25 +148,11 @@ void ParticleSystem::Start() {
     if (main.playOnAwake && !_commanded) PlaySelf();
 }
 
-void ParticleSystem::OnEnable() {
-    if (!_registered) registry().push_back(this);
-    _registered = true;
-}
-
-void ParticleSystem::OnDisable() {
-    if (_registered) std::erase(registry(), this);
-    _registered = false;
-}
-
-ParticleSystem::~ParticleSystem() {
-    if (_registered) std::erase(registry(), this);
-}
-
-const std::vector<ParticleSystem*>& ParticleSystem::active() { return registry(); }
+const std::vector<ParticleSystem*>& ParticleSystem::active() { return ActiveList<ParticleSystem>::items(); }
 
 void ParticleSystem::SimulateAll(float dt) {
     // A system may be disabled by what another one triggers; iterate a copy.
-    std::vector<ParticleSystem*> systems = registry();
+    std::vector<ParticleSystem*> systems = active();
     for (ParticleSystem* p : systems)
         if (p->enabled()) p->Simulate(dt);
 }

@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Random.h"
 #include "platform/math/Color.h"
+#include "platform/render/ActiveList.h"
 #include "platform/render/Gradient.h"
 #include "platform/render/Material.h"
 
@@ -115,9 +116,8 @@ public:
     float time() const { return _time; }
 
     void Start() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    ~ParticleSystem() override;
+    void OnEnable() override { _active.Join(this); }
+    void OnDisable() override { _active.Leave(); }
 
     /// Systems on active objects, in the order they were enabled.
     static const std::vector<ParticleSystem*>& active();
@@ -141,7 +141,7 @@ private:
     float _emit_carry = 0.0f;
     size_t _next_burst = 0;
     bool _emitting = false;
-    bool _registered = false;
+    ActiveList<ParticleSystem>::Entry _active;
     bool _commanded = false;  // played, stopped or cleared by code
 };
 

@@ -5,20 +5,9 @@
 #include "platform/core/GameObject.h"
 
 namespace hd {
-namespace {
-std::vector<Renderer*>& registry() {
-    static std::vector<Renderer*> r;
-    return r;
-}
-}  // namespace
-
 // A clone shares the original's materials, as a prefab instance does, and owns none of them.
 Renderer::Renderer(const Renderer& other)
     : Component(other), sortingOrder(other.sortingOrder), _materials(other._materials), _block(other._block) {}
-
-Renderer::~Renderer() {
-    if (_registered) std::erase(registry(), this);
-}
 
 void Renderer::setSharedMaterial(std::shared_ptr<Material> m) {
     if (_materials.empty())
@@ -48,17 +37,7 @@ const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
     return _materials;
 }
 
-void Renderer::OnEnable() {
-    if (!_registered) registry().push_back(this);
-    _registered = true;
-}
-
-void Renderer::OnDisable() {
-    if (_registered) std::erase(registry(), this);
-    _registered = false;
-}
-
-const std::vector<Renderer*>& Renderer::active() { return registry(); }
+const std::vector<Renderer*>& Renderer::active() { return ActiveList<Renderer>::items(); }
 
 std::shared_ptr<Mesh> MeshRenderer::drawnMesh() const {
     auto* filter = GetComponent<MeshFilter>();

@@ -127,6 +127,24 @@ TEST_F(RenderSystemTest, OwnMaterialIsACopyAndSharedStaysShared) {
     EXPECT_EQ(clone->GetComponent<MeshRenderer>()->sharedMaterial(), lit);
 }
 
+TEST_F(RenderSystemTest, ClonesOfATemplateDrawAndPlay) {
+    auto prefab = GameObject::CreateTemplate("Effect");
+    prefab->AddComponent<MeshFilter>()->sharedMesh = MeshBuilder::Primitive(ePrimitiveType::Sphere);
+    prefab->AddComponent<MeshRenderer>()->setSharedMaterial(lit);
+    auto* ps = GameObject::Create("Sparks", prefab->transform())->AddComponent<ParticleSystem>();
+    ps->emission.bursts = {{0.0f, 3}};
+    ps->emission.rateOverTime = 0.0f;
+    Frame();
+    EXPECT_TRUE(Calls().empty()) << "a template draws nothing";
+    for (int i = 0; i < 2; ++i) Instantiate(*prefab)->transform()->setPosition({i * 2.0f, 0, 8});
+    Frame();
+    int meshes = 0, particles = 0;
+    for (const DrawCall& c : Calls()) (c.kind == eDrawKind::Mesh ? meshes : particles) += 1;
+    EXPECT_EQ(meshes, 2);
+    EXPECT_EQ(particles, 2);
+    EXPECT_EQ(renderer().stats().particles, 6);
+}
+
 TEST_F(RenderSystemTest, ImmediateInstancedDrawsLastOneFrame) {
     const Matrix4x4 m[3] = {Matrix4x4::Translate({0, 0, 5}), Matrix4x4::Translate({1, 0, 5}),
                             Matrix4x4::Translate({2, 0, 5})};
