@@ -135,7 +135,8 @@ void BM_InstancedCrowdFrame(benchmark::State& state) {
             engine.StepFrame();
             window->Present();
         }
-        state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+        state.counters["fps"] =
+            benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
         state.counters["draws"] = renderer->stats().drawCalls;
         state.counters["instances"] = renderer->stats().instances;
     }
@@ -150,7 +151,8 @@ void BM_InstancedCrowdPlanHeadless(benchmark::State& state) {
     engine.AddSystem(renderer.get());
     BuildCrowd(static_cast<int>(state.range(0)));
     for (auto _ : state) engine.StepFrame();
-    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["fps"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_InstancedCrowdPlanHeadless)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -46,7 +46,9 @@ void FillProps(InstanceData& d, const Material& m, const PropertySheet* block) {
     }
 }
 
-bool Visible(uint32_t mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1u << layer)); }
+bool Visible(uint32_t mask, int layer) {
+    return layer >= 0 && layer < 32 && (mask & (1u << layer));
+}
 
 using GroupKey = std::tuple<const Material*, const Mesh*, int>;
 
@@ -80,8 +82,9 @@ bool InView(const Frustum& f, const Mesh& mesh, const Matrix4x4& model) {
 
 }  // namespace
 
-void Graphics::DrawMesh(std::shared_ptr<Mesh> mesh, const Matrix4x4& matrix, std::shared_ptr<Material> material,
-                        int layer, int submesh, const MaterialPropertyBlock* block) {
+void Graphics::DrawMesh(std::shared_ptr<Mesh> mesh, const Matrix4x4& matrix,
+                        std::shared_ptr<Material> material, int layer, int submesh,
+                        const MaterialPropertyBlock* block) {
     if (!mesh || !material) return;
     ImmediateDraw d{std::move(mesh), submesh, std::move(material), layer, false, std::nullopt, {}};
     if (block && !block->isEmpty()) d.block = block->values();
@@ -105,12 +108,15 @@ void Graphics::DrawMeshInstanced(std::shared_ptr<Mesh> mesh, int submesh, std::s
         auto slot = std::find(ids.begin(), ids.end(), v.propertyId);
         if (slot == ids.end()) continue;
         size_t k = static_cast<size_t>(slot - ids.begin());
-        for (size_t i = 0; i < matrices.size() && i < v.values.size(); ++i) d.instances[i].props[k] = v.values[i];
+        for (size_t i = 0; i < matrices.size() && i < v.values.size(); ++i)
+            d.instances[i].props[k] = v.values[i];
     }
     immediate().push_back(std::move(d));
 }
 
-void FramePlanner::ClearImmediate() { immediate().clear(); }
+void FramePlanner::ClearImmediate() {
+    immediate().clear();
+}
 
 void FramePlanner::Build(FramePlan& plan) {
     plan.Clear();
@@ -125,7 +131,8 @@ void FramePlanner::Build(FramePlan& plan) {
     RenderSettings::AmbientColors(plan.ambientSky, plan.ambientEquator, plan.ambientGround);
 
     std::vector<Camera*> cameras = Camera::allCameras();
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
     absl::flat_hash_map<GroupKey, size_t> group_index;
     std::vector<std::pair<DrawCall, std::vector<InstanceData>>> groups;
@@ -144,8 +151,8 @@ void FramePlanner::Build(FramePlan& plan) {
         const Frustum frustum(pass.projection * pass.view);
         group_index.clear();
         groups.clear();
-        auto add_grouped = [&](const std::shared_ptr<Mesh>& mesh, int submesh, const std::shared_ptr<Material>& m,
-                               const InstanceData& d) {
+        auto add_grouped = [&](const std::shared_ptr<Mesh>& mesh, int submesh,
+                               const std::shared_ptr<Material>& m, const InstanceData& d) {
             GroupKey key{m.get(), mesh.get(), submesh};
             auto [it, fresh] = group_index.try_emplace(key, groups.size());
             if (fresh) {
@@ -191,13 +198,15 @@ void FramePlanner::Build(FramePlan& plan) {
                 call.block = block;
                 call.queue = queue;
                 call.sortingOrder = r->sortingOrder;
-                if (queue > RenderQueue::AlphaTest) call.distance = Vector3::Distance(r->bounds().center, pass.position);
+                if (queue > RenderQueue::AlphaTest)
+                    call.distance = Vector3::Distance(r->bounds().center, pass.position);
                 add_single(std::move(call), d);
             }
         }
 
         for (const ImmediateDraw& d : immediate()) {
-            if (!Visible(cam->cullingMask, d.layer) || d.submesh < 0 || d.submesh >= d.mesh->subMeshCount()) continue;
+            if (!Visible(cam->cullingMask, d.layer) || d.submesh < 0 || d.submesh >= d.mesh->subMeshCount())
+                continue;
             DrawCall call;
             call.mesh = d.mesh;
             call.submesh = d.submesh;
@@ -256,7 +265,8 @@ void FramePlanner::Build(FramePlan& plan) {
             // Opaque: keep one material's draws together to save state changes, in an order that
             // is the same on every run.
             if (a.material != b.material) return a.material->GetInstanceID() < b.material->GetInstanceID();
-            if (a.mesh != b.mesh) return a.mesh && b.mesh && a.mesh->GetInstanceID() < b.mesh->GetInstanceID();
+            if (a.mesh != b.mesh)
+                return a.mesh && b.mesh && a.mesh->GetInstanceID() < b.mesh->GetInstanceID();
             return false;
         });
         plan.cameras.push_back(std::move(pass));

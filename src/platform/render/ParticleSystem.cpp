@@ -7,7 +7,9 @@
 
 namespace hd {
 namespace {
-float Draw(RandomStream& r, ParticleRange range) { return range.min == range.max ? range.min : r.Range(range.min, range.max); }
+float Draw(RandomStream& r, ParticleRange range) {
+    return range.min == range.max ? range.min : r.Range(range.min, range.max);
+}
 }  // namespace
 
 void ParticleSystem::ForEach(bool with_children, void (ParticleSystem::*fn)()) {
@@ -24,7 +26,9 @@ void ParticleSystem::ForEach(bool with_children, void (ParticleSystem::*fn)()) {
     }
 }
 
-void ParticleSystem::Play(bool with_children) { ForEach(with_children, &ParticleSystem::PlaySelf); }
+void ParticleSystem::Play(bool with_children) {
+    ForEach(with_children, &ParticleSystem::PlaySelf);
+}
 
 void ParticleSystem::PlaySelf() {
     if (_emitting) return;
@@ -37,10 +41,12 @@ void ParticleSystem::PlaySelf() {
 
 void ParticleSystem::Stop(bool with_children, eParticleStop behaviour) {
     ForEach(with_children, behaviour == eParticleStop::StopEmitting ? &ParticleSystem::StopSelf
-                                                                   : &ParticleSystem::StopAndClearSelf);
+                                                                    : &ParticleSystem::StopAndClearSelf);
 }
 
-void ParticleSystem::Clear(bool with_children) { ForEach(with_children, &ParticleSystem::ClearSelf); }
+void ParticleSystem::Clear(bool with_children) {
+    ForEach(with_children, &ParticleSystem::ClearSelf);
+}
 
 bool ParticleSystem::IsAlive(bool with_children) const {
     if (_emitting || !_particles.empty()) return true;
@@ -60,7 +66,8 @@ void ParticleSystem::SpawnOne() {
     if (static_cast<int>(_particles.size()) >= main.maxParticles) return;
     Vector3 pos, dir = Vector3::forward();
     switch (shape.shape) {
-        case eParticleShape::Point: break;
+        case eParticleShape::Point:
+            break;
         case eParticleShape::Sphere:
             dir = _random.onUnitSphere();
             pos = dir * (shape.radius * std::cbrt(_random.value()));
@@ -78,9 +85,9 @@ void ParticleSystem::SpawnOne() {
             break;
         }
         case eParticleShape::Box:
-            pos = Vector3::Scale(Vector3(_random.Range(-0.5f, 0.5f), _random.Range(-0.5f, 0.5f),
-                                         _random.Range(-0.5f, 0.5f)),
-                                 shape.boxSize);
+            pos = Vector3::Scale(
+                Vector3(_random.Range(-0.5f, 0.5f), _random.Range(-0.5f, 0.5f), _random.Range(-0.5f, 0.5f)),
+                shape.boxSize);
             break;
     }
     Particle p;
@@ -134,11 +141,15 @@ void ParticleSystem::Simulate(float dt) {
     for (Particle& p : _particles) {
         p.age += dt;
         p.velocity += gravity * dt;
-        Vector3 v = p.velocity + (velocityOverLifetime.enabled ? velocityOverLifetime.velocity : Vector3::zero());
+        Vector3 v =
+            p.velocity + (velocityOverLifetime.enabled ? velocityOverLifetime.velocity : Vector3::zero());
         p.position += v * dt;
         float t = Mathf::Clamp01(p.age / p.lifetime);
-        p.size = p.startSize * (sizeOverLifetime.enabled ? Mathf::Lerp(sizeOverLifetime.start, sizeOverLifetime.end, t) : 1.0f);
-        p.color = colorOverLifetime.enabled ? p.startColor * colorOverLifetime.color.Evaluate(t) : p.startColor;
+        p.size =
+            p.startSize *
+            (sizeOverLifetime.enabled ? Mathf::Lerp(sizeOverLifetime.start, sizeOverLifetime.end, t) : 1.0f);
+        p.color =
+            colorOverLifetime.enabled ? p.startColor * colorOverLifetime.color.Evaluate(t) : p.startColor;
     }
     std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime; });
 }
@@ -148,7 +159,9 @@ void ParticleSystem::Start() {
     if (main.playOnAwake && !_commanded) PlaySelf();
 }
 
-const std::vector<ParticleSystem*>& ParticleSystem::active() { return ActiveList<ParticleSystem>::items(); }
+const std::vector<ParticleSystem*>& ParticleSystem::active() {
+    return ActiveList<ParticleSystem>::items();
+}
 
 void ParticleSystem::SimulateAll(float dt) {
     // A system may be disabled by what another one triggers; iterate a copy.

@@ -25,7 +25,8 @@ public:
         _materials = std::move(m);
         _owned.clear();
     }
-    /// The first slot as this renderer's own copy, made on first use (later changes touch only this renderer).
+    /// The first slot as this renderer's own copy, made on first use (later changes touch only this
+    /// renderer).
     std::shared_ptr<Material> material();
     /// Every slot as this renderer's own copy.
     const std::vector<std::shared_ptr<Material>>& materials();

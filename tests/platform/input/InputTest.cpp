@@ -42,9 +42,9 @@ TEST_F(InputTest, DragGoesThroughEveryPhase) {
     script->Drag(1, 4, {100, 100}, {160, 40});
     using P = eTouchPhase;
     const PointerFrame frames[] = {
-        {false, false, false, 0, P::Began, {0, 0}},     {true, true, false, 1, P::Began, {100, 100}},
-        {false, true, false, 1, P::Moved, {120, 80}},  {false, true, false, 1, P::Moved, {140, 60}},
-        {false, false, true, 1, P::Ended, {160, 40}},  {false, false, false, 0, P::Began, {160, 40}},
+        {false, false, false, 0, P::Began, {0, 0}},   {true, true, false, 1, P::Began, {100, 100}},
+        {false, true, false, 1, P::Moved, {120, 80}}, {false, true, false, 1, P::Moved, {140, 60}},
+        {false, false, true, 1, P::Ended, {160, 40}}, {false, false, false, 0, P::Began, {160, 40}},
     };
     for (int f = 0; f < 6; ++f) {
         Frame();
@@ -104,8 +104,11 @@ TEST_F(InputTest, KeysAndTheBackKey) {
     script->KeyPress(1, eKeyCode::Escape).KeyDown(3, eKeyCode::Space).KeyDown(4, eKeyCode::Space);
     struct Want {
         bool back, any_key, any_down, space_down;
-    } frames[] = {{false, false, false, false}, {true, true, true, false}, {false, false, false, false},
-                  {false, true, true, true},    {false, true, false, false}};
+    } frames[] = {{false, false, false, false},
+                  {true, true, true, false},
+                  {false, false, false, false},
+                  {false, true, true, true},
+                  {false, true, false, false}};
     for (int f = 0; f < 5; ++f) {
         Frame();
         SCOPED_TRACE(f);

@@ -13,9 +13,12 @@ TEST(MeshBuilderTest, PrimitivesAreClosedOutwardFacingAndSized) {
         bool solid;
         float tolerance;  // round shapes are polygons inside their circle
     } cases[] = {
-        {ePrimitiveType::Box, {1, 1, 1}, true, 1e-4f},      {ePrimitiveType::Sphere, {1, 1, 1}, true, 0.06f},
-        {ePrimitiveType::Capsule, {1, 2, 1}, true, 0.06f},  {ePrimitiveType::Cylinder, {1, 2, 1}, true, 0.06f},
-        {ePrimitiveType::Plane, {10, 0, 10}, false, 1e-4f}, {ePrimitiveType::Quad, {1, 1, 0}, false, 1e-4f},
+        {ePrimitiveType::Box, {1, 1, 1}, true, 1e-4f},
+        {ePrimitiveType::Sphere, {1, 1, 1}, true, 0.06f},
+        {ePrimitiveType::Capsule, {1, 2, 1}, true, 0.06f},
+        {ePrimitiveType::Cylinder, {1, 2, 1}, true, 0.06f},
+        {ePrimitiveType::Plane, {10, 0, 10}, false, 1e-4f},
+        {ePrimitiveType::Quad, {1, 1, 0}, false, 1e-4f},
     };
     for (const Case& c : cases) {
         auto mesh = MeshBuilder::Primitive(c.type);
@@ -28,7 +31,8 @@ TEST(MeshBuilderTest, PrimitivesAreClosedOutwardFacingAndSized) {
         const auto& idx = mesh->submeshes[0];
         ASSERT_EQ(idx.size() % 3, 0u);
         for (size_t i = 0; i < idx.size(); i += 3) {
-            Vector3 a = mesh->vertices[idx[i]], b = mesh->vertices[idx[i + 1]], d = mesh->vertices[idx[i + 2]];
+            Vector3 a = mesh->vertices[idx[i]], b = mesh->vertices[idx[i + 1]],
+                    d = mesh->vertices[idx[i + 2]];
             Vector3 winding = Vector3::Cross(b - a, d - a);
             // Flat shading: each corner carries the face's own normal, which the winding agrees with.
             EXPECT_GT(Vector3::Dot(winding, mesh->normals[idx[i]]), 0.0f);
@@ -62,8 +66,9 @@ TEST(MeshBuilderTest, ComposesPlacedAndTintedParts) {
     MeshBuilder b;
     b.SetColor(Color::red()).AddBox({0, 0.5f, 0}, Vector3::one());
     b.BeginSubMesh();
-    b.SetColor(Color::blue()).AddMesh(*MeshBuilder::Primitive(ePrimitiveType::Box),
-                                      Matrix4x4::TRS({0, 2, 0}, Quaternion::Euler({0, 45, 0}), {1, 2, 1}));
+    b.SetColor(Color::blue())
+        .AddMesh(*MeshBuilder::Primitive(ePrimitiveType::Box),
+                 Matrix4x4::TRS({0, 2, 0}, Quaternion::Euler({0, 45, 0}), {1, 2, 1}));
     auto mesh = b.Build("Figure");
     ASSERT_EQ(mesh->subMeshCount(), 2);
     EXPECT_EQ(mesh->colors[mesh->submeshes[0][0]], Color::red());

@@ -130,7 +130,8 @@ TEST_F(ParticleSystemTest, SameSeedGivesTheSameBurst) {
     for (auto* ps : {a, b}) ps->shape.shape = eParticleShape::Sphere;
     Simulate(0.5);
     ASSERT_EQ(a->particleCount(), b->particleCount());
-    for (int i = 0; i < a->particleCount(); ++i) EXPECT_EQ(a->particles()[i].position, b->particles()[i].position);
+    for (int i = 0; i < a->particleCount(); ++i)
+        EXPECT_EQ(a->particles()[i].position, b->particles()[i].position);
 }
 
 }  // namespace

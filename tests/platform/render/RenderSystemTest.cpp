@@ -32,7 +32,9 @@ protected:
         r->setSharedMaterial(std::move(m));
         return r;
     }
-    const std::vector<DrawCall>& Calls(int camera = 0) { return renderer().lastPlan().cameras.at(camera).calls; }
+    const std::vector<DrawCall>& Calls(int camera = 0) {
+        return renderer().lastPlan().cameras.at(camera).calls;
+    }
 
     Camera* cam = nullptr;
     std::shared_ptr<Material> lit, glass;
@@ -88,7 +90,8 @@ TEST_F(RenderSystemTest, DrawsOnlyWhatEachCameraSees) {
     ASSERT_EQ(renderer().lastPlan().cameras.size(), 2u);
     EXPECT_EQ(Calls(0).size(), 1u);
     ASSERT_EQ(Calls(1).size(), 1u);
-    EXPECT_EQ(renderer().lastPlan().instances[Calls(1)[0].first].model.GetPosition(), hidden->transform()->position());
+    EXPECT_EQ(renderer().lastPlan().instances[Calls(1)[0].first].model.GetPosition(),
+              hidden->transform()->position());
 }
 
 TEST_F(RenderSystemTest, SkipsWhatLiesOutsideTheView) {
@@ -97,9 +100,9 @@ TEST_F(RenderSystemTest, SkipsWhatLiesOutsideTheView) {
         float scale;
         bool drawn;
     } cases[] = {
-        {{0, 0, 10}, 1, true},        {{0, 0, -10}, 1, false},  // ahead; behind the camera
-        {{40, 0, 10}, 1, false},      {{40, 0, 10}, 60, true},  // far to the side, unless huge
-        {{0, 0, 2000}, 1, false},     {{0, 0, 0.2f}, 1, true},  // past the far plane; grazing the near one
+        {{0, 0, 10}, 1, true},    {{0, 0, -10}, 1, false},  // ahead; behind the camera
+        {{40, 0, 10}, 1, false},  {{40, 0, 10}, 60, true},  // far to the side, unless huge
+        {{0, 0, 2000}, 1, false}, {{0, 0, 0.2f}, 1, true},  // past the far plane; grazing the near one
     };
     for (const Case& c : cases) Add(c.position, lit)->transform()->setLocalScale(Vector3::one() * c.scale);
     Frame();
