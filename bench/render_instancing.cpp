@@ -67,8 +67,8 @@ std::shared_ptr<Material> AnimatedMaterial() {
 
 void BuildCrowd(int count) {
     auto* cam = GameObject::Create("MainCamera");
-    cam->transform()->setPosition({0, 14, -12});
-    cam->transform()->LookAt({0, 0, 14});
+    cam->transform()->setPosition({0, 16, -10});
+    cam->transform()->LookAt({0, 0, 15});
     cam->AddComponent<Camera>();
     auto* light = GameObject::Create("Directional Light");
     light->transform()->setRotation(Quaternion::Euler({50, -30, 0}));
@@ -84,13 +84,14 @@ void BuildCrowd(int count) {
 
     auto material = AnimatedMaterial();
     auto mesh = MeshBuilder::Primitive(ePrimitiveType::Box);
-    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
-    const float spacing = 24.0f / side;
+    // A 12 x 24 field, twice as deep as wide, all of it in view of the portrait camera.
+    const int columns = static_cast<int>(std::ceil(std::sqrt(count / 2.0f)));
+    const float spacing = 12.0f / columns;
     const int colour = ShaderProperty::ToID("_Color"), anim = ShaderProperty::ToID("_AnimParams");
     for (int i = 0; i < count; ++i) {
         auto* go = GameObject::Create("Zombie");
-        go->transform()->setPosition({-12.0f + (i % side) * spacing, 0.4f, 3.0f + (i / side) * spacing});
-        go->transform()->setLocalScale({0.35f, 0.8f, 0.35f});
+        go->transform()->setPosition({-6.0f + (i % columns) * spacing, 0.4f, 3.0f + (i / columns) * spacing});
+        go->transform()->setLocalScale({0.6f * spacing, 0.8f, 0.6f * spacing});
         go->AddComponent<MeshFilter>()->sharedMesh = mesh;
         auto* r = go->AddComponent<MeshRenderer>();
         r->setSharedMaterial(material);

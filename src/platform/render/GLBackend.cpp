@@ -177,6 +177,10 @@ public:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glFrontFace(GL_CW);  // front faces wind clockwise in the left-handed world
+        // Four samples smooth the long straight edges of low-poly shapes.
+        GLint max_samples = 1;
+        glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
+        _samples = std::clamp(max_samples, 1, 4);
         return true;
     }
 
@@ -217,8 +221,13 @@ public:
         for (const CameraPass& pass : plan.cameras) DrawCamera(pass);
         _plan = nullptr;
 
-        // Show the frame; the frame image stays for screenshots.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
+        // Resolve the samples, then show the frame; the resolved image stays for screenshots.
+        if (_resolve != _fbo) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolve);
+            glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolve);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -231,7 +240,7 @@ public:
         width = _width;
         height = _height;
         std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 3);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolve);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -254,24 +263,37 @@ private:
         glGenRenderbuffers(1, &_color);
         glGenRenderbuffers(1, &_depth);
         glBindRenderbuffer(GL_RENDERBUFFER, _color);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, width, height);
         glBindRenderbuffer(GL_RENDERBUFFER, _depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, width, height);
         glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _color);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             Log::Error("render", "the {}x{} frame image is incomplete", width, height);
+        _resolve = _fbo;
+        if (_samples > 1) {
+            glGenFramebuffers(1, &_resolve);
+            glGenRenderbuffers(1, &_resolve_color);
+            glBindRenderbuffer(GL_RENDERBUFFER, _resolve_color);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+            glBindFramebuffer(GL_FRAMEBUFFER, _resolve);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _resolve_color);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         _has_frame = false;
     }
 
     void DeleteTarget() {
         if (!_fbo) return;
+        if (_resolve != _fbo) {
+            glDeleteFramebuffers(1, &_resolve);
+            glDeleteRenderbuffers(1, &_resolve_color);
+        }
         glDeleteFramebuffers(1, &_fbo);
         glDeleteRenderbuffers(1, &_color);
         glDeleteRenderbuffers(1, &_depth);
-        _fbo = _color = _depth = 0;
+        _fbo = _color = _depth = _resolve = _resolve_color = 0;
     }
 
     void DrawCamera(const CameraPass& pass) {
@@ -683,7 +705,9 @@ private:
     absl::flat_hash_map<std::tuple<uint64_t, size_t, bool>, Program> _programs;
     absl::flat_hash_map<uint64_t, GpuMesh> _meshes;
     absl::flat_hash_map<uint64_t, GpuTexture> _textures;
-    GLuint _fbo = 0, _color = 0, _depth = 0;
+    GLuint _fbo = 0, _color = 0, _depth = 0;  // drawn into, multisampled
+    GLuint _resolve = 0, _resolve_color = 0;   // the finished frame (the same as _fbo without samples)
+    GLint _samples = 1;
     int _width = 0, _height = 0;
     bool _has_frame = false;
     GLuint _empty_vao = 0, _particle_vao = 0, _particle_vbo = 0, _instance_vbo = 0, _white = 0;
