@@ -78,7 +78,9 @@ fi
 # A headless run draws nothing, so a screenshot cannot be written: that is a failure, not silence.
 status=0
 "$game" --headless --frames 3 --data-dir "$work/data" --screenshot "$work/shot.png" >/dev/null 2>&1 || status=$?
-if [ "$status" -ne 1 ] || [ -e "$work/shot.png" ]; then
+if [ "$status" -eq 1 ] && [ ! -e "$work/shot.png" ]; then
+    passes=$((passes + 1))
+else
     echo "smoke: FAILED: --screenshot in a headless run exits with 1 and writes nothing (got $status)"
     failures=$((failures + 1))
 fi
@@ -87,13 +89,19 @@ for bad in "--width 10" "--height abc" "--width"; do
     status=0
     # shellcheck disable=SC2086
     "$game" --headless --frames 1 $bad >/dev/null 2>&1 || status=$?
-    if [ "$status" -ne 2 ]; then
+    if [ "$status" -eq 2 ]; then
+        passes=$((passes + 1))
+    else
         echo "smoke: FAILED: '$bad' is refused with status 2 (got $status)"
         failures=$((failures + 1))
     fi
 done
-"$game" --headless --frames 5 --width 720 --height 1280 --data-dir "$work/data" >/dev/null ||
-    { echo "smoke: FAILED: a headless run with a window size"; failures=$((failures + 1)); }
+if "$game" --headless --frames 5 --width 720 --height 1280 --data-dir "$work/data" >/dev/null; then
+    passes=$((passes + 1))
+else
+    echo "smoke: FAILED: a headless run with a window size"
+    failures=$((failures + 1))
+fi
 
 # The same seed and input give the same run.
 "$game" --headless --frames 120 --seed 7 --data-dir "$work/data2" --events "$work/again.jsonl"
