@@ -195,7 +195,7 @@ void FramePlanner::Build(FramePlan& plan) {
                 call.mesh = mesh;
                 call.submesh = i;
                 call.material = m;
-                call.block = block;
+                if (block) call.block = &plan.blocks.emplace_back(*block);
                 call.queue = queue;
                 call.sortingOrder = r->sortingOrder;
                 if (queue > RenderQueue::AlphaTest)
@@ -212,7 +212,7 @@ void FramePlanner::Build(FramePlan& plan) {
             call.submesh = d.submesh;
             call.material = d.material;
             call.queue = d.material->renderQueue();
-            call.block = d.block ? &*d.block : nullptr;
+            if (d.block) call.block = &plan.blocks.emplace_back(*d.block);
             call.instanced = d.instanced;
             call.first = static_cast<uint32_t>(plan.instances.size());
             call.count = static_cast<uint32_t>(d.instances.size());

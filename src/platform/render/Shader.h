@@ -61,6 +61,7 @@ public:
     static constexpr int kMaxInstancedProperties = 4;
 
     /// A built-in ("HordeDash/Lit", "HordeDash/LitTransparent", "HordeDash/Toon", "HordeDash/Unlit",
+    /// "HordeDash/UnlitTransparent",
     /// "HordeDash/Sky", "HordeDash/Particle", "HordeDash/ParticleAdditive", "HordeDash/BlobShadow")
     /// or registered shader; null (with an error logged) if there is none by that name.
     static std::shared_ptr<Shader> Find(std::string_view name);

@@ -162,6 +162,18 @@ TEST_F(RenderSystemTest, ImmediateInstancedDrawsLastOneFrame) {
     EXPECT_TRUE(Calls().empty());
 }
 
+TEST_F(RenderSystemTest, PlanKeepsItsBlocksAfterTheRendererIsGone) {
+    MeshRenderer* r = Add({0, 0, 5}, lit);
+    MaterialPropertyBlock block;
+    block.SetFloat("_Glow", 0.75f);
+    r->SetPropertyBlock(block);
+    Destroy(r->gameObject());  // drawn this frame, freed at its end
+    Frame();
+    ASSERT_EQ(Calls().size(), 1u);
+    ASSERT_NE(Calls()[0].block, nullptr);
+    EXPECT_FLOAT_EQ(Calls()[0].block->GetFloat(ShaderProperty::ToID("_Glow")), 0.75f);
+}
+
 TEST_F(RenderSystemTest, SetsTheGlobalTimeEachFrame) {
     Frame(30);
     const float t = Time::time();
