@@ -16,17 +16,22 @@ expect_event() {  # file, pattern, what
     fi
 }
 
+expect_no_event() {  # file, pattern, what
+    if grep -- "$2" "$1"; then
+        echo "smoke: FAILED: $3 (lines above match $2)"
+        failures=$((failures + 1))
+    else
+        passes=$((passes + 1))
+    fi
+}
+
 "$game" --headless --frames 120 --seed 7 --data-dir "$work/data" --events "$work/boot.jsonl"
 expect_event "$work/boot.jsonl" '"event":"part","name":"Logo"' "the boot enters the logo part"
 expect_event "$work/boot.jsonl" '"event":"part","name":"Main"' "the boot reaches the main part"
 expect_event "$work/boot.jsonl" '"event":"pause","paused":true' "quitting reports the pause"
 expect_event "$work/boot.jsonl" '"event":"messages","count":[1-9]' "the logo part loads the messages"
 expect_event "$work/boot.jsonl" '"event":"masterdata","tables":12' "the background loading reads all twelve tables"
-if grep -q '"event":"error"' "$work/boot.jsonl"; then
-    echo "smoke: FAILED: the shipped content loads without errors"
-    grep '"event":"error"' "$work/boot.jsonl"
-    failures=$((failures + 1))
-fi
+expect_no_event "$work/boot.jsonl" '"event":"error"' "the shipped content loads without errors"
 
 # Without bundle files beside it the game reads the same content from the resource tree.
 mkdir -p "$work/bare"
@@ -34,10 +39,7 @@ cp "$game" "$work/bare/hordedash"
 "$work/bare/hordedash" --headless --frames 60 --seed 7 --data-dir "$work/data3" --events "$work/tree.jsonl"
 expect_event "$work/tree.jsonl" '"event":"masterdata","tables":12' "the resource tree holds all twelve tables"
 expect_event "$work/tree.jsonl" '"event":"messages","count":[1-9]' "the resource tree holds the messages"
-if grep -q '"event":"error"' "$work/tree.jsonl"; then
-    echo "smoke: FAILED: the resource tree loads without errors"
-    failures=$((failures + 1))
-fi
+expect_no_event "$work/tree.jsonl" '"event":"error"' "the resource tree loads without errors"
 
 # Saves: the first start writes both records, the next start on the same folder reads them back
 # and going to the background saves the welcome-back record.

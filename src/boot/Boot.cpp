@@ -3,7 +3,10 @@
 #include "boot/Part_Logo.h"
 #include "boot/Part_Main.h"
 #include "data/save/SaveDataHolder.h"
+#include "framework/message/MessageLayoutTypes.h"
 #include "framework/part/PartManager.h"
+#include "framework/screen/ScreenLayoutTypes.h"
+#include "framework/tween/TweenLayoutTypes.h"
 #include "level/settings/GameConstant.h"
 #include "platform/core/DateTime.h"
 
@@ -27,6 +30,10 @@ void Boot::OnApplicationPause(bool paused) {
 
 void Boot::BuildFirstScene() {
     RegisterParts();
+    // Screens and prefabs are layout files; these make the framework's components loadable.
+    NUK::RegisterTweenLayoutTypes();
+    NUK::RegisterScreenLayoutTypes();
+    NUK::RegisterMessageLayoutTypes();
     // The tuning record is published before any part runs.
     hd::GameObject::Create("GameConstant")->AddComponent<GameConstant>();
     auto* manager = hd::GameObject::Create("PartManager")->AddComponent<PartManager>();

@@ -22,9 +22,12 @@ TEST_F(BootTest, ReachesTheMainPart) {
     g_parts.clear();
     hd::EventLog::SetWatcher(&Watch);
     Boot::BuildFirstScene();
-    Frame(10);
-    hd::EventLog::SetWatcher(nullptr);
     auto* manager = NUK::PartManager::instance();
+    // The logo part waits for the messages and the tables, which load one asset a frame.
+    for (int i = 0; i < 60 && (manager->currentPart() != NUK::PartDefinitions::ePart::Main || manager->isTransiting()); ++i)
+        Frame();
+    Frame();
+    hd::EventLog::SetWatcher(nullptr);
     EXPECT_EQ(manager->currentPart(), NUK::PartDefinitions::ePart::Main);
     EXPECT_FALSE(manager->isTransiting());
     EXPECT_EQ(g_parts, (std::vector<std::string>{"Logo", "Main"}));

@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "data/masterdata/MasterDataManager.h"
+#include "data/masterdata/MasterData_Skin.h"
 #include "level/settings/GameConstant.h"
 
 void SystemSaveData::setCoinNum(int value) {
@@ -47,9 +49,12 @@ SaveData_Gimmick& SystemSaveData::FindGimmick(int gimmick_id) {
     return gimmick;
 }
 
-int SystemSaveData::GetReourceIdFromMasterData(int /*skin_id*/) const {
-    // The skin table is not loaded by this build yet, so every skin uses the first rig.
-    return 1;
+int SystemSaveData::GetReourceIdFromMasterData(int skin_id) const {
+    // Looking must not create the manager: without loaded master data the first rig is used.
+    if (!MasterDataManager::IsAvailable()) return 1;
+    const auto skins = MasterDataManager::instance()->Get<MasterData_Skin>();
+    const auto* row = skins ? skins->Find(skin_id) : nullptr;
+    return row && row->resource_id >= 2 ? row->resource_id : 1;
 }
 
 std::string SystemSaveData::GetCharacterRigName() const {
