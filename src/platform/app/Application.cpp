@@ -8,6 +8,7 @@
 #include "platform/app/CommandLine.h"
 #include "platform/app/EventLog.h"
 #include "platform/app/Screen.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -108,6 +109,7 @@ void Application::SetPaused(bool paused) {
     if (_paused == paused) return;
     _paused = paused;
     EventLog::Emit("pause", {{"paused", paused}});
+    _engine->audio().SetApplicationPaused(paused);
     _engine->world().BroadcastApplicationPause(paused);
 }
 
@@ -122,6 +124,10 @@ int Application::Run(const Boot& boot) {
     }
     if (!_renderer) _renderer = RenderSystem::CreateNull();
     _engine->AddSystem(_renderer.get());
+    if (!isHeadless() && !_options.mute) {
+        std::string why;
+        if (!_engine->audio().OpenDevice(&why)) Log::Warning("audio", "no sound device ({}); playing silently", why);
+    }
     Random::InitState(_options.seed);
     boot();
 
