@@ -8,6 +8,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextGraphic.h"
@@ -225,6 +226,7 @@ ComponentRegistry::ComponentRegistry() {
         v = f.verticalFit();
         if (r.Read("verticalFit", v)) f.setVerticalFit(v);
     });
+    Register<RectMask2D>("RectMask2D", nullptr);
     Register<EventSystem>("EventSystem", [](EventSystem& e, LayoutReader& r) {
         float t = e.pixelDragThreshold();
         if (r.Read("dragThreshold", t)) e.setPixelDragThreshold(t);

@@ -8,6 +8,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectMask2D.h"
 
 namespace hd {
 namespace {
@@ -69,9 +70,12 @@ Graphic* EventSystem::RaycastTopmost(Vector2 point) {
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         if ((*c)->renderMode() == Canvas::eRenderMode::WorldSpace) continue;
         const auto graphics = (*c)->GraphicsInOrder();
-        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
-            if ((*g)->raycastTarget() && (*g)->Raycast(point) && CanvasGroup::BlocksRaycastsFor((*g)->gameObject()))
-                return *g;
+        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
+            if (!(*g)->raycastTarget() || !(*g)->Raycast(point)) continue;
+            Rect clip;
+            if (RectMask2D::ClipFor((*g)->gameObject(), clip) && !clip.Contains(point)) continue;
+            if (CanvasGroup::BlocksRaycastsFor((*g)->gameObject())) return *g;
+        }
     }
     return nullptr;
 }

@@ -17,6 +17,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FontAtlas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask2D.h"
 
 namespace hd {
 namespace {
@@ -114,6 +115,45 @@ std::shared_ptr<Material> MaterialFor(const std::string& key) {
     return m;
 }
 
+struct ClipVertex {
+    Vector3 p;
+    Vector2 uv;
+    Color c;
+};
+
+ClipVertex Mix(const ClipVertex& a, const ClipVertex& b, float t) {
+    return {a.p + (b.p - a.p) * t, a.uv + (b.uv - a.uv) * t, Color::LerpUnclamped(a.c, b.c, t)};
+}
+
+// Cuts a polygon by one edge of the clip rect (axis 0: x, 1: y; keep values >= bound when `lower`).
+void ClipEdge(std::vector<ClipVertex>& poly, int axis, float bound, bool lower) {
+    std::vector<ClipVertex> out;
+    const auto inside = [&](const ClipVertex& v) { return lower ? v.p[axis] >= bound : v.p[axis] <= bound; };
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const ClipVertex& a = poly[i];
+        const ClipVertex& b = poly[(i + 1) % poly.size()];
+        const bool ia = inside(a), ib = inside(b);
+        if (ia) out.push_back(a);
+        if (ia != ib) out.push_back(Mix(a, b, (bound - a.p[axis]) / (b.p[axis] - a.p[axis])));
+    }
+    poly.swap(out);
+}
+
+// Appends the part of a triangle inside `clip` as a fan of triangles.
+void AppendClipped(Mesh& batch, const ClipVertex (&tri)[3], const Rect& clip) {
+    std::vector<ClipVertex> poly(tri, tri + 3);
+    ClipEdge(poly, 0, clip.xMin(), true);
+    if (!poly.empty()) ClipEdge(poly, 0, clip.xMax(), false);
+    if (!poly.empty()) ClipEdge(poly, 1, clip.yMin(), true);
+    if (!poly.empty()) ClipEdge(poly, 1, clip.yMax(), false);
+    for (size_t i = 1; i + 1 < poly.size(); ++i)
+        for (const ClipVertex* v : {&poly[0], &poly[i], &poly[i + 1]}) {
+            batch.vertices.push_back(v->p);
+            batch.uv.push_back(v->uv);
+            batch.colors.push_back(v->c);
+        }
+}
+
 }  // namespace
 
 void UIRenderer::Install() {
@@ -174,6 +214,16 @@ void UIRenderer::Plan(FramePlan& plan, int width, int height) {
                 batch_key = key;
             }
             const Matrix4x4 m = g->transform()->localToWorldMatrix();
+            Rect clip;
+            if (RectMask2D::ClipFor(g->gameObject(), clip)) {
+                for (size_t i = 0; i + 3 <= mesh.size(); i += 3) {
+                    ClipVertex tri[3];
+                    for (int k = 0; k < 3; ++k)
+                        tri[k] = {m.MultiplyPoint3x4(mesh[i + k].position), mesh[i + k].uv, mesh[i + k].color * tint};
+                    AppendClipped(*batch, tri, clip);
+                }
+                continue;
+            }
             for (const UIVertex& v : mesh) {
                 batch->vertices.push_back(m.MultiplyPoint3x4(v.position));
                 batch->uv.push_back(v.uv);

@@ -10,6 +10,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
@@ -180,6 +181,19 @@ TEST_F(EventSystemTest, DraggingAScrollViewCancelsTheButtonUnderIt) {
     EXPECT_GT(content->anchoredPosition().y, released_at);  // inertia carries it on
     view->StopMovement();
     Tap({540, 960 + content->anchoredPosition().y});  // the item moved up with the content
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(EventSystemTest, AMaskedOutPartOfTheContentTakesNoClicks) {
+    auto* view = Widget<hd::ScrollRect>("Scroll", canvas->transform(), {540, 960}, {400, 200});
+    view->gameObject()->AddComponent<hd::RectMask2D>();
+    int clicks = 0;
+    // Half inside the viewport (x 340..740), half beyond its right edge.
+    auto* b = Widget<hd::Button>("Item", view->transform(), {200, 0}, {200, 100});
+    b->onClick().AddListener([&] { ++clicks; });
+    Tap({700, 960});
+    EXPECT_EQ(clicks, 1);
+    Tap({780, 960});
     EXPECT_EQ(clicks, 1);
 }
 
