@@ -9,6 +9,9 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
@@ -231,6 +234,28 @@ TEST_F(EventSystemTest, InputFieldEditsWithinItsLimitAndEndsEditing) {
     Tap({100, 100});  // a press elsewhere ends the edit
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(ended, "h\xC3\xA9l!l");
+}
+
+}  // namespace
+
+namespace {
+
+// Without a source of its own the event system reads the platform's pointer: here a script
+// played through Input, as a bot or a window would feed it.
+TEST_F(EventSystemTest, ScriptedPointerThroughInputClicks) {
+    hd::EventSystem::SetPointerSource(nullptr);
+    hd::InputSystem input;
+    engine().AddSystem(&input);
+    int clicks = 0;
+    MakeButton("Button", {500, 500}, clicks);
+    auto script = std::make_shared<hd::ScriptedInput>();
+    const int64_t now = hd::Time::frameCount();
+    script->Tap(now + 1, {500, 500}).Tap(now + 4, {900, 1500}).Tap(now + 7, {510, 490});
+    hd::Input::AddSource(script);
+    Frame(10);
+    EXPECT_EQ(clicks, 2);
+    hd::Input::RemoveSource(script);
+    engine().RemoveSystem(&input);
 }
 
 }  // namespace
