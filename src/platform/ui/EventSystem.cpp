@@ -57,6 +57,14 @@ void EventSystem::OnDisable() {
 }
 
 void EventSystem::Update() {
+    if (_focused) {
+        static constexpr std::pair<eKeyCode, eKey> kEditing[] = {
+            {eKeyCode::Backspace, eKey::Backspace}, {eKeyCode::LeftArrow, eKey::Left},
+            {eKeyCode::RightArrow, eKey::Right},    {eKeyCode::Return, eKey::Return},
+            {eKeyCode::Escape, eKey::Escape}};
+        for (const auto& [code, key] : kEditing)
+            if (Input::GetKeyDown(code)) SubmitKey(key);
+    }
     if (g_source) {
         Process(g_source());
         return;
