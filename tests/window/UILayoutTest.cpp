@@ -190,9 +190,8 @@ TEST(UILayoutTest, DrawsTheLayoutAndPlaysItsTweens) {
     EXPECT_TRUE(Near(img.At(view.x1 - 10, last.cy()), 0xd0, 0xd0, 0x30)) << "inside the viewport";
     EXPECT_TRUE(Near(img.At(view.x1 + 10, last.cy()), 0x20, 0x28, 0x30)) << "clipped outside it";
 
-    // Plain widgets share a batch; each text switch to the glyph texture starts another.
-    EXPECT_GE(g_batches, 2u);
-    EXPECT_LE(g_batches, 12u);
+    // Without sprites, plain widgets and texts share the glyph texture: one draw call.
+    EXPECT_EQ(g_batches, 1u);
 }
 
 }  // namespace

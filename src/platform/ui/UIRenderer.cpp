@@ -202,7 +202,11 @@ void UIRenderer::Plan(FramePlan& plan, int width, int height) {
             if (mesh.empty()) continue;
             const Color tint = g->DrawMultiplier();
             if (tint.a <= 0.0f) continue;
-            const std::string key = g->textureKey();
+            // Plain widgets draw with the glyph texture's solid texel, so they batch with texts.
+            std::string key = g->textureKey();
+            const bool plain = key.empty();
+            if (plain) key = "font";
+            const Vector2 solid = FontAtlas::Default().solidUV();
             if (!batch || key != batch_key) {
                 flush();
                 if (s.meshes.size() <= s.batches) s.meshes.push_back(std::make_shared<Mesh>("UI Batch"));
@@ -219,14 +223,15 @@ void UIRenderer::Plan(FramePlan& plan, int width, int height) {
                 for (size_t i = 0; i + 3 <= mesh.size(); i += 3) {
                     ClipVertex tri[3];
                     for (int k = 0; k < 3; ++k)
-                        tri[k] = {m.MultiplyPoint3x4(mesh[i + k].position), mesh[i + k].uv, mesh[i + k].color * tint};
+                        tri[k] = {m.MultiplyPoint3x4(mesh[i + k].position), plain ? solid : mesh[i + k].uv,
+                                  mesh[i + k].color * tint};
                     AppendClipped(*batch, tri, clip);
                 }
                 continue;
             }
             for (const UIVertex& v : mesh) {
                 batch->vertices.push_back(m.MultiplyPoint3x4(v.position));
-                batch->uv.push_back(v.uv);
+                batch->uv.push_back(plain ? solid : v.uv);
                 batch->colors.push_back(v.color * tint);
             }
         }
