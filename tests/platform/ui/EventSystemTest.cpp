@@ -215,7 +215,9 @@ TEST_F(EventSystemTest, SliderFollowsThePointerAndShowsTheFill) {
 
 TEST_F(EventSystemTest, InputFieldEditsWithinItsLimitAndEndsEditing) {
     auto* field = Widget<hd::InputField>("Name", canvas->transform(), {540, 800}, {400, 60});
-    auto* label = hd::GameObject::Create("Text", field->transform())->AddComponent<hd::Text>();
+    auto* label_go = hd::GameObject::Create("Text", field->transform());
+    label_go->UseTransform<hd::RectTransform>()->setSizeDelta({400, 60});
+    auto* label = label_go->AddComponent<hd::Text>();
     field->setTextComponent(label);
     field->setCharacterLimit(5);
     std::string ended;
@@ -231,9 +233,23 @@ TEST_F(EventSystemTest, InputFieldEditsWithinItsLimitAndEndsEditing) {
     events->SubmitText("\n!");  // control characters are dropped
     EXPECT_EQ(field->text(), "h\xC3\xA9l!l");
     EXPECT_EQ(label->text(), field->text());
+    // The caret shows right after the character before it (the "!" just typed).
+    Frame();
+    hd::GameObject* caret = field->caretObject();
+    ASSERT_NE(caret, nullptr);
+    EXPECT_TRUE(caret->activeSelf());
+    const auto caret_corners = static_cast<hd::RectTransform*>(caret->transform())->GetWorldCorners();
+    const hd::UIMesh& glyphs = label->mesh();
+    const auto* label_rt = static_cast<hd::RectTransform*>(label->transform());
+    const float after_bang = label_rt->TransformPoint(glyphs[3 * 6 + 1].position).x;
+    const float before_l = label_rt->TransformPoint(glyphs[4 * 6 + 0].position).x;
+    EXPECT_GE(caret_corners[0].x, after_bang - 0.5f);
+    EXPECT_LE(caret_corners[0].x, before_l + 1.5f);
     Tap({100, 100});  // a press elsewhere ends the edit
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(ended, "h\xC3\xA9l!l");
+    Frame();
+    EXPECT_FALSE(caret->activeSelf());
 }
 
 }  // namespace
