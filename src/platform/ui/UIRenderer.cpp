@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/io/Paths.h"
+#include "platform/render/BuiltinShaders.h"
 #include "platform/render/FramePlan.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Shader.h"
@@ -112,6 +113,7 @@ std::shared_ptr<Material> MaterialFor(const std::string& key) {
             if (auto tex = SpriteTexture(key.substr(7))) m->SetTexture("_MainTex", tex);
     }
     if (key == "font") m->SetTexture("_MainTex", FontTexture());
+    if (key == "particle" && !m->GetTexture("_MainTex")) m->SetTexture("_MainTex", BuiltinShaders::ParticleSprite());
     return m;
 }
 
