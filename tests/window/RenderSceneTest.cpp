@@ -48,9 +48,11 @@ public:
         g_probes.screen.clear();
         for (Vector3 p : g_probes.world) g_probes.screen.push_back(cam->WorldToScreenPoint(p));
         g_probes.rays.clear();
-        g_probes.rays.push_back(cam->ScreenPointToRay({cam->pixelWidth() / 2 + 0.5f, cam->pixelHeight() - 2 + 0.5f}));
+        g_probes.rays.push_back(
+            cam->ScreenPointToRay({cam->pixelWidth() / 2 + 0.5f, cam->pixelHeight() - 2 + 0.5f}));
         Vector3 sky = g_probes.screen[0];
-        g_probes.rays.push_back(cam->ScreenPointToRay({cam->pixelWidth() / 2 + 0.5f, std::floor(sky.y) + 0.5f}));
+        g_probes.rays.push_back(
+            cam->ScreenPointToRay({cam->pixelWidth() / 2 + 0.5f, std::floor(sky.y) + 0.5f}));
         if (RenderSystem::current()) g_probes.stats = RenderSystem::current()->stats();
     }
 };
@@ -81,8 +83,9 @@ void main() { hd_FragColor = vec4(v_color.rgb * hd_Lighting(v_normal), 1.0); }
 class LiftedBoxes final : public ComponentT<LiftedBoxes> {
 public:
     void Awake() override {
-        auto shader = std::make_shared<Shader>("Test/Lift", std::vector<ShaderPass>{{"Base", kLiftVertex, kLiftFragment, {}}},
-                                               RenderQueue::Geometry, std::vector<std::string>{"_Color", "_LiftIndex"});
+        auto shader = std::make_shared<Shader>(
+            "Test/Lift", std::vector<ShaderPass>{{"Base", kLiftVertex, kLiftFragment, {}}},
+            RenderQueue::Geometry, std::vector<std::string>{"_Color", "_LiftIndex"});
         _material = std::make_shared<Material>(shader);
         auto tex = std::make_shared<Texture2D>("Lift", 2, 1, eTextureFormat::RGBAHalf);
         tex->filterMode = eFilterMode::Point;
@@ -103,7 +106,8 @@ private:
     std::shared_ptr<Material> _material;
 };
 
-GameObject* Solid(const char* name, ePrimitiveType type, Vector3 pos, Vector3 scale, std::shared_ptr<Material> m) {
+GameObject* Solid(const char* name, ePrimitiveType type, Vector3 pos, Vector3 scale,
+                  std::shared_ptr<Material> m) {
     GameObject* go = GameObject::Create(name);
     go->transform()->setPosition(pos);
     go->transform()->setLocalScale(scale);
@@ -119,7 +123,23 @@ std::shared_ptr<Material> Lit(Color c, const char* shader = "HordeDash/Lit") {
 }
 
 // Probe indices.
-enum eProbe { SkyTop, BoxTop, BoxFront, BoxSide, BoxBehindWall, Capsule, Lift0, Lift1, Lift1Unlifted, Sparks, GridA, GridB, Floor, ShadowCentre, ProbeCount };
+enum eProbe {
+    SkyTop,
+    BoxTop,
+    BoxFront,
+    BoxSide,
+    BoxBehindWall,
+    Capsule,
+    Lift0,
+    Lift1,
+    Lift1Unlifted,
+    Sparks,
+    GridA,
+    GridB,
+    Floor,
+    ShadowCentre,
+    ProbeCount
+};
 
 void BuildScene() {
     g_probes.world.assign(ProbeCount, {});
@@ -137,7 +157,8 @@ void BuildScene() {
     Solid("RedBox", ePrimitiveType::Box, {-1.8f, 0.75f, 2}, Vector3::one() * 1.5f, Lit(Palette::Wall));
     Solid("OrangeBox", ePrimitiveType::Box, {2, 0.5f, 4}, Vector3::one(), Lit(Palette::LowWall));
     Solid("GlassWall", ePrimitiveType::Box, {-2.2f, 1, 0.8f}, {1.6f, 2, 0.1f},
-          Lit(Color(Palette::Player.r, Palette::Player.g, Palette::Player.b, 0.5f), "HordeDash/LitTransparent"));
+          Lit(Color(Palette::Player.r, Palette::Player.g, Palette::Player.b, 0.5f),
+              "HordeDash/LitTransparent"));
 
     auto toon = Lit(Palette::Rival2, "HordeDash/Toon");
     toon->SetFloat("_OutlineWidth", 0.006f);
@@ -167,8 +188,8 @@ void BuildScene() {
     for (int i = 0; i < 40; ++i)
         for (int j = 0; j < 25; ++j) {
             GameObject* go = GameObject::Create("Crowd");
-            go->transform()->setPosition({-10.0f + i * 0.5f, 0.15f, 12.0f + j * 0.5f});
-            go->transform()->setLocalScale(Vector3::one() * 0.3f);
+            go->transform()->setPosition({-6.0f + i * 0.3f, 0.1f, 12.0f + j * 0.5f});
+            go->transform()->setLocalScale({0.2f, 0.2f, 0.3f});
             go->AddComponent<MeshFilter>()->sharedMesh = box;
             auto* r = go->AddComponent<MeshRenderer>();
             r->setSharedMaterial(grid);
@@ -189,8 +210,8 @@ void BuildScene() {
     w[Lift1] = {-0.4f, 4.0f, 5.75f};
     w[Lift1Unlifted] = {-0.4f, 3.0f, 5.75f};
     w[Sparks] = {1.8f, 3.2f, 3};
-    w[GridA] = {-0.0f, 0.3f, 12.0f};   // i = 20, j = 0: green
-    w[GridB] = {0.5f, 0.3f, 12.0f};    // i = 21, j = 0: purple
+    w[GridA] = {0.0f, 0.2f, 12.0f};  // i = 20, j = 0: green
+    w[GridB] = {0.3f, 0.2f, 12.0f};  // i = 21, j = 0: purple
     w[Floor] = {1.6f, 0.0f, 1.5f};
     w[ShadowCentre] = {0.3f, 0.02f, 2.05f};
 }
@@ -230,10 +251,11 @@ std::string ArtifactPath() {
 
 ::testing::AssertionResult Near(Rgb got, Color want, int tolerance) {
     Rgb w{static_cast<int>(want.r * 255), static_cast<int>(want.g * 255), static_cast<int>(want.b * 255)};
-    if (std::abs(got.r - w.r) <= tolerance && std::abs(got.g - w.g) <= tolerance && std::abs(got.b - w.b) <= tolerance)
+    if (std::abs(got.r - w.r) <= tolerance && std::abs(got.g - w.g) <= tolerance &&
+        std::abs(got.b - w.b) <= tolerance)
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b << "), want about ("
-                                         << w.r << "," << w.g << "," << w.b << ")";
+    return ::testing::AssertionFailure() << "got (" << got.r << "," << got.g << "," << got.b
+                                         << "), want about (" << w.r << "," << w.g << "," << w.b << ")";
 }
 
 }  // namespace
@@ -260,9 +282,9 @@ TEST(RenderSceneTest, DrawsTheSceneAndSavesIt) {
     const auto& s = g_probes.screen;
     ASSERT_EQ(s.size(), static_cast<size_t>(ProbeCount));
 
-    // What was drawn: one instanced call carries the whole crowd.
+    // What was drawn: the crowd in view, the floor, four solids and the two lifted boxes.
     EXPECT_EQ(g_probes.stats.cameras, 1);
-    EXPECT_GE(g_probes.stats.instances, 1000 + 2 + 6);
+    EXPECT_EQ(g_probes.stats.instances, 1000 + 1 + 4 + 1 + 2);
     EXPECT_EQ(g_probes.stats.particles, 120);
 
     // Not blank: a real picture has many colours.

@@ -19,6 +19,8 @@ struct WindowOptions {
     int width = 540;
     int height = 960;
     bool fullscreen = false;
+    /// Wait for the display's refresh when presenting (benchmarks turn it off).
+    bool vsync = true;
 };
 
 /// The clock and event source of a run: a window on the real clock, or headless on a virtual one.

@@ -13,38 +13,59 @@ namespace hd {
 namespace {
 
 eKeyCode KeyFor(SDL_Keycode k) {
-    if (k >= SDLK_a && k <= SDLK_z) return static_cast<eKeyCode>(static_cast<int>(eKeyCode::A) + (k - SDLK_a));
+    if (k >= SDLK_a && k <= SDLK_z)
+        return static_cast<eKeyCode>(static_cast<int>(eKeyCode::A) + (k - SDLK_a));
     if (k >= SDLK_0 && k <= SDLK_9)
         return static_cast<eKeyCode>(static_cast<int>(eKeyCode::Alpha0) + (k - SDLK_0));
     switch (k) {
         case SDLK_ESCAPE:
-        case SDLK_AC_BACK: return eKeyCode::Escape;
-        case SDLK_RETURN: return eKeyCode::Return;
-        case SDLK_SPACE: return eKeyCode::Space;
-        case SDLK_BACKSPACE: return eKeyCode::Backspace;
-        case SDLK_TAB: return eKeyCode::Tab;
-        case SDLK_UP: return eKeyCode::UpArrow;
-        case SDLK_DOWN: return eKeyCode::DownArrow;
-        case SDLK_LEFT: return eKeyCode::LeftArrow;
-        case SDLK_RIGHT: return eKeyCode::RightArrow;
-        case SDLK_LSHIFT: return eKeyCode::LeftShift;
-        case SDLK_RSHIFT: return eKeyCode::RightShift;
-        case SDLK_LCTRL: return eKeyCode::LeftControl;
-        case SDLK_RCTRL: return eKeyCode::RightControl;
-        case SDLK_LALT: return eKeyCode::LeftAlt;
-        case SDLK_RALT: return eKeyCode::RightAlt;
-        case SDLK_F11: return eKeyCode::F11;
-        default: return eKeyCode::None;
+        case SDLK_AC_BACK:
+            return eKeyCode::Escape;
+        case SDLK_RETURN:
+            return eKeyCode::Return;
+        case SDLK_SPACE:
+            return eKeyCode::Space;
+        case SDLK_BACKSPACE:
+            return eKeyCode::Backspace;
+        case SDLK_TAB:
+            return eKeyCode::Tab;
+        case SDLK_UP:
+            return eKeyCode::UpArrow;
+        case SDLK_DOWN:
+            return eKeyCode::DownArrow;
+        case SDLK_LEFT:
+            return eKeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return eKeyCode::RightArrow;
+        case SDLK_LSHIFT:
+            return eKeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return eKeyCode::RightShift;
+        case SDLK_LCTRL:
+            return eKeyCode::LeftControl;
+        case SDLK_RCTRL:
+            return eKeyCode::RightControl;
+        case SDLK_LALT:
+            return eKeyCode::LeftAlt;
+        case SDLK_RALT:
+            return eKeyCode::RightAlt;
+        case SDLK_F11:
+            return eKeyCode::F11;
+        default:
+            return eKeyCode::None;
     }
 }
 
 // A portrait GL 3.3 window on the real clock, with the frame rate capped at the target.
 class WindowBackend final : public AppBackend {
 public:
-    WindowBackend(SDL_Window* window, SDL_GLContext context)
+    WindowBackend(SDL_Window* window, SDL_GLContext context, bool vsync)
         : _window(window), _context(context), _start(SDL_GetPerformanceCounter()) {
         // Adaptive sync is refused by some drivers (Mesa's llvmpipe); plain vsync then.
-        if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+        if (!vsync)
+            SDL_GL_SetSwapInterval(0);
+        else if (SDL_GL_SetSwapInterval(-1) != 0)
+            SDL_GL_SetSwapInterval(1);
         UpdateScreen();
     }
     ~WindowBackend() override {
@@ -103,16 +124,25 @@ private:
     void Handle(const SDL_Event& e, AppEvents& events) {
         using eType = InputEvent::eType;
         switch (e.type) {
-            case SDL_QUIT: events.OnQuitRequested(); break;
+            case SDL_QUIT:
+                events.OnQuitRequested();
+                break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
                     case SDL_WINDOWEVENT_FOCUS_LOST:
-                    case SDL_WINDOWEVENT_MINIMIZED: events.OnFocusPause(true); break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        events.OnFocusPause(true);
+                        break;
                     case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    case SDL_WINDOWEVENT_RESTORED: events.OnFocusPause(false); break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        events.OnFocusPause(false);
+                        break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED: UpdateScreen(); break;
-                    default: break;
+                    case SDL_WINDOWEVENT_RESIZED:
+                        UpdateScreen();
+                        break;
+                    default:
+                        break;
                 }
                 break;
             case SDL_KEYDOWN:
@@ -128,7 +158,9 @@ private:
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;
-                int button = e.button.button == SDL_BUTTON_LEFT ? 0 : e.button.button == SDL_BUTTON_RIGHT ? 1 : 2;
+                int button = e.button.button == SDL_BUTTON_LEFT    ? 0
+                             : e.button.button == SDL_BUTTON_RIGHT ? 1
+                                                                   : 2;
                 Input::Enqueue({e.type == SDL_MOUSEBUTTONDOWN ? eType::PointerDown : eType::PointerUp, button,
                                 FromWindow(static_cast<float>(e.button.x), static_cast<float>(e.button.y))});
                 break;
@@ -154,7 +186,8 @@ private:
                 Input::Enqueue({eType::TouchUp, static_cast<long long>(e.tfinger.fingerId),
                                 FromTouch(e.tfinger.x, e.tfinger.y)});
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 
@@ -191,8 +224,8 @@ std::unique_ptr<AppBackend> AppBackend::CreateWindow(const WindowOptions& option
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-    SDL_Window* window = SDL_CreateWindow("Horde Dash", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                          options.height, flags);
+    SDL_Window* window = SDL_CreateWindow("Horde Dash", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          options.width, options.height, flags);
     if (!window) {
         if (error) *error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -208,7 +241,7 @@ std::unique_ptr<AppBackend> AppBackend::CreateWindow(const WindowOptions& option
     // Text input (and a phone's keyboard) runs only while an input field has the focus.
     SDL_StopTextInput();
     EventSystem::SetTextInputHook([](bool on) { on ? SDL_StartTextInput() : SDL_StopTextInput(); });
-    return std::make_unique<WindowBackend>(window, context);
+    return std::make_unique<WindowBackend>(window, context, options.vsync);
 }
 
 }  // namespace hd

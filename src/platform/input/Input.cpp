@@ -32,7 +32,9 @@ struct State {
     std::vector<std::shared_ptr<InputSource>> sources;
 } s;
 
-size_t KeyIndex(eKeyCode k) { return static_cast<size_t>(k); }
+size_t KeyIndex(eKeyCode k) {
+    return static_cast<size_t>(k);
+}
 
 TrackedTouch* FindTouch(long long source) {
     for (auto& t : s.touches)
@@ -43,7 +45,8 @@ TrackedTouch* FindTouch(long long source) {
 int FreeFingerId() {
     for (int id = 0;; ++id) {
         bool used = std::any_of(s.touches.begin(), s.touches.end(), [&](const TrackedTouch& t) {
-            return t.touch.fingerId == id && t.touch.phase != eTouchPhase::Ended && t.touch.phase != eTouchPhase::Canceled;
+            return t.touch.fingerId == id && t.touch.phase != eTouchPhase::Ended &&
+                   t.touch.phase != eTouchPhase::Canceled;
         });
         if (!used) return id;
     }
@@ -130,7 +133,8 @@ void Apply(const InputEvent& e) {
             break;
         case InputEvent::eType::KeyDown:
             if (e.key == eKeyCode::None || e.key >= eKeyCode::Count) break;
-            if (!s.key_held[KeyIndex(e.key)]) s.key_down[KeyIndex(e.key)] = true;  // key repeat is no new press
+            if (!s.key_held[KeyIndex(e.key)])
+                s.key_down[KeyIndex(e.key)] = true;  // key repeat is no new press
             s.key_held[KeyIndex(e.key)] = true;
             break;
         case InputEvent::eType::KeyUp:
@@ -146,10 +150,13 @@ long long Channel(const InputEvent& e) {
     switch (e.type) {
         case InputEvent::eType::PointerDown:
         case InputEvent::eType::PointerUp:
-        case InputEvent::eType::PointerMove: return 1000000 + e.id;
+        case InputEvent::eType::PointerMove:
+            return 1000000 + e.id;
         case InputEvent::eType::KeyDown:
-        case InputEvent::eType::KeyUp: return 2000000 + static_cast<long long>(e.key);
-        default: return e.id;  // fingers
+        case InputEvent::eType::KeyUp:
+            return 2000000 + static_cast<long long>(e.key);
+        default:
+            return e.id;  // fingers
     }
 }
 
@@ -159,39 +166,62 @@ bool IsChange(const InputEvent& e) {
 
 std::vector<const Touch*> Visible() {
     std::vector<const Touch*> out;
+    out.reserve(s.touches.size());
     for (const auto& t : s.touches) out.push_back(&t.touch);
-    std::stable_sort(out.begin(), out.end(), [](const Touch* a, const Touch* b) { return a->fingerId < b->fingerId; });
-    if (!s.multi_touch && out.size() > 1) out.resize(1);
+    std::stable_sort(out.begin(), out.end(),
+                     [](const Touch* a, const Touch* b) { return a->fingerId < b->fingerId; });
+    if (!s.multi_touch && out.size() > 1) out.erase(out.begin() + 1, out.end());
     return out;
 }
 
 }  // namespace
 
-bool Input::GetMouseButtonDown(int b) { return b >= 0 && b < kButtons && s.down[b]; }
-bool Input::GetMouseButton(int b) { return b >= 0 && b < kButtons && s.held[b]; }
-bool Input::GetMouseButtonUp(int b) { return b >= 0 && b < kButtons && s.up[b]; }
-Vector3 Input::mousePosition() { return {s.pointer.x, s.pointer.y, 0.0f}; }
+bool Input::GetMouseButtonDown(int b) {
+    return b >= 0 && b < kButtons && s.down[b];
+}
+bool Input::GetMouseButton(int b) {
+    return b >= 0 && b < kButtons && s.held[b];
+}
+bool Input::GetMouseButtonUp(int b) {
+    return b >= 0 && b < kButtons && s.up[b];
+}
+Vector3 Input::mousePosition() {
+    return {s.pointer.x, s.pointer.y, 0.0f};
+}
 
-int Input::touchCount() { return static_cast<int>(Visible().size()); }
+int Input::touchCount() {
+    return static_cast<int>(Visible().size());
+}
 
 Touch Input::GetTouch(int index) {
     auto v = Visible();
     return index >= 0 && index < static_cast<int>(v.size()) ? *v[index] : Touch{};
 }
 
-bool Input::multiTouchEnabled() { return s.multi_touch; }
-void Input::setMultiTouchEnabled(bool enabled) { s.multi_touch = enabled; }
+bool Input::multiTouchEnabled() {
+    return s.multi_touch;
+}
+void Input::setMultiTouchEnabled(bool enabled) {
+    s.multi_touch = enabled;
+}
 
-bool Input::GetKeyDown(eKeyCode k) { return k < eKeyCode::Count && s.key_down[KeyIndex(k)]; }
-bool Input::GetKey(eKeyCode k) { return k < eKeyCode::Count && s.key_held[KeyIndex(k)]; }
-bool Input::GetKeyUp(eKeyCode k) { return k < eKeyCode::Count && s.key_up[KeyIndex(k)]; }
+bool Input::GetKeyDown(eKeyCode k) {
+    return k < eKeyCode::Count && s.key_down[KeyIndex(k)];
+}
+bool Input::GetKey(eKeyCode k) {
+    return k < eKeyCode::Count && s.key_held[KeyIndex(k)];
+}
+bool Input::GetKeyUp(eKeyCode k) {
+    return k < eKeyCode::Count && s.key_up[KeyIndex(k)];
+}
 
 bool Input::anyKey() {
     auto set = [](bool b) { return b; };
     auto down = [](const TrackedTouch& t) {
         return t.touch.phase != eTouchPhase::Ended && t.touch.phase != eTouchPhase::Canceled;
     };
-    return std::any_of(s.held.begin(), s.held.end(), set) || std::any_of(s.key_held.begin(), s.key_held.end(), set) ||
+    return std::any_of(s.held.begin(), s.held.end(), set) ||
+           std::any_of(s.key_held.begin(), s.key_held.end(), set) ||
            std::any_of(s.touches.begin(), s.touches.end(), down);
 }
 
@@ -202,13 +232,17 @@ bool Input::anyKeyDown() {
                        [](const TrackedTouch& t) { return t.touch.phase == eTouchPhase::Began; });
 }
 
-void Input::Enqueue(const InputEvent& e) { s.queue.push_back(e); }
+void Input::Enqueue(const InputEvent& e) {
+    s.queue.push_back(e);
+}
 
 void Input::AddSource(std::shared_ptr<InputSource> source) {
     if (source) s.sources.push_back(std::move(source));
 }
 
-void Input::RemoveSource(const std::shared_ptr<InputSource>& source) { std::erase(s.sources, source); }
+void Input::RemoveSource(const std::shared_ptr<InputSource>& source) {
+    std::erase(s.sources, source);
+}
 
 void Input::BeginFrame(int64_t frame) {
     s.down = {};
@@ -243,10 +277,18 @@ void Input::BeginFrame(int64_t frame) {
     s.queue = std::move(later);
 }
 
-void Input::Reset() { s = State{}; }
+void Input::Reset() {
+    s = State{};
+}
 
-InputSystem::InputSystem() { Input::Reset(); }
-InputSystem::~InputSystem() { Input::Reset(); }
-void InputSystem::OnFrameBegin() { Input::BeginFrame(Time::frameCount()); }
+InputSystem::InputSystem() {
+    Input::Reset();
+}
+InputSystem::~InputSystem() {
+    Input::Reset();
+}
+void InputSystem::OnFrameBegin() {
+    Input::BeginFrame(Time::frameCount());
+}
 
 }  // namespace hd

@@ -9,9 +9,15 @@ ScriptedInput& ScriptedInput::Add(int64_t frame, InputEvent e) {
     return *this;
 }
 
-ScriptedInput& ScriptedInput::Press(int64_t f, Vector2 p) { return Add(f, {eType::PointerDown, 0, p}); }
-ScriptedInput& ScriptedInput::Move(int64_t f, Vector2 p) { return Add(f, {eType::PointerMove, 0, p}); }
-ScriptedInput& ScriptedInput::Release(int64_t f, Vector2 p) { return Add(f, {eType::PointerUp, 0, p}); }
+ScriptedInput& ScriptedInput::Press(int64_t f, Vector2 p) {
+    return Add(f, {eType::PointerDown, 0, p});
+}
+ScriptedInput& ScriptedInput::Move(int64_t f, Vector2 p) {
+    return Add(f, {eType::PointerMove, 0, p});
+}
+ScriptedInput& ScriptedInput::Release(int64_t f, Vector2 p) {
+    return Add(f, {eType::PointerUp, 0, p});
+}
 
 ScriptedInput& ScriptedInput::Drag(int64_t from_frame, int64_t to_frame, Vector2 from, Vector2 to) {
     Press(from_frame, from);
@@ -27,12 +33,22 @@ ScriptedInput& ScriptedInput::Tap(int64_t f, Vector2 p) {
     return Release(f + 1, p);
 }
 
-ScriptedInput& ScriptedInput::FingerDown(int64_t f, long long id, Vector2 p) { return Add(f, {eType::TouchDown, id, p}); }
-ScriptedInput& ScriptedInput::FingerMove(int64_t f, long long id, Vector2 p) { return Add(f, {eType::TouchMove, id, p}); }
-ScriptedInput& ScriptedInput::FingerUp(int64_t f, long long id, Vector2 p) { return Add(f, {eType::TouchUp, id, p}); }
+ScriptedInput& ScriptedInput::FingerDown(int64_t f, long long id, Vector2 p) {
+    return Add(f, {eType::TouchDown, id, p});
+}
+ScriptedInput& ScriptedInput::FingerMove(int64_t f, long long id, Vector2 p) {
+    return Add(f, {eType::TouchMove, id, p});
+}
+ScriptedInput& ScriptedInput::FingerUp(int64_t f, long long id, Vector2 p) {
+    return Add(f, {eType::TouchUp, id, p});
+}
 
-ScriptedInput& ScriptedInput::KeyDown(int64_t f, eKeyCode k) { return Add(f, {eType::KeyDown, 0, {}, k}); }
-ScriptedInput& ScriptedInput::KeyUp(int64_t f, eKeyCode k) { return Add(f, {eType::KeyUp, 0, {}, k}); }
+ScriptedInput& ScriptedInput::KeyDown(int64_t f, eKeyCode k) {
+    return Add(f, {eType::KeyDown, 0, {}, k});
+}
+ScriptedInput& ScriptedInput::KeyUp(int64_t f, eKeyCode k) {
+    return Add(f, {eType::KeyUp, 0, {}, k});
+}
 ScriptedInput& ScriptedInput::KeyPress(int64_t f, eKeyCode k) {
     KeyDown(f, k);
     return KeyUp(f + 1, k);

@@ -13,7 +13,8 @@ public:
     ScriptedInput& Press(int64_t frame, Vector2 position);
     ScriptedInput& Move(int64_t frame, Vector2 position);
     ScriptedInput& Release(int64_t frame, Vector2 position);
-    /// Pressed at `from_frame` at `from`, moved in a straight line each frame, released at `to_frame` at `to`.
+    /// Pressed at `from_frame` at `from`, moved in a straight line each frame, released at `to_frame` at
+    /// `to`.
     ScriptedInput& Drag(int64_t from_frame, int64_t to_frame, Vector2 from, Vector2 to);
     /// Pressed at `frame`, released on the next.
     ScriptedInput& Tap(int64_t frame, Vector2 position);

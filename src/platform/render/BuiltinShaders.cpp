@@ -159,26 +159,34 @@ std::vector<std::shared_ptr<Shader>> BuiltinShaders::Create() {
     blob.SetColor(ShaderProperty::ToID("_Color"), Palette::Shadow);
 
     RenderState sky_state{eBlendMode::Opaque, eCullMode::Off, false, false};
-    RenderState particle_state{eBlendMode::Alpha, eCullMode::Off, false, true};
+    RenderState two_sided_alpha{eBlendMode::Alpha, eCullMode::Off, false, true};
 
     return {
-        std::make_shared<Shader>("HordeDash/Lit", std::vector<ShaderPass>{{"Base", kLitVertex, kLitFragment, opaque}},
+        std::make_shared<Shader>("HordeDash/Lit",
+                                 std::vector<ShaderPass>{{"Base", kLitVertex, kLitFragment, opaque}},
                                  RenderQueue::Geometry, instanced, LitDefaults()),
         std::make_shared<Shader>("HordeDash/LitTransparent",
                                  std::vector<ShaderPass>{{"Base", kLitVertex, kLitFragment, alpha}},
                                  RenderQueue::Transparent, instanced, LitDefaults()),
-        std::make_shared<Shader>("HordeDash/Toon",
-                                 std::vector<ShaderPass>{{"Base", kLitVertex, kLitFragment, opaque},
-                                                         {"Outline", kOutlineVertex, kOutlineFragment, outline}},
-                                 RenderQueue::Geometry, instanced, toon),
+        std::make_shared<Shader>(
+            "HordeDash/Toon",
+            std::vector<ShaderPass>{{"Base", kLitVertex, kLitFragment, opaque},
+                                    {"Outline", kOutlineVertex, kOutlineFragment, outline}},
+            RenderQueue::Geometry, instanced, toon),
         std::make_shared<Shader>("HordeDash/Unlit",
                                  std::vector<ShaderPass>{{"Base", kLitVertex, kUnlitFragment, opaque}},
                                  RenderQueue::Geometry, instanced, LitDefaults()),
-        std::make_shared<Shader>("HordeDash/Sky", std::vector<ShaderPass>{{"Base", kSkyVertex, kSkyFragment, sky_state}},
+        std::make_shared<Shader>(
+            "HordeDash/UnlitTransparent",
+            std::vector<ShaderPass>{{"Base", kLitVertex, kUnlitFragment, two_sided_alpha}},
+            RenderQueue::Transparent, instanced, LitDefaults()),
+        std::make_shared<Shader>("HordeDash/Sky",
+                                 std::vector<ShaderPass>{{"Base", kSkyVertex, kSkyFragment, sky_state}},
                                  RenderQueue::Background, std::vector<std::string>{}, sky),
-        std::make_shared<Shader>("HordeDash/Particle",
-                                 std::vector<ShaderPass>{{"Base", kWorldVertex, kUnlitFragment, particle_state}},
-                                 RenderQueue::Transparent, std::vector<std::string>{}, particle),
+        std::make_shared<Shader>(
+            "HordeDash/Particle",
+            std::vector<ShaderPass>{{"Base", kWorldVertex, kUnlitFragment, two_sided_alpha}},
+            RenderQueue::Transparent, std::vector<std::string>{}, particle),
         std::make_shared<Shader>("HordeDash/ParticleAdditive",
                                  std::vector<ShaderPass>{{"Base", kWorldVertex, kUnlitFragment, additive}},
                                  RenderQueue::Transparent, std::vector<std::string>{}, particle),

@@ -7,13 +7,6 @@
 #include "platform/core/GameObject.h"
 
 namespace hd {
-namespace {
-std::vector<Camera*>& registry() {
-    static std::vector<Camera*> r;
-    return r;
-}
-}  // namespace
-
 Rect Camera::pixelRect() const {
     // The normalised rectangle is clipped to the screen, as a viewport is.
     float x0 = Mathf::Clamp01(rect.x), y0 = Mathf::Clamp01(rect.y);
@@ -22,8 +15,12 @@ Rect Camera::pixelRect() const {
     return {x0 * w, y0 * h, std::max(x1 - x0, 0.0f) * w, std::max(y1 - y0, 0.0f) * h};
 }
 
-int Camera::pixelWidth() const { return static_cast<int>(std::lround(pixelRect().width)); }
-int Camera::pixelHeight() const { return static_cast<int>(std::lround(pixelRect().height)); }
+int Camera::pixelWidth() const {
+    return static_cast<int>(std::lround(pixelRect().width));
+}
+int Camera::pixelHeight() const {
+    return static_cast<int>(std::lround(pixelRect().height));
+}
 
 float Camera::aspect() const {
     Rect r = pixelRect();
@@ -74,9 +71,13 @@ Vector3 Camera::ScreenToViewportPoint(Vector3 s) const {
     return {r.width > 0 ? (s.x - r.x) / r.width : 0.0f, r.height > 0 ? (s.y - r.y) / r.height : 0.0f, s.z};
 }
 
-Vector3 Camera::WorldToScreenPoint(Vector3 world) const { return ViewportToScreenPoint(WorldToViewportPoint(world)); }
+Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
+    return ViewportToScreenPoint(WorldToViewportPoint(world));
+}
 
-Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const { return ViewportToWorldPoint(ScreenToViewportPoint(screen)); }
+Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {
+    return ViewportToWorldPoint(ScreenToViewportPoint(screen));
+}
 
 Ray Camera::ViewportPointToRay(Vector2 viewport) const {
     Vector3 near_point = ViewportToWorldPoint({viewport.x, viewport.y, nearClipPlane});
@@ -88,26 +89,15 @@ Ray Camera::ScreenPointToRay(Vector2 screen) const {
     return ViewportPointToRay(Vector2(ScreenToViewportPoint(Vector3(screen, 0.0f))));
 }
 
-void Camera::OnEnable() {
-    if (!_registered) registry().push_back(this);
-    _registered = true;
-}
-
-void Camera::OnDisable() {
-    if (_registered) std::erase(registry(), this);
-    _registered = false;
-}
-
-Camera::~Camera() {
-    if (_registered) std::erase(registry(), this);
-}
-
 Camera* Camera::main() {
-    for (Camera* c : registry())
+    const auto& all = allCameras();
+    for (Camera* c : all)
         if (c->gameObject()->name() == "MainCamera") return c;
-    return registry().empty() ? nullptr : registry().front();
+    return all.empty() ? nullptr : all.front();
 }
 
-const std::vector<Camera*>& Camera::allCameras() { return registry(); }
+const std::vector<Camera*>& Camera::allCameras() {
+    return ActiveList<Camera>::items();
+}
 
 }  // namespace hd

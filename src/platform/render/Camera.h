@@ -7,6 +7,7 @@
 #include "platform/math/Matrix4x4.h"
 #include "platform/math/Ray.h"
 #include "platform/math/Rect.h"
+#include "platform/render/ActiveList.h"
 
 namespace hd {
 
@@ -57,9 +58,8 @@ public:
     Ray ScreenPointToRay(Vector2 screen) const;
     Ray ViewportPointToRay(Vector2 viewport) const;
 
-    void OnEnable() override;
-    void OnDisable() override;
-    ~Camera() override;
+    void OnEnable() override { _active.Join(this); }
+    void OnDisable() override { _active.Leave(); }
 
     /// The enabled camera on an object named "MainCamera", else the first enabled camera; null if none.
     static Camera* main();
@@ -67,7 +67,7 @@ public:
     static const std::vector<Camera*>& allCameras();
 
 private:
-    bool _registered = false;
+    ActiveList<Camera>::Entry _active;
 };
 
 }  // namespace hd

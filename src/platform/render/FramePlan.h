@@ -3,6 +3,7 @@
 // then handed to the back end.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -33,7 +34,7 @@ struct DrawCall {
     std::shared_ptr<Mesh> mesh;  // Mesh
     int submesh = 0;
     std::shared_ptr<Material> material;
-    /// Property-block values of a single draw (null when none or instanced).
+    /// Property-block values of a single draw, kept in FramePlan::blocks (null when none or instanced).
     const PropertySheet* block = nullptr;
     bool instanced = false;
     uint32_t first = 0;  // into FramePlan::instances (Mesh) or particleVertices (Particles)
@@ -57,6 +58,8 @@ struct FramePlan {
     std::vector<CameraPass> cameras;
     std::vector<InstanceData> instances;
     std::vector<ParticleVertex> particleVertices;
+    /// Copies of the blocks single draws use, so the plan stays valid after its renderers are gone.
+    std::deque<PropertySheet> blocks;
     Vector3 lightDirection = Vector3::down();
     Color lightColor = Color::black();
     Color ambientSky, ambientEquator, ambientGround;
@@ -65,6 +68,7 @@ struct FramePlan {
         cameras.clear();
         instances.clear();
         particleVertices.clear();
+        blocks.clear();
     }
 };
 

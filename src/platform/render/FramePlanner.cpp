@@ -46,14 +46,45 @@ void FillProps(InstanceData& d, const Material& m, const PropertySheet* block) {
     }
 }
 
-bool Visible(uint32_t mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1u << layer)); }
+bool Visible(uint32_t mask, int layer) {
+    return layer >= 0 && layer < 32 && (mask & (1u << layer));
+}
 
 using GroupKey = std::tuple<const Material*, const Mesh*, int>;
 
+// The six planes of a view-projection (inward normals), for sphere tests.
+struct Frustum {
+    Vector4 planes[6];
+    explicit Frustum(const Matrix4x4& vp) {
+        for (int i = 0; i < 3; ++i)
+            for (int sign : {-1, 1}) {
+                Vector4 p;
+                for (int c = 0; c < 4; ++c) p[c] = vp(3, c) + sign * vp(i, c);
+                const float len = Vector3(p.x, p.y, p.z).magnitude();
+                planes[i * 2 + (sign > 0)] = len > 0.0f ? p * (1.0f / len) : p;
+            }
+    }
+    bool Sees(Vector3 centre, float radius) const {
+        for (const Vector4& p : planes)
+            if (p.x * centre.x + p.y * centre.y + p.z * centre.z + p.w < -radius) return false;
+        return true;
+    }
+};
+
+// A sphere around the mesh's box, placed by the model matrix (scale taken as its largest axis).
+bool InView(const Frustum& f, const Mesh& mesh, const Matrix4x4& model) {
+    const Bounds& b = mesh.bounds();
+    const float scale = std::max({Vector3(model(0, 0), model(1, 0), model(2, 0)).magnitude(),
+                                  Vector3(model(0, 1), model(1, 1), model(2, 1)).magnitude(),
+                                  Vector3(model(0, 2), model(1, 2), model(2, 2)).magnitude()});
+    return f.Sees(model.MultiplyPoint3x4(b.center), b.extents.magnitude() * scale);
+}
+
 }  // namespace
 
-void Graphics::DrawMesh(std::shared_ptr<Mesh> mesh, const Matrix4x4& matrix, std::shared_ptr<Material> material,
-                        int layer, int submesh, const MaterialPropertyBlock* block) {
+void Graphics::DrawMesh(std::shared_ptr<Mesh> mesh, const Matrix4x4& matrix,
+                        std::shared_ptr<Material> material, int layer, int submesh,
+                        const MaterialPropertyBlock* block) {
     if (!mesh || !material) return;
     ImmediateDraw d{std::move(mesh), submesh, std::move(material), layer, false, std::nullopt, {}};
     if (block && !block->isEmpty()) d.block = block->values();
@@ -77,12 +108,15 @@ void Graphics::DrawMeshInstanced(std::shared_ptr<Mesh> mesh, int submesh, std::s
         auto slot = std::find(ids.begin(), ids.end(), v.propertyId);
         if (slot == ids.end()) continue;
         size_t k = static_cast<size_t>(slot - ids.begin());
-        for (size_t i = 0; i < matrices.size() && i < v.values.size(); ++i) d.instances[i].props[k] = v.values[i];
+        for (size_t i = 0; i < matrices.size() && i < v.values.size(); ++i)
+            d.instances[i].props[k] = v.values[i];
     }
     immediate().push_back(std::move(d));
 }
 
-void FramePlanner::ClearImmediate() { immediate().clear(); }
+void FramePlanner::ClearImmediate() {
+    immediate().clear();
+}
 
 void FramePlanner::Build(FramePlan& plan) {
     plan.Clear();
@@ -97,7 +131,8 @@ void FramePlanner::Build(FramePlan& plan) {
     RenderSettings::AmbientColors(plan.ambientSky, plan.ambientEquator, plan.ambientGround);
 
     std::vector<Camera*> cameras = Camera::allCameras();
-    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
 
     absl::flat_hash_map<GroupKey, size_t> group_index;
     std::vector<std::pair<DrawCall, std::vector<InstanceData>>> groups;
@@ -113,10 +148,11 @@ void FramePlanner::Build(FramePlan& plan) {
         if (cam->clearFlags == eCameraClearFlags::Skybox) pass.sky = RenderSettings::skybox;
         if (pass.pixelRect.width <= 0.0f || pass.pixelRect.height <= 0.0f) continue;
 
+        const Frustum frustum(pass.projection * pass.view);
         group_index.clear();
         groups.clear();
-        auto add_grouped = [&](const std::shared_ptr<Mesh>& mesh, int submesh, const std::shared_ptr<Material>& m,
-                               const InstanceData& d) {
+        auto add_grouped = [&](const std::shared_ptr<Mesh>& mesh, int submesh,
+                               const std::shared_ptr<Material>& m, const InstanceData& d) {
             GroupKey key{m.get(), mesh.get(), submesh};
             auto [it, fresh] = group_index.try_emplace(key, groups.size());
             if (fresh) {
@@ -144,6 +180,7 @@ void FramePlanner::Build(FramePlan& plan) {
             const auto& mats = r->sharedMaterials();
             const PropertySheet* block = r->HasPropertyBlock() ? &r->propertyBlock().values() : nullptr;
             const Matrix4x4 model = r->transform()->localToWorldMatrix();
+            if (!InView(frustum, *mesh, model)) continue;
             for (int i = 0; i < mesh->subMeshCount() && i < static_cast<int>(mats.size()); ++i) {
                 const auto& m = mats[i];
                 if (!m || !m->shader()) continue;
@@ -158,22 +195,24 @@ void FramePlanner::Build(FramePlan& plan) {
                 call.mesh = mesh;
                 call.submesh = i;
                 call.material = m;
-                call.block = block;
+                if (block) call.block = &plan.blocks.emplace_back(*block);
                 call.queue = queue;
                 call.sortingOrder = r->sortingOrder;
-                if (queue > RenderQueue::AlphaTest) call.distance = Vector3::Distance(r->bounds().center, pass.position);
+                if (queue > RenderQueue::AlphaTest)
+                    call.distance = Vector3::Distance(r->bounds().center, pass.position);
                 add_single(std::move(call), d);
             }
         }
 
         for (const ImmediateDraw& d : immediate()) {
-            if (!Visible(cam->cullingMask, d.layer) || d.submesh < 0 || d.submesh >= d.mesh->subMeshCount()) continue;
+            if (!Visible(cam->cullingMask, d.layer) || d.submesh < 0 || d.submesh >= d.mesh->subMeshCount())
+                continue;
             DrawCall call;
             call.mesh = d.mesh;
             call.submesh = d.submesh;
             call.material = d.material;
             call.queue = d.material->renderQueue();
-            call.block = d.block ? &*d.block : nullptr;
+            if (d.block) call.block = &plan.blocks.emplace_back(*d.block);
             call.instanced = d.instanced;
             call.first = static_cast<uint32_t>(plan.instances.size());
             call.count = static_cast<uint32_t>(d.instances.size());
@@ -223,9 +262,12 @@ void FramePlanner::Build(FramePlan& plan) {
                 if (a.distance != b.distance) return a.distance > b.distance;
                 return a.sortingOrder < b.sortingOrder;
             }
-            // Opaque: keep one material's draws together to save state changes.
-            if (a.material.get() != b.material.get()) return a.material.get() < b.material.get();
-            return a.mesh.get() < b.mesh.get();
+            // Opaque: keep one material's draws together to save state changes, in an order that
+            // is the same on every run.
+            if (a.material != b.material) return a.material->GetInstanceID() < b.material->GetInstanceID();
+            if (a.mesh != b.mesh)
+                return a.mesh && b.mesh && a.mesh->GetInstanceID() < b.mesh->GetInstanceID();
+            return false;
         });
         plan.cameras.push_back(std::move(pass));
     }

@@ -57,16 +57,36 @@ constexpr GLuint kInstanceMatrixLocation = 5;
 constexpr GLuint kInstancePropLocation = 9;
 constexpr int kMeshFloats = 15;
 
-enum class eBuiltin { None, Model, V, P, VP, InvVP, CameraPos, ScreenParams, LightDir, LightColor, AmbSky, AmbEq, AmbGround };
+enum class eBuiltin {
+    None,
+    Model,
+    V,
+    P,
+    VP,
+    InvVP,
+    CameraPos,
+    ScreenParams,
+    LightDir,
+    LightColor,
+    AmbSky,
+    AmbEq,
+    AmbGround
+};
 
 eBuiltin BuiltinFor(std::string_view name) {
     static const std::pair<std::string_view, eBuiltin> table[] = {
-        {"hd_ObjectToWorld", eBuiltin::Model}, {"hd_MatrixV", eBuiltin::V},
-        {"hd_MatrixP", eBuiltin::P},           {"hd_MatrixVP", eBuiltin::VP},
-        {"hd_MatrixInvVP", eBuiltin::InvVP},   {"hd_CameraPos", eBuiltin::CameraPos},
-        {"hd_ScreenParams", eBuiltin::ScreenParams}, {"hd_LightDir", eBuiltin::LightDir},
-        {"hd_LightColor", eBuiltin::LightColor}, {"hd_AmbientSky", eBuiltin::AmbSky},
-        {"hd_AmbientEquator", eBuiltin::AmbEq}, {"hd_AmbientGround", eBuiltin::AmbGround},
+        {"hd_ObjectToWorld", eBuiltin::Model},
+        {"hd_MatrixV", eBuiltin::V},
+        {"hd_MatrixP", eBuiltin::P},
+        {"hd_MatrixVP", eBuiltin::VP},
+        {"hd_MatrixInvVP", eBuiltin::InvVP},
+        {"hd_CameraPos", eBuiltin::CameraPos},
+        {"hd_ScreenParams", eBuiltin::ScreenParams},
+        {"hd_LightDir", eBuiltin::LightDir},
+        {"hd_LightColor", eBuiltin::LightColor},
+        {"hd_AmbientSky", eBuiltin::AmbSky},
+        {"hd_AmbientEquator", eBuiltin::AmbEq},
+        {"hd_AmbientGround", eBuiltin::AmbGround},
     };
     for (const auto& [n, b] : table)
         if (n == name) return b;
@@ -118,15 +138,18 @@ GLuint Compile(GLenum stage, const std::string& source, std::string& log) {
     return s;
 }
 
-void UploadMatrix(GLint loc, const Matrix4x4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, m.m.data()); }
+void UploadMatrix(GLint loc, const Matrix4x4& m) {
+    glUniformMatrix4fv(loc, 1, GL_FALSE, m.m.data());
+}
 
 class GLBackend final : public RenderBackend {
 public:
     bool Init(std::string* error) {
         const int version = epoxy_gl_version();
         if (version < 33) {
-            if (error) *error = "OpenGL 3.3 is needed, the context offers " + std::to_string(version / 10) + "." +
-                                std::to_string(version % 10);
+            if (error)
+                *error = "OpenGL 3.3 is needed, the context offers " + std::to_string(version / 10) + "." +
+                         std::to_string(version % 10);
             return false;
         }
         glGenVertexArrays(1, &_empty_vao);
@@ -137,11 +160,14 @@ public:
         glBindBuffer(GL_ARRAY_BUFFER, _particle_vbo);
         const GLsizei stride = sizeof(ParticleVertex);
         glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, position)));
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(ParticleVertex, position)));
         glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, uv)));
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(ParticleVertex, uv)));
         glEnableVertexAttribArray(3);
-        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
+        glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(offsetof(ParticleVertex, color)));
         glBindVertexArray(0);
 
         const uint8_t white[4] = {255, 255, 255, 255};
@@ -151,6 +177,10 @@ public:
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glFrontFace(GL_CW);  // front faces wind clockwise in the left-handed world
+        // Four samples smooth the long straight edges of low-poly shapes.
+        GLint max_samples = 1;
+        glGetIntegerv(GL_MAX_SAMPLES, &max_samples);
+        _samples = std::clamp(max_samples, 1, 4);
         return true;
     }
 
@@ -191,8 +221,13 @@ public:
         for (const CameraPass& pass : plan.cameras) DrawCamera(pass);
         _plan = nullptr;
 
-        // Show the frame; the frame image stays for screenshots.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
+        // Resolve the samples, then show the frame; the resolved image stays for screenshots.
+        if (_resolve != _fbo) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolve);
+            glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolve);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -205,7 +240,7 @@ public:
         width = _width;
         height = _height;
         std::vector<uint8_t> rows(static_cast<size_t>(width) * height * 3);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, _fbo);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolve);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
         glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
@@ -213,7 +248,8 @@ public:
         rgb.resize(rows.size());
         const size_t stride = static_cast<size_t>(width) * 3;
         for (int y = 0; y < height; ++y)
-            std::memcpy(&rgb[static_cast<size_t>(y) * stride], &rows[static_cast<size_t>(height - 1 - y) * stride], stride);
+            std::memcpy(&rgb[static_cast<size_t>(y) * stride],
+                        &rows[static_cast<size_t>(height - 1 - y) * stride], stride);
         return true;
     }
 
@@ -227,24 +263,37 @@ private:
         glGenRenderbuffers(1, &_color);
         glGenRenderbuffers(1, &_depth);
         glBindRenderbuffer(GL_RENDERBUFFER, _color);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, width, height);
         glBindRenderbuffer(GL_RENDERBUFFER, _depth);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH_COMPONENT24, width, height);
         glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _color);
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
             Log::Error("render", "the {}x{} frame image is incomplete", width, height);
+        _resolve = _fbo;
+        if (_samples > 1) {
+            glGenFramebuffers(1, &_resolve);
+            glGenRenderbuffers(1, &_resolve_color);
+            glBindRenderbuffer(GL_RENDERBUFFER, _resolve_color);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+            glBindFramebuffer(GL_FRAMEBUFFER, _resolve);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _resolve_color);
+        }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         _has_frame = false;
     }
 
     void DeleteTarget() {
         if (!_fbo) return;
+        if (_resolve != _fbo) {
+            glDeleteFramebuffers(1, &_resolve);
+            glDeleteRenderbuffers(1, &_resolve_color);
+        }
         glDeleteFramebuffers(1, &_fbo);
         glDeleteRenderbuffers(1, &_color);
         glDeleteRenderbuffers(1, &_depth);
-        _fbo = _color = _depth = 0;
+        _fbo = _color = _depth = _resolve = _resolve_color = 0;
     }
 
     void DrawCamera(const CameraPass& pass) {
@@ -253,7 +302,8 @@ private:
         _vp = pass.projection * pass.view;
         _inv_vp = _vp.inverse();
         const GLint x = static_cast<GLint>(pass.pixelRect.x), y = static_cast<GLint>(pass.pixelRect.y);
-        const GLsizei w = static_cast<GLsizei>(pass.pixelRect.width), h = static_cast<GLsizei>(pass.pixelRect.height);
+        const GLsizei w = static_cast<GLsizei>(pass.pixelRect.width),
+                      h = static_cast<GLsizei>(pass.pixelRect.height);
         glViewport(x, y, w, h);
         glScissor(x, y, w, h);
         glEnable(GL_SCISSOR_TEST);
@@ -345,18 +395,34 @@ private:
             Vector4 v;
             Matrix4x4 m = Matrix4x4::identity();
             if (value) {
-                if (auto* f = std::get_if<float>(value)) v = {*f, 0, 0, 0};
-                else if (auto* vec = std::get_if<Vector4>(value)) v = *vec;
-                else if (auto* mat = std::get_if<Matrix4x4>(value)) m = *mat;
+                if (auto* f = std::get_if<float>(value))
+                    v = {*f, 0, 0, 0};
+                else if (auto* vec = std::get_if<Vector4>(value))
+                    v = *vec;
+                else if (auto* mat = std::get_if<Matrix4x4>(value))
+                    m = *mat;
             }
             switch (u.type) {
-                case GL_FLOAT: glUniform1f(u.location, v.x); break;
-                case GL_FLOAT_VEC2: glUniform2f(u.location, v.x, v.y); break;
-                case GL_FLOAT_VEC3: glUniform3f(u.location, v.x, v.y, v.z); break;
-                case GL_FLOAT_VEC4: glUniform4f(u.location, v.x, v.y, v.z, v.w); break;
-                case GL_INT: glUniform1i(u.location, static_cast<GLint>(v.x)); break;
-                case GL_FLOAT_MAT4: UploadMatrix(u.location, m); break;
-                default: break;
+                case GL_FLOAT:
+                    glUniform1f(u.location, v.x);
+                    break;
+                case GL_FLOAT_VEC2:
+                    glUniform2f(u.location, v.x, v.y);
+                    break;
+                case GL_FLOAT_VEC3:
+                    glUniform3f(u.location, v.x, v.y, v.z);
+                    break;
+                case GL_FLOAT_VEC4:
+                    glUniform4f(u.location, v.x, v.y, v.z, v.w);
+                    break;
+                case GL_INT:
+                    glUniform1i(u.location, static_cast<GLint>(v.x));
+                    break;
+                case GL_FLOAT_MAT4:
+                    UploadMatrix(u.location, m);
+                    break;
+                default:
+                    break;
             }
         }
         glActiveTexture(GL_TEXTURE0);
@@ -367,11 +433,21 @@ private:
         const CameraPass& c = *_pass;
         const FramePlan& f = *_plan;
         switch (u.builtin) {
-            case eBuiltin::V: UploadMatrix(u.location, c.view); break;
-            case eBuiltin::P: UploadMatrix(u.location, c.projection); break;
-            case eBuiltin::VP: UploadMatrix(u.location, _vp); break;
-            case eBuiltin::InvVP: UploadMatrix(u.location, _inv_vp); break;
-            case eBuiltin::CameraPos: glUniform3f(u.location, c.position.x, c.position.y, c.position.z); break;
+            case eBuiltin::V:
+                UploadMatrix(u.location, c.view);
+                break;
+            case eBuiltin::P:
+                UploadMatrix(u.location, c.projection);
+                break;
+            case eBuiltin::VP:
+                UploadMatrix(u.location, _vp);
+                break;
+            case eBuiltin::InvVP:
+                UploadMatrix(u.location, _inv_vp);
+                break;
+            case eBuiltin::CameraPos:
+                glUniform3f(u.location, c.position.x, c.position.y, c.position.z);
+                break;
             case eBuiltin::ScreenParams:
                 glUniform4f(u.location, c.pixelRect.width, c.pixelRect.height, 1.0f / c.pixelRect.width,
                             1.0f / c.pixelRect.height);
@@ -382,14 +458,17 @@ private:
             case eBuiltin::LightColor:
                 glUniform4f(u.location, f.lightColor.r, f.lightColor.g, f.lightColor.b, f.lightColor.a);
                 break;
-            case eBuiltin::AmbSky: glUniform3f(u.location, f.ambientSky.r, f.ambientSky.g, f.ambientSky.b); break;
+            case eBuiltin::AmbSky:
+                glUniform3f(u.location, f.ambientSky.r, f.ambientSky.g, f.ambientSky.b);
+                break;
             case eBuiltin::AmbEq:
                 glUniform3f(u.location, f.ambientEquator.r, f.ambientEquator.g, f.ambientEquator.b);
                 break;
             case eBuiltin::AmbGround:
                 glUniform3f(u.location, f.ambientGround.r, f.ambientGround.g, f.ambientGround.b);
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 
@@ -448,8 +527,9 @@ private:
         }
         for (GLuint k = 0; k < Shader::kMaxInstancedProperties; ++k) {
             glEnableVertexAttribArray(kInstancePropLocation + k);
-            glVertexAttribPointer(kInstancePropLocation + k, 4, GL_FLOAT, GL_FALSE, stride,
-                                  reinterpret_cast<void*>(base + offsetof(InstanceData, props) + k * sizeof(Vector4)));
+            glVertexAttribPointer(
+                kInstancePropLocation + k, 4, GL_FLOAT, GL_FALSE, stride,
+                reinterpret_cast<void*>(base + offsetof(InstanceData, props) + k * sizeof(Vector4)));
             glVertexAttribDivisor(kInstancePropLocation + k, 1);
         }
     }
@@ -472,12 +552,13 @@ private:
                         ShaderProperty::Name(shader.instancedProperties()[k]) + ";\n";
         } else {
             decl += "uniform mat4 hd_ObjectToWorld;\n";
-            for (int id : shader.instancedProperties()) decl += "uniform vec4 " + ShaderProperty::Name(id) + ";\n";
+            for (int id : shader.instancedProperties())
+                decl += "uniform vec4 " + ShaderProperty::Name(id) + ";\n";
         }
-        const std::string vs = std::string("#version 330 core\n") + kCommon + kVertexInputs + decl + kNormalHelper +
-                               "#line 1\n" + pass.vertex;
-        const std::string fs =
-            std::string("#version 330 core\n") + kCommon + "out vec4 hd_FragColor;\n#line 1\n" + pass.fragment;
+        const std::string vs = std::string("#version 330 core\n") + kCommon + kVertexInputs + decl +
+                               kNormalHelper + "#line 1\n" + pass.vertex;
+        const std::string fs = std::string("#version 330 core\n") + kCommon +
+                               "out vec4 hd_FragColor;\n#line 1\n" + pass.fragment;
         std::string log;
         GLuint v = Compile(GL_VERTEX_SHADER, vs, log);
         GLuint f = v ? Compile(GL_FRAGMENT_SHADER, fs, log) : 0;
@@ -498,7 +579,8 @@ private:
         if (!ok) {
             char buffer[4096];
             glGetProgramInfoLog(p.id, sizeof buffer, nullptr, buffer);
-            Log::Error("render", "shader '{}' pass '{}' does not link:\n{}", shader.name(), pass.name, buffer);
+            Log::Error("render", "shader '{}' pass '{}' does not link:\n{}", shader.name(), pass.name,
+                       buffer);
             return p;
         }
         GLint n = 0;
@@ -543,7 +625,8 @@ private:
             Vector2 uv = i < mesh->uv.size() ? mesh->uv[i] : Vector2{};
             Color c = i < mesh->colors.size() ? mesh->colors[i] : Color::white();
             Vector3 s = i < mesh->smoothNormals.size() ? mesh->smoothNormals[i] : nn;
-            const float v[kMeshFloats] = {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y, c.r, c.g, c.b, c.a, s.x, s.y, s.z};
+            const float v[kMeshFloats] = {p.x, p.y, p.z, nn.x, nn.y, nn.z, uv.x, uv.y,
+                                          c.r, c.g, c.b, c.a,  s.x,  s.y,  s.z};
             std::memcpy(d, v, sizeof v);
         }
         std::vector<uint32_t> indices;
@@ -556,13 +639,15 @@ private:
         glBindBuffer(GL_ARRAY_BUFFER, gm.vbo);
         glBufferData(GL_ARRAY_BUFFER, data.size() * sizeof(float), data.data(), GL_STATIC_DRAW);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32_t), indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, indices.size() * sizeof(uint32_t), indices.data(),
+                     GL_STATIC_DRAW);
         const GLsizei stride = kMeshFloats * sizeof(float);
         const GLint sizes[5] = {3, 3, 2, 4, 3};
         size_t offset = 0;
         for (GLuint loc = 0; loc < 5; ++loc) {
             glEnableVertexAttribArray(loc);
-            glVertexAttribPointer(loc, sizes[loc], GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+            glVertexAttribPointer(loc, sizes[loc], GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offset));
             offset += sizes[loc] * sizeof(float);
         }
         return &gm;
@@ -580,8 +665,8 @@ private:
             glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA16F, tex->width(), tex->height(), 0, GL_RGBA, GL_HALF_FLOAT,
                          tex->halves().data());
         else
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                         tex->bytes().data());
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, tex->width(), tex->height(), 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, tex->bytes().data());
         const GLint filter = tex->filterMode == eFilterMode::Point ? GL_NEAREST : GL_LINEAR;
         const GLint wrap = tex->wrapMode == eWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -620,7 +705,9 @@ private:
     absl::flat_hash_map<std::tuple<uint64_t, size_t, bool>, Program> _programs;
     absl::flat_hash_map<uint64_t, GpuMesh> _meshes;
     absl::flat_hash_map<uint64_t, GpuTexture> _textures;
-    GLuint _fbo = 0, _color = 0, _depth = 0;
+    GLuint _fbo = 0, _color = 0, _depth = 0;  // drawn into, multisampled
+    GLuint _resolve = 0, _resolve_color = 0;   // the finished frame (the same as _fbo without samples)
+    GLint _samples = 1;
     int _width = 0, _height = 0;
     bool _has_frame = false;
     GLuint _empty_vao = 0, _particle_vao = 0, _particle_vbo = 0, _instance_vbo = 0, _white = 0;

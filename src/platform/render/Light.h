@@ -3,6 +3,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/math/Color.h"
+#include "platform/render/ActiveList.h"
 
 namespace hd {
 
@@ -13,15 +14,14 @@ public:
     Color color = Color::white();
     float intensity = 1.0f;
 
-    void OnEnable() override;
-    void OnDisable() override;
-    ~Light() override;
+    void OnEnable() override { _active.Join(this); }
+    void OnDisable() override { _active.Leave(); }
 
     /// The first enabled light on an active object, or null.
     static Light* main();
 
 private:
-    bool _registered = false;
+    ActiveList<Light>::Entry _active;
 };
 
 }  // namespace hd

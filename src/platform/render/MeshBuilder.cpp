@@ -25,7 +25,8 @@ void MeshBuilder::AddTriangle(Vector3 a, Vector3 b, Vector3 c, Vector2 ua, Vecto
     }
 }
 
-void MeshBuilder::AddFace(Vector3 a, Vector3 b, Vector3 c, Vector3 outward, Vector2 ua, Vector2 ub, Vector2 uc) {
+void MeshBuilder::AddFace(Vector3 a, Vector3 b, Vector3 c, Vector3 outward, Vector2 ua, Vector2 ub,
+                          Vector2 uc) {
     if (Vector3::Dot(Vector3::Cross(b - a, c - a), outward) < 0.0f)
         AddTriangle(a, c, b, ua, uc, ub);
     else
@@ -39,7 +40,9 @@ void MeshBuilder::AddQuad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 ou
 
 void MeshBuilder::AddBox(Vector3 center, Vector3 size) {
     Vector3 h = size * 0.5f;
-    auto corner = [&](float sx, float sy, float sz) { return center + Vector3(sx * h.x, sy * h.y, sz * h.z); };
+    auto corner = [&](float sx, float sy, float sz) {
+        return center + Vector3(sx * h.x, sy * h.y, sz * h.z);
+    };
     for (int axis = 0; axis < 3; ++axis)
         for (float s : {-1.0f, 1.0f}) {
             Vector3 n;
@@ -59,7 +62,8 @@ void MeshBuilder::AddBox(Vector3 center, Vector3 size) {
 }
 
 // A band of quads between two horizontal circles (y0, r0) and (y1, r1) about `center`.
-void MeshBuilder::Ring(Vector3 center, float radius_scale, int segments, float y0, float r0, float y1, float r1) {
+void MeshBuilder::Ring(Vector3 center, float radius_scale, int segments, float y0, float r0, float y1,
+                       float r1) {
     for (int i = 0; i < segments; ++i) {
         float a0 = 2.0f * Mathf::PI * i / segments, a1 = 2.0f * Mathf::PI * (i + 1) / segments;
         auto at = [&](float a, float y, float r) {
@@ -86,7 +90,8 @@ void MeshBuilder::AddSphere(Vector3 center, float radius, int segments, int ring
     rings = std::max(rings, 2);
     for (int j = 0; j < rings; ++j) {
         float t0 = Mathf::PI * j / rings, t1 = Mathf::PI * (j + 1) / rings;
-        Ring(center, radius, segments, -std::cos(t0) * radius, std::sin(t0), -std::cos(t1) * radius, std::sin(t1));
+        Ring(center, radius, segments, -std::cos(t0) * radius, std::sin(t0), -std::cos(t1) * radius,
+             std::sin(t1));
     }
 }
 
@@ -96,14 +101,14 @@ void MeshBuilder::AddCapsule(Vector3 center, float radius, float height, int seg
     float half = std::max(height * 0.5f - radius, 0.0f);
     for (int j = 0; j < cap_rings; ++j) {  // bottom cap
         float t0 = Mathf::PI * 0.5f * j / cap_rings, t1 = Mathf::PI * 0.5f * (j + 1) / cap_rings;
-        Ring(center, radius, segments, -half - std::cos(t0) * radius, std::sin(t0), -half - std::cos(t1) * radius,
-             std::sin(t1));
+        Ring(center, radius, segments, -half - std::cos(t0) * radius, std::sin(t0),
+             -half - std::cos(t1) * radius, std::sin(t1));
     }
     if (half > 0.0f) Ring(center, radius, segments, -half, 1.0f, half, 1.0f);
     for (int j = 0; j < cap_rings; ++j) {  // top cap
         float t0 = Mathf::PI * 0.5f * j / cap_rings, t1 = Mathf::PI * 0.5f * (j + 1) / cap_rings;
-        Ring(center, radius, segments, half + std::sin(t0) * radius, std::cos(t0), half + std::sin(t1) * radius,
-             std::cos(t1));
+        Ring(center, radius, segments, half + std::sin(t0) * radius, std::cos(t0),
+             half + std::sin(t1) * radius, std::cos(t1));
     }
 }
 
@@ -113,7 +118,8 @@ void MeshBuilder::AddCylinder(Vector3 center, float radius, float height, int se
     Ring(center, radius, segments, -h, 1.0f, h, 1.0f);
     for (int i = 0; i < segments; ++i) {
         float a0 = 2.0f * Mathf::PI * i / segments, a1 = 2.0f * Mathf::PI * (i + 1) / segments;
-        Vector3 e0(std::sin(a0) * radius, 0, std::cos(a0) * radius), e1(std::sin(a1) * radius, 0, std::cos(a1) * radius);
+        Vector3 e0(std::sin(a0) * radius, 0, std::cos(a0) * radius),
+            e1(std::sin(a1) * radius, 0, std::cos(a1) * radius);
         Vector3 top = center + Vector3(0, h, 0), bottom = center - Vector3(0, h, 0);
         AddFace(top, top + e0, top + e1, Vector3::up());
         AddFace(bottom, bottom + e1, bottom + e0, Vector3::down());
@@ -124,8 +130,10 @@ void MeshBuilder::AddPlane(Vector3 center, float width, float depth, int divisio
     divisions = std::max(divisions, 1);
     for (int i = 0; i < divisions; ++i)
         for (int j = 0; j < divisions; ++j) {
-            float x0 = -width * 0.5f + width * i / divisions, x1 = -width * 0.5f + width * (i + 1) / divisions;
-            float z0 = -depth * 0.5f + depth * j / divisions, z1 = -depth * 0.5f + depth * (j + 1) / divisions;
+            float x0 = -width * 0.5f + width * i / divisions,
+                  x1 = -width * 0.5f + width * (i + 1) / divisions;
+            float z0 = -depth * 0.5f + depth * j / divisions,
+                  z1 = -depth * 0.5f + depth * (j + 1) / divisions;
             AddQuad(center + Vector3(x0, 0, z0), center + Vector3(x1, 0, z0), center + Vector3(x1, 0, z1),
                     center + Vector3(x0, 0, z1), Vector3::up());
         }
@@ -149,8 +157,9 @@ void MeshBuilder::AddMesh(const Mesh& mesh, const Matrix4x4& transform) {
                 t[k] = v < mesh.uv.size() ? mesh.uv[v] : Vector2{};
             }
             // A mirroring transform would flip the winding; the face keeps its outside.
-            Vector3 n = indices[i] < mesh.normals.size() ? normal_matrix.MultiplyVector(mesh.normals[indices[i]])
-                                                         : Vector3::Cross(p[1] - p[0], p[2] - p[0]);
+            Vector3 n = indices[i] < mesh.normals.size()
+                            ? normal_matrix.MultiplyVector(mesh.normals[indices[i]])
+                            : Vector3::Cross(p[1] - p[0], p[2] - p[0]);
             Color keep = _color;
             if (indices[i] < mesh.colors.size()) _color = _color * mesh.colors[indices[i]];
             AddFace(p[0], p[1], p[2], n, t[0], t[1], t[2]);
@@ -172,12 +181,24 @@ std::shared_ptr<Mesh> MeshBuilder::Primitive(ePrimitiveType type) {
     if (slot) return slot;
     MeshBuilder b;
     switch (type) {
-        case ePrimitiveType::Box: b.AddBox({}, Vector3::one()); break;
-        case ePrimitiveType::Sphere: b.AddSphere({}, 0.5f); break;
-        case ePrimitiveType::Capsule: b.AddCapsule({}, 0.5f, 2.0f); break;
-        case ePrimitiveType::Cylinder: b.AddCylinder({}, 0.5f, 2.0f); break;
-        case ePrimitiveType::Plane: b.AddPlane({}, 10.0f, 10.0f); break;
-        case ePrimitiveType::Quad: b.AddQuad(Vector3{}, 1.0f, 1.0f); break;
+        case ePrimitiveType::Box:
+            b.AddBox({}, Vector3::one());
+            break;
+        case ePrimitiveType::Sphere:
+            b.AddSphere({}, 0.5f);
+            break;
+        case ePrimitiveType::Capsule:
+            b.AddCapsule({}, 0.5f, 2.0f);
+            break;
+        case ePrimitiveType::Cylinder:
+            b.AddCylinder({}, 0.5f, 2.0f);
+            break;
+        case ePrimitiveType::Plane:
+            b.AddPlane({}, 10.0f, 10.0f);
+            break;
+        case ePrimitiveType::Quad:
+            b.AddQuad(Vector3{}, 1.0f, 1.0f);
+            break;
     }
     static const char* names[] = {"Box", "Sphere", "Capsule", "Cylinder", "Plane", "Quad"};
     slot = b.Build(names[static_cast<size_t>(type)]);

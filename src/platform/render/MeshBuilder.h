@@ -26,7 +26,8 @@ public:
     /// A triangle in the given order (clockwise seen from its front).
     void AddTriangle(Vector3 a, Vector3 b, Vector3 c, Vector2 ua = {}, Vector2 ub = {}, Vector2 uc = {});
     /// A triangle turned so that its front faces `outward`.
-    void AddFace(Vector3 a, Vector3 b, Vector3 c, Vector3 outward, Vector2 ua = {}, Vector2 ub = {}, Vector2 uc = {});
+    void AddFace(Vector3 a, Vector3 b, Vector3 c, Vector3 outward, Vector2 ua = {}, Vector2 ub = {},
+                 Vector2 uc = {});
     /// A quad a-b-c-d around its rim, turned to face `outward`; uv spans the unit square.
     void AddQuad(Vector3 a, Vector3 b, Vector3 c, Vector3 d, Vector3 outward);
 

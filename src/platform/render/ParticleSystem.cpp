@@ -7,24 +7,28 @@
 
 namespace hd {
 namespace {
-std::vector<ParticleSystem*>& registry() {
-    static std::vector<ParticleSystem*> r;
-    return r;
+float Draw(RandomStream& r, ParticleRange range) {
+    return range.min == range.max ? range.min : r.Range(range.min, range.max);
 }
-float Draw(RandomStream& r, ParticleRange range) { return range.min == range.max ? range.min : r.Range(range.min, range.max); }
 }  // namespace
 
 void ParticleSystem::ForEach(bool with_children, void (ParticleSystem::*fn)()) {
+    _commanded = true;
     if (!with_children) {
         (this->*fn)();
         return;
     }
     std::vector<ParticleSystem*> all;
     gameObject()->GetComponentsInChildren(all, true);
-    for (ParticleSystem* p : all) (p->*fn)();
+    for (ParticleSystem* p : all) {
+        p->_commanded = true;
+        (p->*fn)();
+    }
 }
 
-void ParticleSystem::Play(bool with_children) { ForEach(with_children, &ParticleSystem::PlaySelf); }
+void ParticleSystem::Play(bool with_children) {
+    ForEach(with_children, &ParticleSystem::PlaySelf);
+}
 
 void ParticleSystem::PlaySelf() {
     if (_emitting) return;
@@ -37,10 +41,12 @@ void ParticleSystem::PlaySelf() {
 
 void ParticleSystem::Stop(bool with_children, eParticleStop behaviour) {
     ForEach(with_children, behaviour == eParticleStop::StopEmitting ? &ParticleSystem::StopSelf
-                                                                   : &ParticleSystem::StopAndClearSelf);
+                                                                    : &ParticleSystem::StopAndClearSelf);
 }
 
-void ParticleSystem::Clear(bool with_children) { ForEach(with_children, &ParticleSystem::ClearSelf); }
+void ParticleSystem::Clear(bool with_children) {
+    ForEach(with_children, &ParticleSystem::ClearSelf);
+}
 
 bool ParticleSystem::IsAlive(bool with_children) const {
     if (_emitting || !_particles.empty()) return true;
@@ -60,7 +66,8 @@ void ParticleSystem::SpawnOne() {
     if (static_cast<int>(_particles.size()) >= main.maxParticles) return;
     Vector3 pos, dir = Vector3::forward();
     switch (shape.shape) {
-        case eParticleShape::Point: break;
+        case eParticleShape::Point:
+            break;
         case eParticleShape::Sphere:
             dir = _random.onUnitSphere();
             pos = dir * (shape.radius * std::cbrt(_random.value()));
@@ -78,9 +85,9 @@ void ParticleSystem::SpawnOne() {
             break;
         }
         case eParticleShape::Box:
-            pos = Vector3::Scale(Vector3(_random.Range(-0.5f, 0.5f), _random.Range(-0.5f, 0.5f),
-                                         _random.Range(-0.5f, 0.5f)),
-                                 shape.boxSize);
+            pos = Vector3::Scale(
+                Vector3(_random.Range(-0.5f, 0.5f), _random.Range(-0.5f, 0.5f), _random.Range(-0.5f, 0.5f)),
+                shape.boxSize);
             break;
     }
     Particle p;
@@ -134,38 +141,31 @@ void ParticleSystem::Simulate(float dt) {
     for (Particle& p : _particles) {
         p.age += dt;
         p.velocity += gravity * dt;
-        Vector3 v = p.velocity + (velocityOverLifetime.enabled ? velocityOverLifetime.velocity : Vector3::zero());
+        Vector3 v =
+            p.velocity + (velocityOverLifetime.enabled ? velocityOverLifetime.velocity : Vector3::zero());
         p.position += v * dt;
         float t = Mathf::Clamp01(p.age / p.lifetime);
-        p.size = p.startSize * (sizeOverLifetime.enabled ? Mathf::Lerp(sizeOverLifetime.start, sizeOverLifetime.end, t) : 1.0f);
-        p.color = colorOverLifetime.enabled ? p.startColor * colorOverLifetime.color.Evaluate(t) : p.startColor;
+        p.size =
+            p.startSize *
+            (sizeOverLifetime.enabled ? Mathf::Lerp(sizeOverLifetime.start, sizeOverLifetime.end, t) : 1.0f);
+        p.color =
+            colorOverLifetime.enabled ? p.startColor * colorOverLifetime.color.Evaluate(t) : p.startColor;
     }
     std::erase_if(_particles, [](const Particle& p) { return p.age >= p.lifetime; });
 }
 
-void ParticleSystem::Awake() {
-    if (main.playOnAwake) PlaySelf();
+// At Start rather than Awake, so the code that adds a system can still configure it.
+void ParticleSystem::Start() {
+    if (main.playOnAwake && !_commanded) PlaySelf();
 }
 
-void ParticleSystem::OnEnable() {
-    if (!_registered) registry().push_back(this);
-    _registered = true;
+const std::vector<ParticleSystem*>& ParticleSystem::active() {
+    return ActiveList<ParticleSystem>::items();
 }
-
-void ParticleSystem::OnDisable() {
-    if (_registered) std::erase(registry(), this);
-    _registered = false;
-}
-
-ParticleSystem::~ParticleSystem() {
-    if (_registered) std::erase(registry(), this);
-}
-
-const std::vector<ParticleSystem*>& ParticleSystem::active() { return registry(); }
 
 void ParticleSystem::SimulateAll(float dt) {
     // A system may be disabled by what another one triggers; iterate a copy.
-    std::vector<ParticleSystem*> systems = registry();
+    std::vector<ParticleSystem*> systems = active();
     for (ParticleSystem* p : systems)
         if (p->enabled()) p->Simulate(dt);
 }

@@ -6,6 +6,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Random.h"
 #include "platform/math/Color.h"
+#include "platform/render/ActiveList.h"
 #include "platform/render/Gradient.h"
 #include "platform/render/Material.h"
 
@@ -43,6 +44,7 @@ public:
         /// Seconds of one emission cycle.
         float duration = 1.0f;
         bool loop = true;
+        /// Plays by itself before its first frame, unless played or stopped before.
         bool playOnAwake = true;
         ParticleRange startLifetime{1.0f};
         ParticleRange startSpeed{2.0f};
@@ -113,10 +115,9 @@ public:
     /// Seconds into the current cycle.
     float time() const { return _time; }
 
-    void Awake() override;
-    void OnEnable() override;
-    void OnDisable() override;
-    ~ParticleSystem() override;
+    void Start() override;
+    void OnEnable() override { _active.Join(this); }
+    void OnDisable() override { _active.Leave(); }
 
     /// Systems on active objects, in the order they were enabled.
     static const std::vector<ParticleSystem*>& active();
@@ -140,7 +141,8 @@ private:
     float _emit_carry = 0.0f;
     size_t _next_burst = 0;
     bool _emitting = false;
-    bool _registered = false;
+    ActiveList<ParticleSystem>::Entry _active;
+    bool _commanded = false;  // played, stopped or cleared by code
 };
 
 }  // namespace hd

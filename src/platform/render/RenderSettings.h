@@ -7,7 +7,8 @@
 namespace hd {
 
 enum class eAmbientMode {
-    /// Sky, horizon and ground colours taken from the sky material's "_TopColor", "_HorizonColor", "_BottomColor".
+    /// Sky, horizon and ground colours taken from the sky material's "_TopColor", "_HorizonColor",
+    /// "_BottomColor".
     Skybox,
     /// The three colours set here.
     Trilight,

@@ -50,11 +50,17 @@ std::unique_ptr<RenderSystem> RenderSystem::CreateGL(std::string* error) {
     return std::unique_ptr<RenderSystem>(new RenderSystem(std::move(backend)));
 }
 
-RenderSystem* RenderSystem::current() { return g_current; }
+RenderSystem* RenderSystem::current() {
+    return g_current;
+}
 
-void RenderSystem::SetOverlayPlanner(OverlayPlanner planner) { g_overlay = std::move(planner); }
+void RenderSystem::SetOverlayPlanner(OverlayPlanner planner) {
+    g_overlay = std::move(planner);
+}
 
-bool RenderSystem::isNull() const { return _backend->isNull(); }
+bool RenderSystem::isNull() const {
+    return _backend->isNull();
+}
 
 void RenderSystem::OnRender() {
     const float t = Time::time();
@@ -68,19 +74,24 @@ void RenderSystem::OnRender() {
     for (const CameraPass& pass : _plan.cameras)
         for (const DrawCall& call : pass.calls) {
             ++_stats.drawCalls;
-            if (call.kind == eDrawKind::Mesh) _stats.instances += static_cast<int>(call.count);
-            else _stats.particles += static_cast<int>(call.count / 6);
+            if (call.kind == eDrawKind::Mesh)
+                _stats.instances += static_cast<int>(call.count);
+            else
+                _stats.particles += static_cast<int>(call.count / 6);
         }
     _backend->Draw(_plan, Screen::width(), Screen::height());
 }
 
-void RenderSystem::OnFrameEnd() { FramePlanner::ClearImmediate(); }
+void RenderSystem::OnFrameEnd() {
+    FramePlanner::ClearImmediate();
+}
 
 bool RenderSystem::SaveScreenshot(const std::string& path) {
     std::vector<uint8_t> rgb;
     int w = 0, h = 0;
     if (!_backend->ReadFrame(rgb, w, h)) {
-        Log::Error("render", "no frame to save to '{}': nothing was drawn (headless runs draw nothing)", path);
+        Log::Error("render", "no frame to save to '{}': nothing was drawn (headless runs draw nothing)",
+                   path);
         return false;
     }
     if (!stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3)) {

@@ -5,20 +5,12 @@
 #include "platform/core/GameObject.h"
 
 namespace hd {
-namespace {
-std::vector<Renderer*>& registry() {
-    static std::vector<Renderer*> r;
-    return r;
-}
-}  // namespace
-
 // A clone shares the original's materials, as a prefab instance does, and owns none of them.
 Renderer::Renderer(const Renderer& other)
-    : Component(other), sortingOrder(other.sortingOrder), _materials(other._materials), _block(other._block) {}
-
-Renderer::~Renderer() {
-    if (_registered) std::erase(registry(), this);
-}
+    : Component(other),
+      sortingOrder(other.sortingOrder),
+      _materials(other._materials),
+      _block(other._block) {}
 
 void Renderer::setSharedMaterial(std::shared_ptr<Material> m) {
     if (_materials.empty())
@@ -48,17 +40,9 @@ const std::vector<std::shared_ptr<Material>>& Renderer::materials() {
     return _materials;
 }
 
-void Renderer::OnEnable() {
-    if (!_registered) registry().push_back(this);
-    _registered = true;
+const std::vector<Renderer*>& Renderer::active() {
+    return ActiveList<Renderer>::items();
 }
-
-void Renderer::OnDisable() {
-    if (_registered) std::erase(registry(), this);
-    _registered = false;
-}
-
-const std::vector<Renderer*>& Renderer::active() { return registry(); }
 
 std::shared_ptr<Mesh> MeshRenderer::drawnMesh() const {
     auto* filter = GetComponent<MeshFilter>();
@@ -73,11 +57,14 @@ Bounds MeshRenderer::bounds() const {
     const Bounds& b = mesh->bounds();
     bool first = true;
     for (int i = 0; i < 8; ++i) {
-        Vector3 c = b.center + Vector3((i & 1) ? b.extents.x : -b.extents.x, (i & 2) ? b.extents.y : -b.extents.y,
-                                       (i & 4) ? b.extents.z : -b.extents.z);
+        Vector3 c =
+            b.center + Vector3((i & 1) ? b.extents.x : -b.extents.x, (i & 2) ? b.extents.y : -b.extents.y,
+                               (i & 4) ? b.extents.z : -b.extents.z);
         Vector3 w = m.MultiplyPoint3x4(c);
-        if (first) out = Bounds(w, Vector3::zero());
-        else out.Encapsulate(w);
+        if (first)
+            out = Bounds(w, Vector3::zero());
+        else
+            out.Encapsulate(w);
         first = false;
     }
     return out;

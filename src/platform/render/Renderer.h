@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/render/ActiveList.h"
 #include "platform/render/Bounds.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -15,14 +16,17 @@ class Renderer : public Component {
 public:
     Renderer() = default;
     Renderer(const Renderer& other);
-    ~Renderer() override;
 
     /// The first slot's shared material (null if none).
     std::shared_ptr<Material> sharedMaterial() const { return _materials.empty() ? nullptr : _materials[0]; }
     void setSharedMaterial(std::shared_ptr<Material> m);
     const std::vector<std::shared_ptr<Material>>& sharedMaterials() const { return _materials; }
-    void setSharedMaterials(std::vector<std::shared_ptr<Material>> m) { _materials = std::move(m); }
-    /// The first slot as this renderer's own copy, made on first use (later changes touch only this renderer).
+    void setSharedMaterials(std::vector<std::shared_ptr<Material>> m) {
+        _materials = std::move(m);
+        _owned.clear();
+    }
+    /// The first slot as this renderer's own copy, made on first use (later changes touch only this
+    /// renderer).
     std::shared_ptr<Material> material();
     /// Every slot as this renderer's own copy.
     const std::vector<std::shared_ptr<Material>>& materials();
@@ -41,8 +45,8 @@ public:
     /// The mesh this renderer draws, if any.
     virtual std::shared_ptr<Mesh> drawnMesh() const = 0;
 
-    void OnEnable() override;
-    void OnDisable() override;
+    void OnEnable() override { _active.Join(this); }
+    void OnDisable() override { _active.Leave(); }
     /// Enabled renderers on active objects, in the order they were enabled.
     static const std::vector<Renderer*>& active();
 
@@ -50,7 +54,7 @@ private:
     std::vector<std::shared_ptr<Material>> _materials;
     std::vector<bool> _owned;  // slot holds this renderer's own copy
     MaterialPropertyBlock _block;
-    bool _registered = false;
+    ActiveList<Renderer>::Entry _active;
 };
 
 /// Holds the mesh a MeshRenderer on the same object draws.

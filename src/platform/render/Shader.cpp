@@ -17,7 +17,10 @@ absl::flat_hash_map<std::string, std::shared_ptr<Shader>>& registry() {
 
 Shader::Shader(std::string name, std::vector<ShaderPass> passes, int render_queue,
                std::vector<std::string> instanced_properties, PropertySheet defaults)
-    : Object(std::move(name)), _passes(std::move(passes)), _render_queue(render_queue), _defaults(std::move(defaults)) {
+    : Object(std::move(name)),
+      _passes(std::move(passes)),
+      _render_queue(render_queue),
+      _defaults(std::move(defaults)) {
     if (instanced_properties.size() > kMaxInstancedProperties) {
         Log::Error("render", "shader '{}': {} instanced properties, only the first {} vary per instance",
                    this->name(), instanced_properties.size(), kMaxInstancedProperties);

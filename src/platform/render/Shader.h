@@ -33,7 +33,8 @@ struct RenderState {
 ///   vertex:   a_position (vec3), a_normal (vec3), a_uv (vec2), a_color (vec4), a_smoothNormal (vec3);
 ///             hd_ObjectToWorld (mat4; per instance when instanced), hd_WorldNormal(n);
 ///             each instanced property as a `vec4` named like the property (per instance or uniform);
-///   both:     hd_MatrixV, hd_MatrixP, hd_MatrixVP, hd_MatrixInvVP, hd_CameraPos, hd_ScreenParams (w, h, 1/w, 1/h),
+///   both:     hd_MatrixV, hd_MatrixP, hd_MatrixVP, hd_MatrixInvVP, hd_CameraPos, hd_ScreenParams (w, h, 1/w,
+///   1/h),
 ///             _Time (t/20, t, 2t, 3t), hd_LightDir (the way the main light travels), hd_LightColor,
 ///             hd_AmbientSky / hd_AmbientEquator / hd_AmbientGround, hd_Lighting(normal);
 ///   fragment: writes hd_FragColor.
@@ -60,21 +61,35 @@ public:
     static constexpr int kMaxInstancedProperties = 4;
 
     /// A built-in ("HordeDash/Lit", "HordeDash/LitTransparent", "HordeDash/Toon", "HordeDash/Unlit",
+    /// "HordeDash/UnlitTransparent",
     /// "HordeDash/Sky", "HordeDash/Particle", "HordeDash/ParticleAdditive", "HordeDash/BlobShadow")
     /// or registered shader; null (with an error logged) if there is none by that name.
     static std::shared_ptr<Shader> Find(std::string_view name);
     /// Makes a shader findable by its name; a later registration under the same name replaces it.
     static void Register(std::shared_ptr<Shader> shader);
 
+    /// The id of a property name, for the int overloads of materials and property blocks.
+    static int PropertyToID(std::string_view name) { return ShaderProperty::ToID(name); }
+
     // Global values, seen by every shader that declares a uniform of that name.
-    static void SetGlobalFloat(std::string_view name, float v) { globals().SetFloat(ShaderProperty::ToID(name), v); }
-    static void SetGlobalVector(std::string_view name, Vector4 v) { globals().SetVector(ShaderProperty::ToID(name), v); }
-    static void SetGlobalColor(std::string_view name, Color c) { globals().SetColor(ShaderProperty::ToID(name), c); }
+    static void SetGlobalFloat(std::string_view name, float v) {
+        globals().SetFloat(ShaderProperty::ToID(name), v);
+    }
+    static void SetGlobalVector(std::string_view name, Vector4 v) {
+        globals().SetVector(ShaderProperty::ToID(name), v);
+    }
+    static void SetGlobalColor(std::string_view name, Color c) {
+        globals().SetColor(ShaderProperty::ToID(name), c);
+    }
     static void SetGlobalTexture(std::string_view name, std::shared_ptr<Texture2D> t) {
         globals().SetTexture(ShaderProperty::ToID(name), std::move(t));
     }
-    static float GetGlobalFloat(std::string_view name) { return globals().GetFloat(ShaderProperty::ToID(name)); }
-    static Vector4 GetGlobalVector(std::string_view name) { return globals().GetVector(ShaderProperty::ToID(name)); }
+    static float GetGlobalFloat(std::string_view name) {
+        return globals().GetFloat(ShaderProperty::ToID(name));
+    }
+    static Vector4 GetGlobalVector(std::string_view name) {
+        return globals().GetVector(ShaderProperty::ToID(name));
+    }
     static PropertySheet& globals();
 
 private:
