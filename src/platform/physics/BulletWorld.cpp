@@ -558,7 +558,7 @@ void BulletWorld::SetGravity(const btVector3& g) {
 void BulletWorld::RefilterProxy(btCollisionObject* object) {
     btBroadphaseProxy* handle = object->getBroadphaseHandle();
     if (!handle) return;
-    _world->getPairCache()->cleanProxyFromPairs(handle, _dispatcher.get());
+    _world->getPairCache()->removeOverlappingPairsContainingProxy(handle, _dispatcher.get());
     const btVector3 lo = handle->m_aabbMin, hi = handle->m_aabbMax;
     auto overlaps = [&](const btDbvtVolume& v) { return TestAabbAgainstAabb2(lo, hi, v.Mins(), v.Maxs()); };
     auto pair = [&](const btDbvtNode* leaf) {
