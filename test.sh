@@ -1,9 +1,17 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds and runs every test: unit tests, then the headless smoke runs.
+#   ./test.sh            debug build
+#   ./test.sh --asan     the same under the address and undefined-behaviour sanitizers
 set -euo pipefail
 cd "$(dirname "$0")"
+preset=debug
+case "${1:-}" in
+    "") ;;
+    --asan) preset=asan ;;
+    *) echo "usage: $0 [--asan]" >&2; exit 2 ;;
+esac
 ./scripts/install-deps.sh
-cmake --preset debug >/dev/null
-cmake --build --preset debug -j "$(nproc)"
-ctest --preset debug -j "$(nproc)"
-./scripts/smoke.sh build/debug/hordedash
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j "$(nproc)"
+ctest --preset "$preset" -j "$(nproc)"
+./scripts/smoke.sh "build/$preset/hordedash"

@@ -5,11 +5,23 @@ game="${1:?usage: smoke.sh path/to/hordedash}"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failures=0
+passes=0
 
 expect_event() {  # file, pattern, what
-    if ! grep -q -- "$2" "$1"; then
+    if grep -q -- "$2" "$1"; then
+        passes=$((passes + 1))
+    else
         echo "smoke: FAILED: $3 (no line matching $2)"
         failures=$((failures + 1))
+    fi
+}
+
+expect_no_event() {  # file, pattern, what
+    if grep -- "$2" "$1"; then
+        echo "smoke: FAILED: $3 (lines above match $2)"
+        failures=$((failures + 1))
+    else
+        passes=$((passes + 1))
     fi
 }
 
@@ -17,23 +29,60 @@ expect_event() {  # file, pattern, what
 expect_event "$work/boot.jsonl" '"event":"part","name":"Logo"' "the boot enters the logo part"
 expect_event "$work/boot.jsonl" '"event":"part","name":"Main"' "the boot reaches the main part"
 expect_event "$work/boot.jsonl" '"event":"pause","paused":true' "quitting reports the pause"
+expect_event "$work/boot.jsonl" '"event":"sounds_loaded","count":[1-9]' "the boot loads the sound bundle"
+
+if "$game" --headless --mute --frames 10 --data-dir "$work/data" >/dev/null; then
+    passes=$((passes + 1))
+else
+    echo "smoke: FAILED: a muted run"
+    failures=$((failures + 1))
+fi
+expect_event "$work/boot.jsonl" '"event":"messages","count":[1-9]' "the logo part loads the messages"
+expect_event "$work/boot.jsonl" '"event":"masterdata","tables":12' "the background loading reads all twelve tables"
+expect_no_event "$work/boot.jsonl" '"event":"error"' "the shipped content loads without errors"
+
+# Without bundle files beside it the game reads the same content from the resource tree.
+mkdir -p "$work/bare"
+cp "$game" "$work/bare/hordedash"
+"$work/bare/hordedash" --headless --frames 60 --seed 7 --data-dir "$work/data3" --events "$work/tree.jsonl"
+expect_event "$work/tree.jsonl" '"event":"masterdata","tables":12' "the resource tree holds all twelve tables"
+expect_event "$work/tree.jsonl" '"event":"messages","count":[1-9]' "the resource tree holds the messages"
+expect_no_event "$work/tree.jsonl" '"event":"error"' "the resource tree loads without errors"
+
+# Saves: the first start writes both records, the next start on the same folder reads them back
+# and going to the background saves the welcome-back record.
+expect_event "$work/boot.jsonl" '"event":"load","name":"system","result":"FailedCausedNoData"' "a first start finds no progress record"
+expect_event "$work/boot.jsonl" '"event":"save","name":"system","result":"Success"' "a first start writes the progress record"
+expect_event "$work/boot.jsonl" '"event":"save","name":"welcome","result":"Success"' "a first start writes the welcome-back record"
+"$game" --headless --frames 60 --seed 7 --data-dir "$work/data" --events "$work/second.jsonl"
+expect_event "$work/second.jsonl" '"event":"load","name":"system","result":"Success"' "the next start loads the progress record"
+expect_event "$work/second.jsonl" '"event":"load","name":"welcome","result":"Success"' "the next start loads the welcome-back record"
+expect_event "$work/second.jsonl" '"event":"save","name":"welcome","result":"Success"' "quitting saves the welcome-back record"
+saves=$(find "$work/data" -name 'm*.dat' | wc -l)
+if [ "$saves" -eq 2 ]; then
+    passes=$((passes + 1))
+else
+    echo "smoke: FAILED: two save files in the data folder (found $saves)"
+    failures=$((failures + 1))
+fi
 
 status=0
 "$game" --no-such-switch >/dev/null 2>&1 || status=$?
-if [ "$status" -ne 2 ]; then
+if [ "$status" -eq 2 ]; then
+    passes=$((passes + 1))
+else
     echo "smoke: FAILED: an unknown switch exits with 2 (got $status)"
     failures=$((failures + 1))
 fi
 
 # The same seed and input give the same run.
 "$game" --headless --frames 120 --seed 7 --data-dir "$work/data2" --events "$work/again.jsonl"
-if ! cmp -s "$work/boot.jsonl" "$work/again.jsonl"; then
+if cmp -s "$work/boot.jsonl" "$work/again.jsonl"; then
+    passes=$((passes + 1))
+else
     echo "smoke: FAILED: two runs with the same seed differ"
     failures=$((failures + 1))
 fi
 
-if [ "$failures" -ne 0 ]; then
-    echo "smoke: $failures failed"
-    exit 1
-fi
-echo "smoke: all headless runs passed"
+echo "smoke: $passes passed, $failures failed"
+[ "$failures" -eq 0 ]

@@ -5,4 +5,7 @@ class Boot {
 public:
     static void RegisterParts();
     static void BuildFirstScene();
+    /// The part manager's pause hook: on going to the background, stamps and saves the
+    /// welcome-back record.
+    static void OnApplicationPause(bool paused);
 };

@@ -9,6 +9,10 @@
 
 namespace NUK {
 namespace {
+PartManager::OnApplicationPauseHook& pauseHook() {
+    static PartManager::OnApplicationPauseHook hook;
+    return hook;
+}
 absl::flat_hash_map<int, PartManager::PartFactory>& factories() {
     static absl::flat_hash_map<int, PartManager::PartFactory> f;
     return f;
@@ -26,6 +30,12 @@ PartManager* PartManager::instance() {
 
 void PartManager::RegisterPart(ePart part, PartFactory factory) {
     factories()[static_cast<int>(part)] = std::move(factory);
+}
+
+void PartManager::SetApplicationPauseHook(OnApplicationPauseHook hook) { pauseHook() = std::move(hook); }
+
+void PartManager::OnApplicationPause(bool paused) {
+    if (pauseHook()) pauseHook()(paused);
 }
 
 void PartManager::Awake() {

@@ -15,11 +15,15 @@ public:
     using OnInitializedPart = std::function<Routine()>;
     using OnTerminatePart = std::function<Routine()>;
     using PartFactory = std::function<PartBase*(hd::GameObject*)>;
+    using OnApplicationPauseHook = std::function<void(bool paused)>;
 
     /// The registered manager, else the first one in the loaded scenes, else a new "PartManager".
     static PartManager* instance();
     /// Lets TransitPart make "Part_<name>" objects for that part.
     static void RegisterPart(ePart part, PartFactory factory);
+    /// What the manager does when the application goes to the background or returns; installed by
+    /// the layer that owns the records to save then.
+    static void SetApplicationPauseHook(OnApplicationPauseHook hook);
 
     ePart startPart = ePart::Logo;
     /// Return freed memory to the system during each transition.
@@ -42,6 +46,7 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    void OnApplicationPause(bool paused) override;
 
 private:
     static inline hd::Ref<PartManager> _instance;

@@ -7,6 +7,7 @@
 
 #include "platform/app/CommandLine.h"
 #include "platform/app/EventLog.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -27,6 +28,15 @@ std::string FindAssets() {
         if (std::filesystem::is_directory(beside, ec)) return beside.string();
     }
     return HORDEDASH_SOURCE_ASSETS;
+}
+
+// The build writes the packed bundle files beside the executable; an install copies them along.
+std::string FindStreamingAssets() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return {};
+    auto beside = exe.parent_path() / "StreamingAssets";
+    return std::filesystem::is_directory(beside, ec) ? beside.string() : std::string();
 }
 
 }  // namespace
@@ -65,6 +75,7 @@ int Application::Main(int argc, char** argv, const Boot& boot) {
         return 1;
     }
     Paths::SetAssetsPath(FindAssets());
+    Paths::SetStreamingAssetsPath(FindStreamingAssets());
     if (!options.events_path.empty() && !EventLog::Open(options.events_path)) return 1;
 
     Application app(std::move(options), std::move(backend));
@@ -92,11 +103,16 @@ void Application::SetPaused(bool paused) {
     if (_paused == paused) return;
     _paused = paused;
     EventLog::Emit("pause", {{"paused", paused}});
+    _engine->audio().SetApplicationPaused(paused);
     _engine->world().BroadcastApplicationPause(paused);
 }
 
 int Application::Run(const Boot& boot) {
     _engine = std::make_unique<Engine>();
+    if (!isHeadless() && !_options.mute) {
+        std::string why;
+        if (!_engine->audio().OpenDevice(&why)) Log::Warning("audio", "no sound device ({}); playing silently", why);
+    }
     Random::InitState(_options.seed);
     boot();
 

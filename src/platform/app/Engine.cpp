@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Assert.h"
 #include "platform/core/Time.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -17,12 +18,15 @@ Engine::Engine() {
     Time::Reset();
     _physics = std::make_unique<PhysicsWorld>();
     AddSystem(_physics.get());
+    _audio = std::make_unique<AudioSystem>();
+    AddSystem(_audio.get());
     _world = std::make_unique<World>();
     _world->CreateScene("main");
 }
 
 Engine::~Engine() {
-    _world.reset();  // its colliders leave the physics world first
+    _world.reset();  // its colliders and sound sources leave their systems first
+    _audio.reset();
     _physics.reset();
     g_engine = nullptr;
 }

@@ -7,6 +7,7 @@
 
 namespace hd {
 
+class AudioSystem;
 class PhysicsWorld;
 
 /// The player loop over one World: fixed steps, then Update, LateUpdate, drawing and the
@@ -23,6 +24,8 @@ public:
     World& world() { return *_world; }
     /// The physics world, stepped in each fixed step after the components' FixedUpdate.
     PhysicsWorld& physics() { return *_physics; }
+    /// Sound output; on the null device until the application opens the sound card.
+    AudioSystem& audio() { return *_audio; }
     /// Systems run in the order added; the engine does not own them.
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
@@ -37,6 +40,7 @@ public:
 
 private:
     std::unique_ptr<PhysicsWorld> _physics;
+    std::unique_ptr<AudioSystem> _audio;
     std::unique_ptr<World> _world;
     std::vector<EngineSystem*> _systems;
     double _fixed_lag = 0.0;

@@ -139,12 +139,14 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
     return c;
 }
 
-void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
+void GameObject::ReplaceTransform(std::unique_ptr<Transform> t, bool keep_placement) {
     Transform* old = _transform;
     t->_game_object = this;
-    t->_local_position = old->_local_position;
-    t->_local_rotation = old->_local_rotation;
-    t->_local_scale = old->_local_scale;
+    if (keep_placement) {
+        t->_local_position = old->_local_position;
+        t->_local_rotation = old->_local_rotation;
+        t->_local_scale = old->_local_scale;
+    }
     t->_parent = old->_parent;
     t->_children = std::move(old->_children);
     for (auto& child : t->_children) child->_transform->_parent = t.get();
@@ -159,7 +161,7 @@ std::unique_ptr<GameObject> GameObject::CloneTree(const GameObject& src, CloneMa
     go->_layer = src._layer;
     go->_active_self = src._active_self;
     auto t = std::unique_ptr<Transform>(static_cast<Transform*>(src._transform->Clone().release()));
-    go->ReplaceTransform(std::move(t));
+    go->ReplaceTransform(std::move(t), false);
     map.Add(src._transform, go->_transform);
     for (size_t i = 1; i < src._components.size(); ++i) {
         const Component* c = src._components[i].get();

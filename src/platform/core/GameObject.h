@@ -94,7 +94,7 @@ public:
         if (auto* t = dynamic_cast<T*>(_transform)) return t;
         auto t = std::make_unique<T>();
         T* raw = t.get();
-        ReplaceTransform(std::move(t));
+        ReplaceTransform(std::move(t), true);
         return raw;
     }
 
@@ -104,7 +104,7 @@ private:
     friend class Scene;
     explicit GameObject(std::string name);
     static std::unique_ptr<GameObject> CloneTree(const GameObject& src, CloneMap& map);
-    void ReplaceTransform(std::unique_ptr<Transform> t);
+    void ReplaceTransform(std::unique_ptr<Transform> t, bool keep_placement);
     void SetSceneRecursive(Scene* scene);
     // Recomputes active-in-hierarchy below a change, delivering Awake / OnEnable / OnDisable.
     void RefreshActive(bool parent_active);

@@ -81,6 +81,8 @@ void World::UnloadScene(Scene* scene) {
 }
 
 void World::Register(Component* c) {
+    // Transforms have no per-frame work: keep them out of the update list.
+    if (dynamic_cast<Transform*>(c)) return;
     HD_ASSERT(c->_world_index < 0);
     c->_world_index = static_cast<int>(_components.size());
     _components.push_back(c);

@@ -11,6 +11,7 @@ namespace hd {
 namespace {
 std::string g_data_path;
 std::string g_assets_path;
+std::string g_streaming_path;
 
 std::string HomeDir() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
@@ -32,6 +33,10 @@ void Paths::SetPersistentDataPath(std::string path) { g_data_path = std::move(pa
 const std::string& Paths::assetsPath() { return g_assets_path; }
 
 void Paths::SetAssetsPath(std::string path) { g_assets_path = std::move(path); }
+
+const std::string& Paths::streamingAssetsPath() { return g_streaming_path; }
+
+void Paths::SetStreamingAssetsPath(std::string path) { g_streaming_path = std::move(path); }
 
 bool Paths::EnsureDirectory(const std::string& path) {
     std::error_code ec;

@@ -15,6 +15,10 @@ public:
     /// The shipped content: the resource tree and the bundle sources.
     static const std::string& assetsPath();
     static void SetAssetsPath(std::string path);
+    /// The packed bundle files: the folder "StreamingAssets" beside the executable, where the build
+    /// writes them (empty when there is none, so every load uses the resource tree).
+    static const std::string& streamingAssetsPath();
+    static void SetStreamingAssetsPath(std::string path);
     /// Creates the folder and its parents; false if that fails.
     static bool EnsureDirectory(const std::string& path);
 };

@@ -1,0 +1,36 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/io/Crypto.h"
+
+namespace NUK {
+
+struct AssetBundleHash {
+    std::string name;
+    std::string hash;
+    bool operator==(const AssetBundleHash&) const = default;
+};
+
+/// Bundle names with the hashes of their files; stored as {"list":[{"name":..,"hash":..},..]}.
+class AssetBundleHashList {
+public:
+    AssetBundleHashList() { list.reserve(128); }
+
+    /// The hash stored for the name, or the empty string.
+    std::string operator[](std::string_view name) const;
+    /// Updates the name's entry or appends one.
+    void Set(std::string_view name, std::string hash);
+
+    /// A list from its JSON text; text that does not parse (or has the wrong shape) gives an empty list.
+    static AssetBundleHashList FromJson(std::string_view text);
+    std::string ToJson() const;
+
+    /// The MD5 digest as 32 lower-case hexadecimal digits.
+    static std::string GetMD5Hash(hd::ByteSpan bytes);
+
+    std::vector<AssetBundleHash> list;
+};
+
+}  // namespace NUK

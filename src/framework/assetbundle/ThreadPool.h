@@ -1,0 +1,66 @@
+#pragma once
+#include <any>
+#include <atomic>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "framework/part/Singleton.h"
+
+namespace NUK {
+
+/// Runs jobs on worker threads: one thread per slot, as many slots as processors; a job that finds
+/// every slot busy waits in the queue and takes the slot of the next job to finish.
+class ThreadPool final : public Singleton<ThreadPool> {
+public:
+    static constexpr std::string_view kFullName = "NUK.ThreadPool";
+
+    struct ThreadQueue {
+        /// The slot the job runs in; set by Enqueue.
+        int id = -1;
+        std::function<void(std::any& parameter)> onExecute;
+        std::any parameter;
+    };
+
+    /// How a routine waiting on a job notices its end (see AsyncJob).
+    enum class eCompletion {
+        Auto,   // Block on a virtual clock (headless runs, tests), Poll with a real one
+        Poll,   // look once a pass; the frame never waits for a worker
+        Block,  // wait for the job at the first look, so results land in a predictable frame
+    };
+    static void SetCompletion(eCompletion completion) { s_completion = completion; }
+    static bool blocksForCompletion();
+
+    ThreadPool();
+    ~ThreadPool() override;
+
+    /// Starts the job in the first free slot (a stopped thread there is joined first) or queues it.
+    void Enqueue(ThreadQueue job);
+    int threadMax() const { return _thread_max; }
+    /// Jobs waiting for a slot.
+    std::size_t queuedCount() const;
+
+private:
+    struct Slot {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> finished;
+    };
+    int FreeSlot();  // under _threads_lock
+    void StartInSlot(int slot, ThreadQueue job);
+    void Work(int slot, ThreadQueue job, std::shared_ptr<std::atomic<bool>> finished);
+
+    static inline std::atomic<eCompletion> s_completion{eCompletion::Auto};
+
+    int _thread_max;
+    std::vector<Slot> _threads;
+    std::mutex _threads_lock;
+    std::deque<ThreadQueue> _thread_queue;
+    mutable std::mutex _queue_lock;
+    bool _stopping = false;  // under _queue_lock
+};
+
+}  // namespace NUK

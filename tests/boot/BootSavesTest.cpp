@@ -1,0 +1,97 @@
+// The boot loads both records while leaving the logo part, repairs the progress record, and saves
+// the welcome-back record whenever the application goes to the background.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "boot/Boot.h"
+#include "data/save/SaveDataHolder.h"
+#include "framework/cipher/Aes.h"
+#include "framework/part/PartManager.h"
+#include "level/settings/GameConstant.h"
+#include "platform/app/Engine.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/World.h"
+#include "platform/io/Paths.h"
+
+namespace {
+
+class BootSavesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _dir = std::filesystem::temp_directory_path() / ("boot_saves_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(_dir);
+        hd::Paths::SetPersistentDataPath(_dir.string());
+        hd::Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
+        NUK::Aes::Unload();
+    }
+    void TearDown() override {
+        _engine.reset();
+        hd::DateTime::SetFixedNowTicks(0);
+        GameConstant::SetSettings(nullptr);
+        std::filesystem::remove_all(_dir);
+    }
+    // A start of the game: a fresh engine, booted until the main part runs.
+    SaveDataHolder* Start() {
+        _engine.reset();
+        _engine = std::make_unique<hd::Engine>();
+        Boot::BuildFirstScene();
+        for (int i = 0;
+             i < 30 && NUK::PartManager::instance()->currentPart() != NUK::PartDefinitions::ePart::Main;
+             ++i) {
+            _engine->StepFrame();
+        }
+        EXPECT_EQ(NUK::PartManager::instance()->currentPart(), NUK::PartDefinitions::ePart::Main);
+        return SaveDataHolder::instance();
+    }
+    std::unique_ptr<hd::Engine> _engine;
+    std::filesystem::path _dir;
+};
+
+TEST_F(BootSavesTest, FirstStartRepairsTheRecordAndLaterStartsKeepProgress) {
+    SaveDataHolder* holder = Start();
+    const SystemSaveData& first = holder->system_data;
+    EXPECT_EQ(first.stage, 1);
+    EXPECT_EQ(first.chara_skinId, 1);
+    ASSERT_EQ(first.skinList.size(), 1u);
+    EXPECT_TRUE(first.skinList[0].isOpen);
+    ASSERT_EQ(first.gimmickList.size(), 1u);
+    EXPECT_FALSE(first.gimmickList[0].isOpen);
+    EXPECT_FALSE(first.firstLocalNoticed);
+    EXPECT_EQ(first.username, GameConstant::settings().PlayerDefaultName);
+    EXPECT_FALSE(holder->welcom_data.has_value());
+    EXPECT_TRUE(SaveDataBase::FileExists("system"));
+    EXPECT_TRUE(SaveDataBase::FileExists("welcome"));
+
+    holder->system_data.setCoinNum(75);
+    holder->system_data.stage = 3;
+    holder->SystemSave();
+
+    holder = Start();
+    EXPECT_EQ(holder->system_data.coinNum(), 75);
+    EXPECT_EQ(holder->system_data.stage, 3);
+    EXPECT_EQ(holder->system_data.skinList.size(), 1u);
+    ASSERT_TRUE(holder->welcom_data.has_value());  // the default file written on the first start
+    EXPECT_EQ(holder->welcom_data->lastTicks, 0);
+}
+
+TEST_F(BootSavesTest, GoingToTheBackgroundStampsAndSavesTheWelcomeRecord) {
+    Start();
+    _engine->world().BroadcastApplicationPause(true);  // no welcome record yet: nothing to stamp
+    SaveDataHolder* holder = Start();
+    ASSERT_TRUE(holder->welcom_data.has_value());
+    EXPECT_EQ(holder->welcom_data->lastTicks, 0);
+
+    hd::DateTime::SetFixedNowTicks(638'448'932'967'890'000);
+    _engine->world().BroadcastApplicationPause(false);  // returning does nothing
+    holder = Start();
+    EXPECT_EQ(holder->welcom_data->lastTicks, 0);
+
+    _engine->world().BroadcastApplicationPause(true);
+    EXPECT_EQ(holder->welcom_data->lastTicks, 638'448'932'967'890'000);
+    holder = Start();
+    EXPECT_EQ(holder->welcom_data->lastTicks, 638'448'932'967'890'000);
+}
+
+}  // namespace

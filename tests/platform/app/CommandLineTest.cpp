@@ -1,0 +1,46 @@
+#include "platform/app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+using hd::AppOptions;
+using hd::CommandLine;
+
+TEST(CommandLineTest, ParsesEverySwitch) {
+    AppOptions o;
+    std::string error;
+    ASSERT_EQ(CommandLine::Parse({"--headless", "--data-dir", "/tmp/x", "--seed=9", "--frames", "120", "--events", "-"},
+                                 o, error),
+              CommandLine::eResult::Run)
+        << error;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.data_dir, "/tmp/x");
+    EXPECT_EQ(o.seed, 9u);
+    EXPECT_EQ(o.frames, 120);
+    EXPECT_EQ(o.events_path, "-");
+}
+
+TEST(CommandLineTest, RejectsWhatItDoesNotKnow) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"--nope"}, "unknown switch"},
+        {{"--frames"}, "needs a value"},
+        {{"--frames", "ten"}, "bad value"},
+        {{"--frames", "-3"}, "bad value"},
+        {{"--seed", "12x"}, "bad value"},
+        {{"--headless=yes"}, "takes no value"},
+        {{"--data-dir", ""}, "bad value"},
+    };
+    for (const Case& c : cases) {
+        AppOptions o;
+        std::string error;
+        EXPECT_EQ(CommandLine::Parse(c.args, o, error), CommandLine::eResult::Error) << c.args[0];
+        EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+    }
+    AppOptions o;
+    std::string error;
+    EXPECT_EQ(CommandLine::Parse({"--help"}, o, error), CommandLine::eResult::Help);
+    EXPECT_NE(CommandLine::Usage("hordedash").find("--frames N"), std::string::npos);
+}
