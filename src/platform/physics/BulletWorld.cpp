@@ -376,6 +376,7 @@ void BulletWorld::AttachToBody(ColliderProxy& p, BodyProxy& bp) {
 
 void BulletWorld::AddCollider(Collider* c) {
     if (c->_proxy || !c->gameObject() || c->gameObject()->isTemplate()) return;
+    FinishBatches();
     _query_dirty = true;
     auto owned = std::make_unique<ColliderProxy>();
     ColliderProxy& p = *owned;
@@ -405,6 +406,7 @@ void BulletWorld::AddCollider(Collider* c) {
 void BulletWorld::RemoveCollider(Collider* c, bool notify) {
     ColliderProxy* p = Find(c);
     if (!p) return;
+    FinishBatches();
     _query_dirty = true;
     // Pairs that touched in the last step end now: the other side hears the exit.
     std::vector<Event> exits;
@@ -443,6 +445,7 @@ void BulletWorld::RemoveCollider(Collider* c, bool notify) {
 void BulletWorld::RefreshCollider(Collider* c) {
     ColliderProxy* p = Find(c);
     if (!p) return;
+    FinishBatches();
     if (p->trigger != c->isTrigger()) {
         // A different kind of pair: end the old contacts and start over.
         RemoveCollider(c, true);
@@ -622,6 +625,7 @@ void BulletWorld::RepairLayers(int a, int b) {
 // ---- step ----
 
 void BulletWorld::SyncTransforms() {
+    FinishBatches();
     for (const auto& owned : _bodies) {
         BodyProxy& bp = *owned;
         Transform* t = bp.rb->transform();
@@ -856,8 +860,19 @@ void BulletWorld::FlattenTree(const btDbvtNode* node) {
     }
 }
 
+void BulletWorld::TrackBatch(JobHandle batch) {
+    std::erase_if(_batches, [](const JobHandle& h) { return h.IsCompleted(); });
+    _batches.push_back(batch);
+}
+
+void BulletWorld::FinishBatches() {
+    for (JobHandle& h : _batches) h.Complete();
+    _batches.clear();
+}
+
 void BulletWorld::PrepareQueries() {
     if (!_query_dirty) return;
+    FinishBatches();
     _query_dirty = false;
     _query_nodes.clear();
     _query_leaves.clear();

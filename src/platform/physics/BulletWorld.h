@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Ref.h"
+#include "platform/jobs/JobSystem.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -86,6 +87,10 @@ public:
     void Step(float dt);
     void SyncTransforms();
 
+    /// Remembers a running batch of queries; anything that would change what it reads waits
+    /// for it first.
+    void TrackBatch(JobHandle batch);
+    void FinishBatches();
     /// Rebuilds the query tree if anything moved, joined or left since the last build. The
     /// queries below read only that tree, so they are safe from several threads after this.
     void PrepareQueries();
@@ -175,6 +180,7 @@ private:
     uint32_t _next_serial = 1;
     float _last_dt = 0.02f;
 
+    std::vector<JobHandle> _batches;
     std::vector<QueryNode> _query_nodes;
     std::vector<QueryLeaf> _query_leaves;
     bool _query_dirty = true;

@@ -31,6 +31,8 @@ bool HitsTriggers(const BulletWorld& w, QueryTriggerInteraction q) {
 
 void PhysicsWorld::PrepareQueries() { _impl->PrepareQueries(); }
 
+void PhysicsWorld::TrackBatch(JobHandle batch) { _impl->TrackBatch(batch); }
+
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float max_distance, int layer_mask,
                            QueryTriggerInteraction triggers, RaycastHit* hit) {
     _impl->PrepareQueries();

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/app/EngineSystem.h"
+#include "platform/jobs/JobSystem.h"
 #include "platform/physics/Physics.h"
 
 namespace hd {
@@ -40,6 +41,8 @@ public:
     void PrepareQueries();
     bool QueryRaycast(Vector3 origin, Vector3 direction, float max_distance, int layer_mask,
                       QueryTriggerInteraction triggers, RaycastHit* hit) const;
+    /// A running batch of QueryRaycast calls: the world completes it before it changes.
+    void TrackBatch(JobHandle batch);
 
     void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
     bool GetIgnoreLayerCollision(int layer1, int layer2) const;

@@ -28,7 +28,7 @@ JobHandle RaycastCommand::ScheduleBatch(JobSystem& pool, const NativeArray<Rayca
     world->PrepareQueries();
     const RaycastCommand* in = commands.data();
     RaycastHit* out = results.data();
-    return pool.Schedule(
+    const JobHandle batch = pool.Schedule(
         commands.Length(), std::max(1, min_commands_per_job),
         [world = static_cast<const PhysicsWorld*>(world), in, out](int i) {
             const RaycastCommand& c = in[i];
@@ -36,6 +36,8 @@ JobHandle RaycastCommand::ScheduleBatch(JobSystem& pool, const NativeArray<Rayca
             if (world->QueryRaycast(c.from, c.direction, c.distance, c.layerMask, c.triggers, &hit)) out[i] = hit;
         },
         depends_on);
+    world->TrackBatch(batch);
+    return batch;
 }
 
 }  // namespace hd

@@ -104,3 +104,25 @@ TEST_F(BatchRaycastTest, BatchWaitsForItsDependency) {
         EXPECT_FLOAT_EQ(results[i].distance, 20.0f);
     }
 }
+
+TEST_F(BatchRaycastTest, WorldWaitsForARunningBatchBeforeItChanges) {
+    BuildClutter();
+    constexpr int kRays = 4000;
+    NativeArray<RaycastCommand> commands(kRays);
+    RandomStream rng(11);
+    for (int i = 0; i < kRays; ++i) commands[i] = RandomRay(rng);
+    std::vector<RaycastHit> before(kRays);
+    for (int i = 0; i < kRays; ++i) {
+        const RaycastCommand& c = commands[i];
+        Physics::Raycast(c.from, c.direction, before[static_cast<size_t>(i)], c.distance, c.layerMask, c.triggers);
+    }
+    NativeArray<RaycastHit> results(kRays);
+    JobHandle batch = RaycastCommand::ScheduleBatch(commands, results, 10);
+    // Taking the floor away must wait for the batch: it still sees the floor.
+    GameObject::Find("Floor")->SetActive(false);
+    EXPECT_TRUE(batch.IsCompleted());
+    batch.Complete();
+    for (int i = 0; i < kRays; ++i) ASSERT_TRUE(SameHit(results[i], before[static_cast<size_t>(i)])) << i;
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({70, 10, 70}, Vector3::down(), hit, 100.0f));  // beyond the clutter
+}
