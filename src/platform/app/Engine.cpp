@@ -25,9 +25,9 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
-    _world.reset();  // its colliders and sound sources let go of the physics world and their voices first
-    _physics.reset();
+    _world.reset();  // its colliders and sound sources leave their systems first
     _audio.reset();
+    _physics.reset();
     g_engine = nullptr;
 }
 
