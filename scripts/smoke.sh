@@ -29,6 +29,14 @@ expect_no_event() {  # file, pattern, what
 expect_event "$work/boot.jsonl" '"event":"part","name":"Logo"' "the boot enters the logo part"
 expect_event "$work/boot.jsonl" '"event":"part","name":"Main"' "the boot reaches the main part"
 expect_event "$work/boot.jsonl" '"event":"pause","paused":true' "quitting reports the pause"
+expect_event "$work/boot.jsonl" '"event":"sounds_loaded","count":[1-9]' "the boot loads the sound bundle"
+
+if "$game" --headless --mute --frames 10 --data-dir "$work/data" >/dev/null; then
+    passes=$((passes + 1))
+else
+    echo "smoke: FAILED: a muted run"
+    failures=$((failures + 1))
+fi
 expect_event "$work/boot.jsonl" '"event":"messages","count":[1-9]' "the logo part loads the messages"
 expect_event "$work/boot.jsonl" '"event":"masterdata","tables":12' "the background loading reads all twelve tables"
 expect_no_event "$work/boot.jsonl" '"event":"error"' "the shipped content loads without errors"

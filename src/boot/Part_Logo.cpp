@@ -6,6 +6,8 @@
 #include "framework/part/PartManager.h"
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
+#include "framework/sound/SoundManager.h"
+#include "platform/app/EventLog.h"
 
 using NUK::Co;
 using NUK::Routine;
@@ -25,9 +27,16 @@ Routine Part_Logo::Setup(const NUK::PartArguments&) {
 Routine Part_Logo::BackgroundLoading() {
     MasterDataManager* master_data = MasterDataManager::instance();
     Co::Run(master_data->LoadAll(), Co::eType::Update, master_data->gameObject());
+
+    NUK::SoundManager* sound = NUK::SoundManager::instance();
+    while (!sound->isInitialized()) co_yield nullptr;
+    size_t sound_count = 0;
+    co_yield sound->LoadSound(std::string(NUK::SoundManager::kSoundBundlePath),
+                              [&sound_count](const NUK::SoundManager::SoundList& added) { sound_count = added.size(); });
+    hd::EventLog::Emit("sounds_loaded", {{"count", sound_count}});
+
     co_yield master_data->waitLoading();
     _is_finished_loading = true;
-    co_return;
 }
 
 Routine Part_Logo::Execute() {
@@ -42,4 +51,10 @@ Routine Part_Logo::OnTerminate() {
     SaveDataHolder* holder = SaveDataHolder::instance();
     co_yield Co::Run(Co::eType::Update, holder->SystemLoad(), holder->WelcomeLoad());
     holder->system_data.OnLoaded();
+
+    // The music setting of the progress record; the options panel and the ad screen re-apply it later.
+    NUK::SoundManager* sound = NUK::SoundManager::instance();
+    sound->SetBGMOffQuery(
+        [] { return SaveDataHolder::instance()->system_data.isOptionFlag(SystemSaveData::eOptionFlag::BGMOff); });
+    sound->SetVolumeDefaultBGM();
 }

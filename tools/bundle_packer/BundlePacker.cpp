@@ -1,5 +1,7 @@
 // Packs the resource tree's in-app folders into bundle files for the streaming folder:
-//   BundlePacker <resource tree> <streaming folder>
+//   BundlePacker <resource tree> <streaming folder> [<generated resource tree>...]
+// Further trees hold content the build makes (the synthesized sounds); a folder may come from one
+// tree only.
 // Every folder under AssetBundles/InApp that holds files becomes the bundle file
 // <streaming folder>/Android/<its path in lower case>, with one entry per file (named by the file's
 // stem). The master-data tables go in binary form, checked on the way: a table that does not
@@ -29,6 +31,7 @@
 #include "framework/assetbundle/AssetBundleHashList.h"
 #include "framework/assetbundle/AssetBundlePath.h"
 #include "platform/content/AssetBundle.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/content/AssetFactory.h"
 
 namespace fs = std::filesystem;
@@ -102,29 +105,43 @@ bool Pack(const fs::path& tree, const fs::path& folder, const fs::path& streamin
     return true;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s resource-tree streaming-folder\n", argv[0]);
-        return 2;
-    }
-    const fs::path tree(argv[1]);
-    const fs::path streaming(argv[2]);
+// Packs every in-app folder of one tree; the resource paths packed so far must not repeat.
+bool PackTree(const fs::path& tree, const fs::path& streaming, NUK::AssetBundleHashList& hashes,
+              std::vector<std::string>& packed) {
     const fs::path in_app = tree / NUK::AssetBundlePath::ROOT_RESOURCE_DIR / NUK::AssetBundlePath::IN_APP_DIR;
     std::error_code ec;
-    if (!fs::is_directory(in_app, ec)) {
-        Fail("no folder " + in_app.string());
-        return 1;
-    }
-    NUK::AssetBundleHashList hashes;
+    if (!fs::is_directory(in_app, ec)) return Fail("no folder " + in_app.string());
     std::vector<fs::path> folders;
     for (const auto& entry : fs::recursive_directory_iterator(in_app))
         if (entry.is_directory()) folders.push_back(entry.path());
     folders.push_back(in_app);
     std::sort(folders.begin(), folders.end());
-    for (const fs::path& folder : folders)
-        if (!Pack(tree, folder, streaming, hashes)) return 1;
+    for (const fs::path& folder : folders) {
+        const std::string resource_path = fs::relative(folder, tree).generic_string();
+        const bool has_files = std::any_of(fs::directory_iterator(folder), fs::directory_iterator(),
+                                           [](const fs::directory_entry& e) { return e.is_regular_file(); });
+        if (!has_files) continue;
+        if (std::find(packed.begin(), packed.end(), resource_path) != packed.end())
+            return Fail(resource_path + " comes from two resource trees");
+        packed.push_back(resource_path);
+        if (!Pack(tree, folder, streaming, hashes)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: %s resource-tree streaming-folder [generated-resource-tree...]\n", argv[0]);
+        return 2;
+    }
+    hd::AudioClip::RegisterAssetKind();
+    const fs::path streaming(argv[2]);
+    NUK::AssetBundleHashList hashes;
+    std::vector<std::string> packed;
+    for (int i = 1; i < argc; ++i)
+        if (i != 2 && !PackTree(argv[i], streaming, hashes, packed)) return 1;
     const fs::path list = streaming / NUK::AssetBundlePath::RUNTIME_PLATFORM / NUK::AssetBundlePath::HASH_LIST_FILENAME;
     fs::create_directories(list.parent_path());
     std::ofstream out(list, std::ios::binary);

@@ -8,6 +8,8 @@ namespace hd {
 /// What the command line asked for.
 struct AppOptions {
     bool headless = false;
+    /// No sound card: the game plays on the silent null device.
+    bool mute = false;
     /// Persistent data folder; empty means the default (see Paths::DefaultDataDir).
     std::string data_dir;
     uint32_t seed = 0;

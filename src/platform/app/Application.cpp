@@ -7,6 +7,7 @@
 
 #include "platform/app/CommandLine.h"
 #include "platform/app/EventLog.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -102,11 +103,16 @@ void Application::SetPaused(bool paused) {
     if (_paused == paused) return;
     _paused = paused;
     EventLog::Emit("pause", {{"paused", paused}});
+    _engine->audio().SetApplicationPaused(paused);
     _engine->world().BroadcastApplicationPause(paused);
 }
 
 int Application::Run(const Boot& boot) {
     _engine = std::make_unique<Engine>();
+    if (!isHeadless() && !_options.mute) {
+        std::string why;
+        if (!_engine->audio().OpenDevice(&why)) Log::Warning("audio", "no sound device ({}); playing silently", why);
+    }
     Random::InitState(_options.seed);
     boot();
 

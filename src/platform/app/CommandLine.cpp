@@ -25,6 +25,8 @@ const std::vector<Switch>& Switches() {
     static const std::vector<Switch> s = {
         {"--headless", nullptr, "run without a window or sound, on a virtual clock",
          [](AppOptions& o, const std::string&) { return o.headless = true; }},
+        {"--mute", nullptr, "play without sound (the sound card is not opened)",
+         [](AppOptions& o, const std::string&) { return o.mute = true; }},
         {"--data-dir", "DIR", "persistent data folder (default $XDG_DATA_HOME/hordedash)",
          [](AppOptions& o, const std::string& v) {
              o.data_dir = v;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Assert.h"
 #include "platform/core/Time.h"
 
@@ -14,12 +15,15 @@ Engine::Engine() {
     HD_ASSERT(g_engine == nullptr);
     g_engine = this;
     Time::Reset();
+    _audio = std::make_unique<AudioSystem>();
+    AddSystem(_audio.get());
     _world = std::make_unique<World>();
     _world->CreateScene("main");
 }
 
 Engine::~Engine() {
-    _world.reset();
+    _world.reset();  // its sound sources let go of their voices first
+    _audio.reset();
     g_engine = nullptr;
 }
 

@@ -7,6 +7,8 @@
 
 namespace hd {
 
+class AudioSystem;
+
 /// The player loop over one World: fixed steps, then Update, LateUpdate, drawing and the
 /// frame's destructions. The Application drives it from a clock; tests drive it directly.
 class Engine {
@@ -19,6 +21,8 @@ public:
     static Engine* current();
 
     World& world() { return *_world; }
+    /// Sound output; on the null device until the application opens the sound card.
+    AudioSystem& audio() { return *_audio; }
     /// Systems run in the order added; the engine does not own them.
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);
@@ -32,6 +36,7 @@ public:
     double clock() const { return _clock; }
 
 private:
+    std::unique_ptr<AudioSystem> _audio;
     std::unique_ptr<World> _world;
     std::vector<EngineSystem*> _systems;
     double _fixed_lag = 0.0;

@@ -1,0 +1,61 @@
+// The boot applies the player's music setting from the progress record when it leaves the logo part.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "boot/Boot.h"
+#include "data/save/SaveDataHolder.h"
+#include "framework/cipher/Aes.h"
+#include "framework/part/PartManager.h"
+#include "framework/sound/SoundManager.h"
+#include "level/settings/GameConstant.h"
+#include "platform/app/Engine.h"
+#include "platform/io/Paths.h"
+
+namespace {
+
+class BootSoundTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _dir = std::filesystem::temp_directory_path() / ("boot_sound_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(_dir);
+        hd::Paths::SetPersistentDataPath(_dir.string());
+        hd::Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
+        NUK::Aes::Unload();
+    }
+    void TearDown() override {
+        _engine.reset();
+        GameConstant::SetSettings(nullptr);
+        std::filesystem::remove_all(_dir);
+    }
+    /// A start of the game, booted until the main part runs; the music volume it ends with.
+    float StartAndReadMusicVolume() {
+        _engine.reset();
+        _engine = std::make_unique<hd::Engine>();
+        Boot::BuildFirstScene();
+        for (int i = 0;
+             i < 30 && NUK::PartManager::instance()->currentPart() != NUK::PartDefinitions::ePart::Main; ++i)
+            _engine->StepFrame();
+        EXPECT_EQ(NUK::PartManager::instance()->currentPart(), NUK::PartDefinitions::ePart::Main);
+        return NUK::SoundManager::instance()->GetVolume(NUK::eAudioClipType::BGM);
+    }
+    std::unique_ptr<hd::Engine> _engine;
+    std::filesystem::path _dir;
+};
+
+TEST_F(BootSoundTest, StoredMusicSettingIsAppliedAtStartAndFollowsLaterChanges) {
+    EXPECT_FLOAT_EQ(StartAndReadMusicVolume(), NUK::SoundManager::_BGM_VOLUME_DEFAULT);
+
+    SaveDataHolder::instance()->system_data.setOptionFlag(SystemSaveData::eOptionFlag::BGMOff, true);
+    SaveDataHolder::instance()->SystemSave();
+    EXPECT_FLOAT_EQ(StartAndReadMusicVolume(), 0.0f);
+
+    // The options panel toggles the flag and re-applies the setting through the same query.
+    SaveDataHolder::instance()->system_data.setOptionFlag(SystemSaveData::eOptionFlag::BGMOff, false);
+    NUK::SoundManager::instance()->SetVolumeDefaultBGM();
+    EXPECT_FLOAT_EQ(NUK::SoundManager::instance()->GetVolume(NUK::eAudioClipType::BGM),
+                    NUK::SoundManager::_BGM_VOLUME_DEFAULT);
+}
+
+}  // namespace
