@@ -16,7 +16,8 @@
 namespace {
 
 std::string Read(const std::string& relative) {
-    std::ifstream in(std::string(HORDEDASH_SOURCE_ASSETS) + "/resources/AssetBundles/InApp/" + relative, std::ios::binary);
+    std::ifstream in(std::string(HORDEDASH_SOURCE_ASSETS) + "/resources/AssetBundles/InApp/" + relative,
+                     std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
@@ -30,7 +31,8 @@ BENCHMARK(BM_StageTableFromJson);
 void BM_StageTableFromBinary(benchmark::State& state) {
     auto table = masterdata_codec::DecodeJson<MasterData_StageData>(Read("Parameter/stage_data.json"));
     const std::string bytes = masterdata_codec::EncodeBinary(*table.value());
-    for (auto _ : state) benchmark::DoNotOptimize(masterdata_codec::DecodeBinary<MasterData_StageData>(bytes));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(masterdata_codec::DecodeBinary<MasterData_StageData>(bytes));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 BENCHMARK(BM_StageTableFromBinary);
@@ -62,7 +64,8 @@ void BM_LoadMessagesAndTables(benchmark::State& state) {
         }
         frames += n;
     }
-    state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
+    state.counters["frames"] =
+        benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_LoadMessagesAndTables)->Unit(benchmark::kMillisecond);
 
