@@ -11,6 +11,7 @@ harnesses=("$@")
 [ ${#harnesses[@]} -gt 0 ] || harnesses=(BundleFuzzer NrbfFuzzer MasterDataJsonFuzzer MessageFuzzer HashListFuzzer)
 jobs="${FUZZ_JOBS:-4}"
 
+./scripts/install-deps.sh
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs" --target "${harnesses[@]}"
 

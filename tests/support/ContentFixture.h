@@ -52,6 +52,8 @@ protected:
     void WriteBundle(const std::string& resource_path, const std::vector<hd::AssetBundle::Source>& sources) {
         WriteRawBundle(resource_path, hd::AssetBundle::Write(sources));
     }
+    /// Writes a file under the streaming folder: "Android/hashlist.json".
+    void WriteStreamingFile(const std::string& relative, const std::string& bytes) { Write(_root / "streaming" / relative, bytes); }
     void WriteRawBundle(const std::string& resource_path, const std::string& bytes) {
         Write(NUK::AssetBundlePath::GetStreamingLoadPath(resource_path), bytes);
     }

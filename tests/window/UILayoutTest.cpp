@@ -36,7 +36,9 @@ Vector2 g_panel_anchored;
 size_t g_batches = 0;
 
 const char* const kProbed[] = {"Panel", "Panel/Title", "Small", "Medium", "Gauge", "Button", "Button/Label",
-                               "Scroll/Content/Item0", "Scroll/Content/Item1", "Scroll/Content/Item2"};
+                               "Scroll",
+                               "Scroll/Content/Item0", "Scroll/Content/Item1", "Scroll/Content/Item2",
+                               "Scroll/Content/Item3"};
 
 // Notes where the widgets ended up in the last frame.
 class RectRecorder final : public ComponentT<RectRecorder> {
@@ -180,9 +182,16 @@ TEST(UILayoutTest, DrawsTheLayoutAndPlaysItsTweens) {
         if (i > 0) EXPECT_NEAR(item.x0 - g_rects["Scroll/Content/Item" + std::to_string(i - 1)].x1, 10.0f, 0.5f);
     }
 
-    // Plain widgets share a batch; each text switch to the glyph texture starts another.
-    EXPECT_GE(g_batches, 2u);
-    EXPECT_LE(g_batches, 12u);
+    // The fourth item runs past the viewport's right edge and is cut there.
+    const ScreenRect view = g_rects["Scroll"];
+    const ScreenRect last = g_rects["Scroll/Content/Item3"];
+    ASSERT_GT(last.x1, view.x1 + 20);
+    ASSERT_LT(last.x0, view.x1 - 20);
+    EXPECT_TRUE(Near(img.At(view.x1 - 10, last.cy()), 0xd0, 0xd0, 0x30)) << "inside the viewport";
+    EXPECT_TRUE(Near(img.At(view.x1 + 10, last.cy()), 0x20, 0x28, 0x30)) << "clipped outside it";
+
+    // Without sprites, plain widgets and texts share the glyph texture: one draw call.
+    EXPECT_EQ(g_batches, 1u);
 }
 
 }  // namespace

@@ -73,7 +73,13 @@ Routine MessageManager::Load(eResourceType resource_type) {
     co_yield loader->LoadAssetRoutine<hd::TextAsset>(file_name, [&asset](auto loaded) { asset = std::move(loaded); });
     --_loading_count;
     if (asset) {
+        const std::size_t before = _message_table.size();
         AddTable(asset->text());
+        if (_message_table.size() == before) {
+            // Every line was skipped: a damaged or wrong file, which would leave the screens blank.
+            hd::Log::Error("Message", "the message file {} holds no message lines", file_name);
+            hd::EventLog::Emit("error", {{"source", "messages"}, {"asset", file_name}, {"message", "no message lines"}});
+        }
         hd::EventLog::Emit("messages", {{"count", _message_table.size()}});
     } else {
         // Every lookup then gives the empty string: the game runs on, without its texts.

@@ -3,6 +3,11 @@
 #include "framework/tween/SimpleEasing.h"
 #include "framework/tween/TweenController.h"
 #include "framework/tween/Tween_Alpha.h"
+#include "framework/tween/Tween_CameraSize.h"
+#include "framework/tween/Tween_GlobalShaderFloat.h"
+#include "framework/tween/Tween_Material.h"
+#include "framework/tween/Tween_PhysicalPosition.h"
+#include "framework/tween/Tween_SpriteRendererColor.h"
 #include "framework/tween/Tween_Color.h"
 #include "framework/tween/Tween_NoAction.h"
 #include "framework/tween/Tween_Position.h"
@@ -53,6 +58,19 @@ void RegisterValueTween(const char* name) {
     });
 }
 
+template <class T>
+void RegisterPropertyTween(const char* name) {
+    hd::ComponentRegistry::instance().Register<T>(name, [](T& t, LayoutReader& r) {
+        std::string property = t.targetPropertyName();
+        if (r.Read("property", property)) t.setTargetPropertyName(std::move(property));
+        ReadTween(t, r);
+        typename T::Value v = t.from();
+        if (r.Read("from", v)) t.setFrom(v);
+        v = t.to();
+        if (r.Read("to", v)) t.setTo(v);
+    });
+}
+
 }  // namespace
 
 void RegisterTweenLayoutTypes() {
@@ -63,6 +81,13 @@ void RegisterTweenLayoutTypes() {
     RegisterValueTween<Tween_Scale>("Tween_Scale");
     RegisterValueTween<Tween_TextFontSize>("Tween_TextFontSize");
     RegisterValueTween<Tween_Timescale>("Tween_Timescale");
+    RegisterValueTween<Tween_CameraSize>("Tween_CameraSize");
+    RegisterValueTween<Tween_PhysicalPosition>("Tween_PhysicalPosition");
+    RegisterPropertyTween<Tween_GlobalShaderFloat>("Tween_GlobalShaderFloat");
+    RegisterPropertyTween<Tween_MaterialColor>("Tween_MaterialColor");
+    RegisterPropertyTween<Tween_MaterialFloat>("Tween_MaterialFloat");
+    RegisterPropertyTween<Tween_MaterialVector>("Tween_MaterialVector");
+    RegisterPropertyTween<Tween_SpriteRendererColor>("Tween_SpriteRendererColor");
     registry.Register<Tween_Position>("Tween_Position", [](Tween_Position& t, LayoutReader& r) {
         ReadTween(t, r);
         hd::Vector3 v = t.from();

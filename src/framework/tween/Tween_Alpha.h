@@ -2,11 +2,14 @@
 #include "framework/tween/TweenValue.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/render/Material.h"
 #include "platform/ui/Graphic.h"
+#include <memory>
 
 namespace NUK {
 
-/// Fades the canvas group on the object or below it, else the object's widget colour alpha.
+/// Fades the canvas group on the object or below it, else the object's widget colour alpha, else
+/// the alpha of its renderer's material colour.
 class Tween_Alpha : public TweenValue<Tween_Alpha, float> {
 public:
     Tween_Alpha() : TweenValue(0.0f, 1.0f) {}
@@ -21,6 +24,7 @@ protected:
 private:
     hd::Ref<hd::CanvasGroup> _canvas_group;
     hd::Ref<hd::Graphic> _graphic;
+    std::shared_ptr<hd::Material> _material;  // the renderer's own copy
 };
 
 }  // namespace NUK

@@ -31,7 +31,7 @@ std::string FindAssets() {
     return HORDEDASH_SOURCE_ASSETS;
 }
 
-// The build writes the packed bundle files beside the executable; an install copies them along.
+// The build writes the packed bundle files beside the executable.
 std::string FindStreamingAssets() {
     std::error_code ec;
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);

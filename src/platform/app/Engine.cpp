@@ -25,7 +25,7 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
-    _world.reset();  // its colliders and sound sources let go first
+    _world.reset();  // its colliders and sound sources leave their systems first
     _audio.reset();
     _physics.reset();
     g_engine = nullptr;

@@ -7,8 +7,8 @@
 
 namespace hd {
 
-class PhysicsWorld;
 class AudioSystem;
+class PhysicsWorld;
 
 /// The player loop over one World: fixed steps, then Update, LateUpdate, drawing and the
 /// frame's destructions. The Application drives it from a clock; tests drive it directly.

@@ -7,6 +7,7 @@
 #include "platform/app/Screen.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/ui/EventSystem.h"
 
 namespace hd {
 namespace {
@@ -169,6 +170,10 @@ private:
                 Input::Enqueue({eType::PointerMove, 0,
                                 FromWindow(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y))});
                 break;
+            // Typed text goes to the focused input field, if any.
+            case SDL_TEXTINPUT:
+                if (EventSystem* es = EventSystem::current()) es->SubmitText(e.text.text);
+                break;
             case SDL_FINGERDOWN:
                 Input::Enqueue({eType::TouchDown, static_cast<long long>(e.tfinger.fingerId),
                                 FromTouch(e.tfinger.x, e.tfinger.y)});
@@ -233,6 +238,9 @@ std::unique_ptr<AppBackend> AppBackend::CreateWindow(const WindowOptions& option
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
+    // Text input (and a phone's keyboard) runs only while an input field has the focus.
+    SDL_StopTextInput();
+    EventSystem::SetTextInputHook([](bool on) { on ? SDL_StartTextInput() : SDL_StopTextInput(); });
     return std::make_unique<WindowBackend>(window, context, options.vsync);
 }
 

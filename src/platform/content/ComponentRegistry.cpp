@@ -1,5 +1,6 @@
 #include "platform/content/ComponentRegistry.h"
 
+#include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -8,9 +9,11 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextGraphic.h"
+#include "platform/ui/UIParticle.h"
 
 namespace hd {
 namespace {
@@ -224,6 +227,33 @@ ComponentRegistry::ComponentRegistry() {
         if (r.Read("horizontalFit", v)) f.setHorizontalFit(v);
         v = f.verticalFit();
         if (r.Read("verticalFit", v)) f.setVerticalFit(v);
+    });
+    Register<RectMask2D>("RectMask2D", nullptr);
+    Register<UIParticle>("UIParticle", [](UIParticle& p, LayoutReader& r) { ReadGraphic(p, r); });
+    Register<ParticleSystem>("ParticleSystem", [](ParticleSystem& ps, LayoutReader& r) {
+        auto range = [&r](std::string_view key, ParticleRange& out) {
+            Vector2 lo_hi;
+            if (r.Has(key) && r.Read(key, lo_hi)) out = {lo_hi.x, lo_hi.y};
+        };
+        r.Read("duration", ps.main.duration);
+        r.Read("loop", ps.main.loop);
+        r.Read("playOnAwake", ps.main.playOnAwake);
+        range("startLifetime", ps.main.startLifetime);
+        range("startSpeed", ps.main.startSpeed);
+        range("startSize", ps.main.startSize);
+        r.Read("startColorMin", ps.main.startColorMin);
+        r.Read("startColorMax", ps.main.startColorMax);
+        r.Read("gravityModifier", ps.main.gravityModifier);
+        r.Read("maxParticles", ps.main.maxParticles);
+        r.Read("rateOverTime", ps.emission.rateOverTime);
+        r.ReadEnum<eParticleShape>("shape", ps.shape.shape,
+                                   {{"Point", eParticleShape::Point}, {"Sphere", eParticleShape::Sphere},
+                                    {"Hemisphere", eParticleShape::Hemisphere}, {"Cone", eParticleShape::Cone},
+                                    {"Box", eParticleShape::Box}});
+        r.Read("shapeRadius", ps.shape.radius);
+        r.Read("shapeAngle", ps.shape.angle);
+        int seed = static_cast<int>(ps.randomSeed);
+        if (r.Read("randomSeed", seed)) ps.randomSeed = static_cast<uint32_t>(seed);
     });
     Register<EventSystem>("EventSystem", [](EventSystem& e, LayoutReader& r) {
         float t = e.pixelDragThreshold();

@@ -25,8 +25,8 @@ enum class eBinaryType : std::uint8_t {
 };
 
 // Limits against hostile streams: a few bytes can otherwise announce billions of nulls or nest
-// inline objects until the stack runs out.
-constexpr std::size_t kMaxValues = 1u << 18;
+// inline objects until the stack runs out. The largest shipped table has about 2,000 values.
+constexpr std::size_t kMaxValues = 1u << 16;
 constexpr int kMaxNesting = 64;
 
 struct MemberType {
@@ -325,11 +325,13 @@ private:
 
     bool ReadArrayElements(std::size_t node, std::size_t count, const MemberType& type, int depth) {
         if (!CountValues(count)) return false;
-        _doc.nodes[node].values.resize(count);
+        // Grown as elements arrive, so an announced length costs nothing until the bytes are there.
         for (std::size_t i = 0; i < count;) {
+            _doc.nodes[node].values.emplace_back();
             std::size_t nulls = 0;
             if (!ReadTypedValue(type, node, i, nulls, depth + 1)) return false;
             if (nulls > count - i) return Error("a null run past the end of its array");
+            if (nulls > 1) _doc.nodes[node].values.resize(i + nulls);
             i += nulls > 0 ? nulls : 1;
         }
         return true;

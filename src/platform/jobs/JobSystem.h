@@ -78,7 +78,7 @@ private:
         // compares both, so a worker late from a finished job never takes a chunk of its successor.
         std::atomic<uint64_t> next{0};
         std::atomic<int> done{0};
-        uint32_t generation = 1;  // odd while running, even while free (under _mutex)
+        uint32_t generation = 0;  // odd while running, even while free (under _mutex)
         RangeFn fn = nullptr;
         int count = 0;
         int batch = 1;

@@ -41,29 +41,34 @@ uint64_t PairKey(const ColliderProxy& a, const ColliderProxy& b) { return (uint6
 
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
-// Calls fn(leaf) for every leaf of the tree whose box the test accepts; a per-thread stack keeps
-// concurrent queries apart (the broadphase's own ray stack is shared).
+// Calls leaf(node) for every leaf of the tree whose box the test accepts. The stack lives on the
+// caller's stack, which keeps concurrent queries apart (the broadphase's own ray stack is shared).
 template <class Test, class Leaf>
 void WalkTree(const btDbvtNode* root, Test&& test, Leaf&& leaf) {
     if (!root) return;
-    thread_local std::vector<const btDbvtNode*> stack;
-    stack.clear();
-    stack.push_back(root);
-    while (!stack.empty()) {
-        const btDbvtNode* node = stack.back();
-        stack.pop_back();
+    // Deep enough for any tree we build; a deeper one spills to the heap.
+    constexpr int kInline = 128;
+    const btDbvtNode* inline_stack[kInline];
+    std::vector<const btDbvtNode*> spill;
+    const btDbvtNode** stack = inline_stack;
+    int capacity = kInline, depth = 0;
+    stack[depth++] = root;
+    while (depth > 0) {
+        const btDbvtNode* node = stack[--depth];
         if (!test(node->volume)) continue;
         if (node->isinternal()) {
-            stack.push_back(node->childs[1]);
-            stack.push_back(node->childs[0]);
+            if (depth + 2 > capacity) {
+                spill.assign(stack, stack + depth);
+                spill.resize(static_cast<size_t>(capacity) * 2);
+                stack = spill.data();
+                capacity = static_cast<int>(spill.size());
+            }
+            stack[depth++] = node->childs[1];
+            stack[depth++] = node->childs[0];
         } else {
             leaf(node);
         }
     }
-}
-
-const ColliderProxy* LeafProxy(const btDbvtNode* leaf) {
-    return ProxyOf(static_cast<const btBroadphaseProxy*>(leaf->data));
 }
 
 struct Ray {
@@ -75,10 +80,15 @@ struct Ray {
             signs[i] = inv[i] < 0.0f;
         }
     }
-    bool HitsBox(const btDbvtVolume& v, float max_t) const {
-        btVector3 bounds[2] = {v.Mins(), v.Maxs()};
-        btScalar tmin;
-        return btRayAabb2(from, inv, signs, bounds, tmin, 0.0f, max_t);
+    bool HitsBox(const float* lo, const float* hi, float max_t) const {
+        float t0 = 0.0f, t1 = max_t;
+        for (int i = 0; i < 3; ++i) {
+            const float a = ((signs[i] ? hi[i] : lo[i]) - from[i]) * inv[i];
+            const float b = ((signs[i] ? lo[i] : hi[i]) - from[i]) * inv[i];
+            t0 = a > t0 ? a : t0;
+            t1 = b < t1 ? b : t1;
+        }
+        return t0 <= t1;
     }
 };
 
@@ -324,6 +334,7 @@ void BulletWorld::BuildShape(ColliderProxy& p) {
 }
 
 void BulletWorld::PlaceOwnObject(ColliderProxy& p) {
+    _query_dirty = true;
     const btTransform world = PoseOf(p.collider->transform()) * p.local;
     p.own_object->setWorldTransform(world);
     p.own_object->setInterpolationWorldTransform(world);
@@ -348,6 +359,9 @@ void BulletWorld::InsertObject(ColliderProxy& p) {
     p.own_object->setWorldTransform(world);
     p.own_object->setInterpolationWorldTransform(world);
     _world->addCollisionObject(p.own_object.get());
+    // As the library does for its static bodies: asleep, so the step neither refreshes its bounds
+    // nor moves it back into the broadphase's tree of moving proxies.
+    if (!p.body) p.own_object->setActivationState(ISLAND_SLEEPING);
 }
 
 void BulletWorld::AttachToBody(ColliderProxy& p, BodyProxy& bp) {
@@ -362,6 +376,8 @@ void BulletWorld::AttachToBody(ColliderProxy& p, BodyProxy& bp) {
 
 void BulletWorld::AddCollider(Collider* c) {
     if (c->_proxy || !c->gameObject() || c->gameObject()->isTemplate()) return;
+    FinishBatches();
+    _query_dirty = true;
     auto owned = std::make_unique<ColliderProxy>();
     ColliderProxy& p = *owned;
     p.collider = c;
@@ -390,6 +406,8 @@ void BulletWorld::AddCollider(Collider* c) {
 void BulletWorld::RemoveCollider(Collider* c, bool notify) {
     ColliderProxy* p = Find(c);
     if (!p) return;
+    FinishBatches();
+    _query_dirty = true;
     // Pairs that touched in the last step end now: the other side hears the exit.
     std::vector<Event> exits;
     for (size_t i = 0; i < _previous.size();) {
@@ -427,6 +445,7 @@ void BulletWorld::RemoveCollider(Collider* c, bool notify) {
 void BulletWorld::RefreshCollider(Collider* c) {
     ColliderProxy* p = Find(c);
     if (!p) return;
+    FinishBatches();
     if (p->trigger != c->isTrigger()) {
         // A different kind of pair: end the old contacts and start over.
         RemoveCollider(c, true);
@@ -491,7 +510,8 @@ void BulletWorld::AddBody(Rigidbody* rb) {
     btRigidBody::btRigidBodyConstructionInfo info(std::max(rb->_mass, 1e-6f), nullptr, &bp.empty_shape);
     info.m_friction = 0.6f;
     bp.body = std::make_unique<btRigidBody>(info);
-    bp.body->setSleepingThresholds(0.05f, 0.05f);
+    // Slow enough that a walking body never dozes off; anything the game does to a body wakes it.
+    bp.body->setSleepingThresholds(0.2f, 0.2f);
     rb->_proxy = &bp;
     _bodies.push_back(std::move(owned));
     ConfigureBody(bp, true);
@@ -535,6 +555,7 @@ void BulletWorld::RefreshBody(BodyProxy& bp) {
 }
 
 void BulletWorld::TeleportBody(BodyProxy& bp, Vector3 position, Quaternion rotation) {
+    _query_dirty = true;
     bp.pose_position = position;
     bp.pose_rotation = rotation;
     const btTransform world = btTransform(ToBt(rotation), ToBt(position)) * bp.offset;
@@ -556,9 +577,10 @@ void BulletWorld::SetGravity(const btVector3& g) {
 // ---- layers ----
 
 void BulletWorld::RefilterProxy(btCollisionObject* object) {
+    _query_dirty = true;  // a layer changed
     btBroadphaseProxy* handle = object->getBroadphaseHandle();
     if (!handle) return;
-    _world->getPairCache()->cleanProxyFromPairs(handle, _dispatcher.get());
+    _world->getPairCache()->removeOverlappingPairsContainingProxy(handle, _dispatcher.get());
     const btVector3 lo = handle->m_aabbMin, hi = handle->m_aabbMax;
     auto overlaps = [&](const btDbvtVolume& v) { return TestAabbAgainstAabb2(lo, hi, v.Mins(), v.Maxs()); };
     auto pair = [&](const btDbvtNode* leaf) {
@@ -603,6 +625,7 @@ void BulletWorld::RepairLayers(int a, int b) {
 // ---- step ----
 
 void BulletWorld::SyncTransforms() {
+    FinishBatches();
     for (const auto& owned : _bodies) {
         BodyProxy& bp = *owned;
         Transform* t = bp.rb->transform();
@@ -626,6 +649,7 @@ void BulletWorld::SyncTransforms() {
                 // The body sweeps from where it was, so it pushes what lies in its way.
                 bp.body->setWorldTransform(btTransform(ToBt(q), ToBt(p)) * bp.offset);
                 _world->updateSingleAabb(bp.body.get());
+                _query_dirty = true;
                 bp.pose_position = p;
                 bp.pose_rotation = q;
             } else {
@@ -696,6 +720,7 @@ void BulletWorld::Step(float dt) {
     world.stepSimulation(dt, 0, dt);
     world.skip_aabbs = false;
     world.updateAabbs();
+    _query_dirty = true;
     WriteBack();
     FindTouchingPairs();
     DeliverMessages();
@@ -809,32 +834,94 @@ void BulletWorld::SendTrigger(eEvent kind, Collider* self, Collider* other) {
 
 // ---- queries ----
 
+void BulletWorld::FlattenTree(const btDbvtNode* node) {
+    const int index = static_cast<int>(_query_nodes.size());
+    _query_nodes.push_back({});
+    if (node->isinternal()) {
+        FlattenTree(node->childs[0]);
+        FlattenTree(node->childs[1]);
+    }
+    QueryNode& n = _query_nodes[static_cast<size_t>(index)];
+    const auto* handle = node->isleaf() ? static_cast<const btBroadphaseProxy*>(node->data) : nullptr;
+    const btVector3 lo = handle ? handle->m_aabbMin : node->volume.Mins();
+    const btVector3 hi = handle ? handle->m_aabbMax : node->volume.Maxs();
+    for (int i = 0; i < 3; ++i) {
+        n.min[i] = lo[i];
+        n.max[i] = hi[i];
+    }
+    n.escape = static_cast<int>(_query_nodes.size());
+    n.leaf = -1;
+    if (const ColliderProxy* p = handle ? ProxyOf(handle) : nullptr) {
+        n.leaf = static_cast<int>(_query_leaves.size());
+        _query_leaves.push_back({p, p->object()->getWorldTransform(), p->serial, p->layer, p->trigger});
+    } else if (handle) {
+        n.min[0] = 1.0f;  // a body without a collider: a box no test accepts
+        n.max[0] = -1.0f;
+    }
+}
+
+void BulletWorld::TrackBatch(JobHandle batch) {
+    std::erase_if(_batches, [](const JobHandle& h) { return h.IsCompleted(); });
+    _batches.push_back(batch);
+}
+
+void BulletWorld::FinishBatches() {
+    for (JobHandle& h : _batches) h.Complete();
+    _batches.clear();
+}
+
+void BulletWorld::PrepareQueries() {
+    if (!_query_dirty) return;
+    FinishBatches();
+    _query_dirty = false;
+    _query_nodes.clear();
+    _query_leaves.clear();
+    // Settled proxies (the ground among them) first: an early near hit prunes the rest.
+    for (int set : {1, 0})
+        if (const btDbvtNode* root = _broadphase->m_sets[set].m_root) FlattenTree(root);
+}
+
+template <class Test, class Leaf>
+void BulletWorld::WalkQueryTree(Test&& test, Leaf&& leaf) const {
+    HD_ASSERT(!_query_dirty);
+    const QueryNode* nodes = _query_nodes.data();
+    const int count = static_cast<int>(_query_nodes.size());
+    for (int i = 0; i < count;) {
+        const QueryNode& n = nodes[i];
+        if (!test(n)) {
+            i = n.escape;
+            continue;
+        }
+        if (n.leaf >= 0) leaf(_query_leaves[static_cast<size_t>(n.leaf)]);
+        ++i;
+    }
+}
+
 bool BulletWorld::Raycast(const btVector3& from, const btVector3& dir, float max_distance, int mask, bool triggers,
                           RaycastHit* hit) const {
     if (!(max_distance > 0.0f)) return false;
     const Ray ray(from, dir);
     float best_t = max_distance;
-    const ColliderProxy* best = nullptr;
+    const QueryLeaf* best = nullptr;
     btVector3 best_n(0, 0, 0);
-    auto test = [&](const btDbvtVolume& v) { return ray.HitsBox(v, best_t); };
-    auto leaf = [&](const btDbvtNode* node) {
-        const ColliderProxy* p = LeafProxy(node);
-        if (!p || !((mask >> p->layer) & 1) || (p->trigger && !triggers)) return;
+    auto test = [&](const QueryNode& n) { return ray.HitsBox(n.min, n.max, best_t); };
+    auto leaf = [&](const QueryLeaf& l) {
+        if (!((mask >> l.layer) & 1) || (l.trigger && !triggers)) return;
         float t;
         btVector3 n;
-        if (!RayCollider(*p, p->object()->getWorldTransform(), ray, best_t, t, n)) return;
-        if (best && (t > best_t || (t == best_t && p->serial > best->serial))) return;
-        best = p;
+        if (!RayCollider(*l.proxy, l.frame, ray, best_t, t, n)) return;
+        if (best && (t > best_t || (t == best_t && l.serial > best->serial))) return;
+        best = &l;
         best_t = t;
         best_n = n;
     };
-    for (const btDbvt& tree : _broadphase->m_sets) WalkTree(tree.m_root, test, leaf);
+    WalkQueryTree(test, leaf);
     if (!best) return false;
     if (hit) {
         hit->point = FromBt(from + dir * best_t);
         hit->normal = FromBt(best_n);
         hit->distance = best_t;
-        hit->collider = best->collider;
+        hit->collider = best->proxy->collider;
         hit->layer = best->layer;
     }
     return true;
@@ -846,16 +933,15 @@ void BulletWorld::RaycastAll(const btVector3& from, const btVector3& dir, float 
     if (!(max_distance > 0.0f)) return;
     const Ray ray(from, dir);
     std::vector<std::pair<RaycastHit, uint32_t>> hits;
-    auto test = [&](const btDbvtVolume& v) { return ray.HitsBox(v, max_distance); };
-    auto leaf = [&](const btDbvtNode* node) {
-        const ColliderProxy* p = LeafProxy(node);
-        if (!p || !((mask >> p->layer) & 1) || (p->trigger && !triggers)) return;
+    auto test = [&](const QueryNode& n) { return ray.HitsBox(n.min, n.max, max_distance); };
+    auto leaf = [&](const QueryLeaf& l) {
+        if (!((mask >> l.layer) & 1) || (l.trigger && !triggers)) return;
         float t;
         btVector3 n;
-        if (!RayCollider(*p, p->object()->getWorldTransform(), ray, max_distance, t, n)) return;
-        hits.push_back({RaycastHit{FromBt(from + dir * t), FromBt(n), t, p->collider, p->layer}, p->serial});
+        if (!RayCollider(*l.proxy, l.frame, ray, max_distance, t, n)) return;
+        hits.push_back({RaycastHit{FromBt(from + dir * t), FromBt(n), t, l.proxy->collider, l.layer}, l.serial});
     };
-    for (const btDbvt& tree : _broadphase->m_sets) WalkTree(tree.m_root, test, leaf);
+    WalkQueryTree(test, leaf);
     std::sort(hits.begin(), hits.end(), [](const auto& x, const auto& y) {
         return x.first.distance != y.first.distance ? x.first.distance < y.first.distance : x.second < y.second;
     });
@@ -866,18 +952,19 @@ void BulletWorld::OverlapSphere(const btVector3& center, float radius, int mask,
                                 std::vector<Collider*>& out) const {
     out.clear();
     if (!(radius >= 0.0f)) return;
-    const btVector3 r(radius, radius, radius);
-    const btVector3 lo = center - r, hi = center + r;
-    std::vector<const ColliderProxy*> found;
-    auto test = [&](const btDbvtVolume& v) { return TestAabbAgainstAabb2(lo, hi, v.Mins(), v.Maxs()); };
-    auto leaf = [&](const btDbvtNode* node) {
-        const ColliderProxy* p = LeafProxy(node);
-        if (!p || !((mask >> p->layer) & 1) || (p->trigger && !triggers)) return;
-        if (SphereOverlapsCollider(*p, p->object()->getWorldTransform(), center, radius)) found.push_back(p);
+    std::vector<const QueryLeaf*> found;
+    auto test = [&](const QueryNode& n) {
+        for (int i = 0; i < 3; ++i)
+            if (center[i] + radius < n.min[i] || center[i] - radius > n.max[i]) return false;
+        return true;
     };
-    for (const btDbvt& tree : _broadphase->m_sets) WalkTree(tree.m_root, test, leaf);
+    auto leaf = [&](const QueryLeaf& l) {
+        if (!((mask >> l.layer) & 1) || (l.trigger && !triggers)) return;
+        if (SphereOverlapsCollider(*l.proxy, l.frame, center, radius)) found.push_back(&l);
+    };
+    WalkQueryTree(test, leaf);
     std::sort(found.begin(), found.end(), [](const auto* x, const auto* y) { return x->serial < y->serial; });
-    for (const ColliderProxy* p : found) out.push_back(p->collider);
+    for (const QueryLeaf* l : found) out.push_back(l->proxy->collider);
 }
 
 }  // namespace hd

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Ref.h"
+#include "platform/jobs/JobSystem.h"
 #include "platform/math/Quaternion.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -86,6 +87,13 @@ public:
     void Step(float dt);
     void SyncTransforms();
 
+    /// Remembers a running batch of queries; anything that would change what it reads waits
+    /// for it first.
+    void TrackBatch(JobHandle batch);
+    void FinishBatches();
+    /// Rebuilds the query tree if anything moved, joined or left since the last build. The
+    /// queries below read only that tree, so they are safe from several threads after this.
+    void PrepareQueries();
     bool Raycast(const btVector3& from, const btVector3& dir, float max_distance, int mask, bool triggers,
                  RaycastHit* hit) const;
     void RaycastAll(const btVector3& from, const btVector3& dir, float max_distance, int mask, bool triggers,
@@ -104,6 +112,24 @@ public:
     int colliderCount() const { return static_cast<int>(_colliders.size()); }
 
 private:
+    // The query tree: the broadphase's two trees flattened in depth-first order, each node with
+    // the index to go to when its box is missed, and leaves carrying what the queries read.
+    struct QueryNode {
+        float min[3], max[3];
+        int escape;
+        int leaf;  // index into _query_leaves, or -1 for an inner node
+    };
+    struct QueryLeaf {
+        const ColliderProxy* proxy;
+        btTransform frame;
+        uint32_t serial;
+        int layer;
+        bool trigger;
+    };
+    void FlattenTree(const btDbvtNode* node);
+    template <class Test, class Leaf>
+    void WalkQueryTree(Test&& test, Leaf&& leaf) const;
+
     struct Filter : btOverlapFilterCallback {
         const BulletWorld* world = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
@@ -153,6 +179,11 @@ private:
     std::vector<std::unique_ptr<BodyProxy>> _bodies;
     uint32_t _next_serial = 1;
     float _last_dt = 0.02f;
+
+    std::vector<JobHandle> _batches;
+    std::vector<QueryNode> _query_nodes;
+    std::vector<QueryLeaf> _query_leaves;
+    bool _query_dirty = true;
 
     std::vector<Pair> _current, _previous;
     std::vector<Contact> _contacts;  // of the pairs in _previous after a step

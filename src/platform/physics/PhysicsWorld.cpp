@@ -29,8 +29,18 @@ bool HitsTriggers(const BulletWorld& w, QueryTriggerInteraction q) {
 }
 }  // namespace
 
+void PhysicsWorld::PrepareQueries() { _impl->PrepareQueries(); }
+
+void PhysicsWorld::TrackBatch(JobHandle batch) { _impl->TrackBatch(batch); }
+
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float max_distance, int layer_mask,
-                           QueryTriggerInteraction triggers, RaycastHit* hit) const {
+                           QueryTriggerInteraction triggers, RaycastHit* hit) {
+    _impl->PrepareQueries();
+    return QueryRaycast(origin, direction, max_distance, layer_mask, triggers, hit);
+}
+
+bool PhysicsWorld::QueryRaycast(Vector3 origin, Vector3 direction, float max_distance, int layer_mask,
+                                QueryTriggerInteraction triggers, RaycastHit* hit) const {
     const float length = direction.magnitude();
     if (!(length > 1e-12f)) return false;
     return _impl->Raycast(ToBt(origin), ToBt(direction / length), max_distance, layer_mask, HitsTriggers(*_impl, triggers),
@@ -38,8 +48,9 @@ bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float max_distance
 }
 
 void PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float max_distance, int layer_mask,
-                              QueryTriggerInteraction triggers, std::vector<RaycastHit>& out) const {
+                              QueryTriggerInteraction triggers, std::vector<RaycastHit>& out) {
     out.clear();
+    _impl->PrepareQueries();
     const float length = direction.magnitude();
     if (!(length > 1e-12f)) return;
     _impl->RaycastAll(ToBt(origin), ToBt(direction / length), max_distance, layer_mask, HitsTriggers(*_impl, triggers),
@@ -47,7 +58,8 @@ void PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float max_dista
 }
 
 void PhysicsWorld::OverlapSphere(Vector3 position, float radius, int layer_mask, QueryTriggerInteraction triggers,
-                                 std::vector<Collider*>& out) const {
+                                 std::vector<Collider*>& out) {
+    _impl->PrepareQueries();
     _impl->OverlapSphere(ToBt(position), radius, layer_mask, HitsTriggers(*_impl, triggers), out);
 }
 

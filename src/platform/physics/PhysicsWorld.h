@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/app/EngineSystem.h"
+#include "platform/jobs/JobSystem.h"
 #include "platform/physics/Physics.h"
 
 namespace hd {
@@ -28,13 +29,20 @@ public:
     void Step(float dt);
     void SyncTransforms();
 
-    /// Queries; safe from several threads at once while no step or sync runs.
+    /// Queries on the main thread; they see every change made so far.
     bool Raycast(Vector3 origin, Vector3 direction, float max_distance, int layer_mask, QueryTriggerInteraction triggers,
-                 RaycastHit* hit) const;
+                 RaycastHit* hit);
     void RaycastAll(Vector3 origin, Vector3 direction, float max_distance, int layer_mask,
-                    QueryTriggerInteraction triggers, std::vector<RaycastHit>& out) const;
+                    QueryTriggerInteraction triggers, std::vector<RaycastHit>& out);
     void OverlapSphere(Vector3 position, float radius, int layer_mask, QueryTriggerInteraction triggers,
-                       std::vector<Collider*>& out) const;
+                       std::vector<Collider*>& out);
+    /// Brings the query structure up to date; after it, QueryRaycast may run on several threads
+    /// at once until the world changes again.
+    void PrepareQueries();
+    bool QueryRaycast(Vector3 origin, Vector3 direction, float max_distance, int layer_mask,
+                      QueryTriggerInteraction triggers, RaycastHit* hit) const;
+    /// A running batch of QueryRaycast calls: the world completes it before it changes.
+    void TrackBatch(JobHandle batch);
 
     void IgnoreLayerCollision(int layer1, int layer2, bool ignore);
     bool GetIgnoreLayerCollision(int layer1, int layer2) const;

@@ -15,7 +15,7 @@ JobHandle RaycastCommand::ScheduleBatch(const NativeArray<RaycastCommand>& comma
 JobHandle RaycastCommand::ScheduleBatch(JobSystem& pool, const NativeArray<RaycastCommand>& commands,
                                         NativeArray<RaycastHit>& results, int min_commands_per_job,
                                         JobHandle depends_on) {
-    const PhysicsWorld* world = PhysicsWorld::current();
+    PhysicsWorld* world = PhysicsWorld::current();
     if (!world) {
         Log::Error("physics", "RaycastCommand.ScheduleBatch without a running engine");
         return depends_on;
@@ -25,16 +25,19 @@ JobHandle RaycastCommand::ScheduleBatch(JobSystem& pool, const NativeArray<Rayca
                    commands.Length());
         return depends_on;
     }
+    world->PrepareQueries();
     const RaycastCommand* in = commands.data();
     RaycastHit* out = results.data();
-    return pool.Schedule(
+    const JobHandle batch = pool.Schedule(
         commands.Length(), std::max(1, min_commands_per_job),
-        [world, in, out](int i) {
+        [world = static_cast<const PhysicsWorld*>(world), in, out](int i) {
             const RaycastCommand& c = in[i];
             RaycastHit hit;
-            if (world->Raycast(c.from, c.direction, c.distance, c.layerMask, c.triggers, &hit)) out[i] = hit;
+            if (world->QueryRaycast(c.from, c.direction, c.distance, c.layerMask, c.triggers, &hit)) out[i] = hit;
         },
         depends_on);
+    world->TrackBatch(batch);
+    return batch;
 }
 
 }  // namespace hd

@@ -81,7 +81,7 @@ void Rigidbody::setVelocity(Vector3 value) {
         return;
     }
     if (_proxy->kinematic) return;
-    _proxy->body->setLinearVelocity(ToBt(value));
+    _proxy->body->setLinearVelocity(ToBt(value) * _proxy->body->getLinearFactor());
     _proxy->body->activate(true);
 }
 

@@ -54,7 +54,9 @@ RenderSystem* RenderSystem::current() {
     return g_current;
 }
 
-void RenderSystem::SetOverlayPlanner(OverlayPlanner planner) { g_overlay = std::move(planner); }
+void RenderSystem::SetOverlayPlanner(OverlayPlanner planner) {
+    g_overlay = std::move(planner);
+}
 
 bool RenderSystem::isNull() const {
     return _backend->isNull();

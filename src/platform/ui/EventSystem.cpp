@@ -8,6 +8,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectMask2D.h"
 
 namespace hd {
 namespace {
@@ -56,6 +57,14 @@ void EventSystem::OnDisable() {
 }
 
 void EventSystem::Update() {
+    if (_focused) {
+        static constexpr std::pair<eKeyCode, eKey> kEditing[] = {
+            {eKeyCode::Backspace, eKey::Backspace}, {eKeyCode::LeftArrow, eKey::Left},
+            {eKeyCode::RightArrow, eKey::Right},    {eKeyCode::Return, eKey::Return},
+            {eKeyCode::Escape, eKey::Escape}};
+        for (const auto& [code, key] : kEditing)
+            if (Input::GetKeyDown(code)) SubmitKey(key);
+    }
     if (g_source) {
         Process(g_source());
         return;
@@ -69,9 +78,12 @@ Graphic* EventSystem::RaycastTopmost(Vector2 point) {
     for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
         if ((*c)->renderMode() == Canvas::eRenderMode::WorldSpace) continue;
         const auto graphics = (*c)->GraphicsInOrder();
-        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g)
-            if ((*g)->raycastTarget() && (*g)->Raycast(point) && CanvasGroup::BlocksRaycastsFor((*g)->gameObject()))
-                return *g;
+        for (auto g = graphics.rbegin(); g != graphics.rend(); ++g) {
+            if (!(*g)->raycastTarget() || !(*g)->Raycast(point)) continue;
+            Rect clip;
+            if (RectMask2D::ClipFor((*g)->gameObject(), clip) && !clip.Contains(point)) continue;
+            if (CanvasGroup::BlocksRaycastsFor((*g)->gameObject())) return *g;
+        }
     }
     return nullptr;
 }

@@ -14,6 +14,7 @@ namespace {
 constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int kPadding = 1;
 constexpr int kMaxPixelSize = 256;
+constexpr int kSolidSize = 4;  // a small block, so filtering at its centre sees only coverage
 
 uint64_t GlyphKey(char32_t cp, int size) { return (uint64_t(cp) << 16) | uint64_t(size); }
 }  // namespace
@@ -41,6 +42,7 @@ FontAtlas& FontAtlas::Default() {
 
 FontAtlas::FontAtlas(const std::string& path) : _impl(std::make_unique<Impl>()) {
     _pixels.assign(size_t(kTextureSize) * kTextureSize, 0);
+    ReserveSolid();
     if (FT_Init_FreeType(&_impl->library) != 0) {
         Log::Error("ui", "FreeType did not start; texts stay empty");
         return;
@@ -62,8 +64,21 @@ void FontAtlas::Clear() {
     std::fill(_pixels.begin(), _pixels.end(), uint8_t{0});
     _impl->glyphs.clear();
     _shelf_x = _shelf_y = _shelf_h = 0;
+    ReserveSolid();
     ++_generation;
     ++_version;
+}
+
+void FontAtlas::ReserveSolid() {
+    int x = 0, y = 0;
+    Place(kSolidSize, kSolidSize, x, y);
+    for (int r = 0; r < kSolidSize; ++r)
+        std::fill_n(&_pixels[size_t(y + r) * kTextureSize + x], kSolidSize, uint8_t{255});
+}
+
+Vector2 FontAtlas::solidUV() const {
+    const float c = (kSolidSize * 0.5f) / kTextureSize;  // the solid block sits at the origin
+    return {c, c};
 }
 
 bool FontAtlas::Place(int w, int h, int& x, int& y) {

@@ -45,11 +45,15 @@ public:
     uint64_t version() const { return _version; }
     /// Grows when the texture was cleared and every glyph's place is lost.
     uint64_t generation() const { return _generation; }
+    /// A texel that is always fully covered, so plain quads can share the glyphs' texture (and
+    /// their draw call).
+    Vector2 solidUV() const;
 
 private:
     struct Impl;
     bool Place(int w, int h, int& x, int& y);
     void Clear();
+    void ReserveSolid();
 
     std::unique_ptr<Impl> _impl;
     std::vector<uint8_t> _pixels;

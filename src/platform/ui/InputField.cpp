@@ -7,6 +7,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/TextGraphic.h"
 
 namespace hd {
@@ -119,6 +121,34 @@ void InputField::DeactivateInputField() {
 
 void InputField::OnPointerClick(PointerEventData&) { ActivateInputField(); }
 
+void InputField::LateUpdate() {
+    TextGraphic* text = _text_component.get();
+    GameObject* caret = _caret_object.get();
+    if (!text || !text->rectTransform() || (!caret && !_focused)) return;
+    if (!caret) {
+        caret = GameObject::Create("Caret", text->transform());
+        caret->UseTransform<RectTransform>();
+        auto* bar = caret->AddComponent<Image>();
+        bar->setRaycastTarget(false);
+        _caret_object = caret;
+    }
+    const bool show = caretVisible();
+    if (caret->activeSelf() != show) caret->SetActive(show);
+    if (!show) return;
+    // After the caret's character: the right edge of its quad (six vertices per character).
+    const UIMesh& mesh = text->mesh();
+    const Rect r = text->rectTransform()->rect();
+    float x = r.xMin();
+    if (_caret > 0 && mesh.size() >= static_cast<size_t>(_caret) * 6)
+        x = mesh[static_cast<size_t>(_caret - 1) * 6 + 1].position.x;
+    else if (!mesh.empty())
+        x = mesh[0].position.x;
+    auto* rt = static_cast<RectTransform*>(caret->transform());
+    rt->setSizeDelta({2.0f, r.height * 0.7f});
+    rt->setAnchoredPosition({x - r.center().x + 1.0f, 0.0f});
+    caret->GetComponent<Image>()->setColor(text->color());
+}
+
 void InputField::OnEnable() {
     Selectable::OnEnable();
     Refresh();
@@ -133,6 +163,7 @@ void InputField::OnCloned(const CloneMap& map) {
     Selectable::OnCloned(map);
     map.Remap(_text_component);
     map.Remap(_placeholder);
+    map.Remap(_caret_object);
 }
 
 }  // namespace hd

@@ -47,6 +47,10 @@ public:
     void OnFocusLost();
 
     void OnPointerClick(PointerEventData& e) override;
+    /// Places and blinks the caret: a thin bar in the text's colour after the caret's character.
+    void LateUpdate() override;
+    /// The caret's object (made on first focus), or null.
+    GameObject* caretObject() const { return _caret_object.get(); }
     void OnEnable() override;
     void OnDisable() override;
     void OnCloned(const CloneMap& map) override;
@@ -62,6 +66,7 @@ private:
     float _focus_time = 0.0f;
     Ref<TextGraphic> _text_component;
     Ref<GameObject> _placeholder;
+    Ref<GameObject> _caret_object;
     Event<const std::string&> _on_value_changed;
     Event<const std::string&> _on_end_edit;
 };

@@ -34,7 +34,15 @@ void TextGraphic::setFontSizeValue(float size) {
     SetVerticesDirty();
 }
 
-bool TextGraphic::NeedsRebuild() const { return FontAtlas::Default().generation() != _atlas_generation; }
+namespace {
+
+float PixelsPerUnit(Canvas* c) { return c ? c->rootCanvas()->scaleFactor() : 1.0f; }
+
+}  // namespace
+
+bool TextGraphic::NeedsRebuild() const {
+    return FontAtlas::Default().generation() != _atlas_generation || PixelsPerUnit(canvas()) != _pixels_per_unit;
+}
 
 Vector2 TextGraphic::PreferredSize() const {
     const RectTransform* rt = rectTransform();
@@ -44,6 +52,7 @@ Vector2 TextGraphic::PreferredSize() const {
 
 void TextGraphic::OnPopulateMesh(UIMesh& mesh) {
     _glyph_count = 0;
+    _pixels_per_unit = PixelsPerUnit(canvas());
     FontAtlas& atlas = FontAtlas::Default();
     if (_settings.font_size <= 0.0f || _text.empty()) {
         _atlas_generation = atlas.generation();
@@ -51,8 +60,7 @@ void TextGraphic::OnPopulateMesh(UIMesh& mesh) {
     }
     TextSettings s = _settings;
     s.color = color();
-    Canvas* c = canvas();
-    s.pixels_per_unit = c ? c->rootCanvas()->scaleFactor() : 1.0f;
+    s.pixels_per_unit = _pixels_per_unit;
     const Rect r = rectTransform() ? rectTransform()->rect() : Rect{};
     const std::u32string text = DecodeUtf8(_text);
     for (int attempt = 0; attempt < 2; ++attempt) {

@@ -41,6 +41,7 @@ private:
     TextSettings _settings;
     int _glyph_count = 0;
     uint64_t _atlas_generation = 0;
+    float _pixels_per_unit = 0.0f;  // of the last build; a rescaled canvas rasterises anew
 };
 
 /// The legacy text widget: whole-number font sizes.

@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/io/Paths.h"
+#include "platform/render/BuiltinShaders.h"
 #include "platform/render/FramePlan.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Shader.h"
@@ -17,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FontAtlas.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask2D.h"
 
 namespace hd {
 namespace {
@@ -111,7 +113,47 @@ std::shared_ptr<Material> MaterialFor(const std::string& key) {
             if (auto tex = SpriteTexture(key.substr(7))) m->SetTexture("_MainTex", tex);
     }
     if (key == "font") m->SetTexture("_MainTex", FontTexture());
+    if (key == "particle" && !m->GetTexture("_MainTex")) m->SetTexture("_MainTex", BuiltinShaders::ParticleSprite());
     return m;
+}
+
+struct ClipVertex {
+    Vector3 p;
+    Vector2 uv;
+    Color c;
+};
+
+ClipVertex Mix(const ClipVertex& a, const ClipVertex& b, float t) {
+    return {a.p + (b.p - a.p) * t, a.uv + (b.uv - a.uv) * t, Color::LerpUnclamped(a.c, b.c, t)};
+}
+
+// Cuts a polygon by one edge of the clip rect (axis 0: x, 1: y; keep values >= bound when `lower`).
+void ClipEdge(std::vector<ClipVertex>& poly, int axis, float bound, bool lower) {
+    std::vector<ClipVertex> out;
+    const auto inside = [&](const ClipVertex& v) { return lower ? v.p[axis] >= bound : v.p[axis] <= bound; };
+    for (size_t i = 0; i < poly.size(); ++i) {
+        const ClipVertex& a = poly[i];
+        const ClipVertex& b = poly[(i + 1) % poly.size()];
+        const bool ia = inside(a), ib = inside(b);
+        if (ia) out.push_back(a);
+        if (ia != ib) out.push_back(Mix(a, b, (bound - a.p[axis]) / (b.p[axis] - a.p[axis])));
+    }
+    poly.swap(out);
+}
+
+// Appends the part of a triangle inside `clip` as a fan of triangles.
+void AppendClipped(Mesh& batch, const ClipVertex (&tri)[3], const Rect& clip) {
+    std::vector<ClipVertex> poly(tri, tri + 3);
+    ClipEdge(poly, 0, clip.xMin(), true);
+    if (!poly.empty()) ClipEdge(poly, 0, clip.xMax(), false);
+    if (!poly.empty()) ClipEdge(poly, 1, clip.yMin(), true);
+    if (!poly.empty()) ClipEdge(poly, 1, clip.yMax(), false);
+    for (size_t i = 1; i + 1 < poly.size(); ++i)
+        for (const ClipVertex* v : {&poly[0], &poly[i], &poly[i + 1]}) {
+            batch.vertices.push_back(v->p);
+            batch.uv.push_back(v->uv);
+            batch.colors.push_back(v->c);
+        }
 }
 
 }  // namespace
@@ -162,7 +204,11 @@ void UIRenderer::Plan(FramePlan& plan, int width, int height) {
             if (mesh.empty()) continue;
             const Color tint = g->DrawMultiplier();
             if (tint.a <= 0.0f) continue;
-            const std::string key = g->textureKey();
+            // Plain widgets draw with the glyph texture's solid texel, so they batch with texts.
+            std::string key = g->textureKey();
+            const bool plain = key.empty();
+            if (plain) key = "font";
+            const Vector2 solid = FontAtlas::Default().solidUV();
             if (!batch || key != batch_key) {
                 flush();
                 if (s.meshes.size() <= s.batches) s.meshes.push_back(std::make_shared<Mesh>("UI Batch"));
@@ -174,9 +220,20 @@ void UIRenderer::Plan(FramePlan& plan, int width, int height) {
                 batch_key = key;
             }
             const Matrix4x4 m = g->transform()->localToWorldMatrix();
+            Rect clip;
+            if (RectMask2D::ClipFor(g->gameObject(), clip)) {
+                for (size_t i = 0; i + 3 <= mesh.size(); i += 3) {
+                    ClipVertex tri[3];
+                    for (int k = 0; k < 3; ++k)
+                        tri[k] = {m.MultiplyPoint3x4(mesh[i + k].position), plain ? solid : mesh[i + k].uv,
+                                  mesh[i + k].color * tint};
+                    AppendClipped(*batch, tri, clip);
+                }
+                continue;
+            }
             for (const UIVertex& v : mesh) {
                 batch->vertices.push_back(m.MultiplyPoint3x4(v.position));
-                batch->uv.push_back(v.uv);
+                batch->uv.push_back(plain ? solid : v.uv);
                 batch->colors.push_back(v.color * tint);
             }
         }

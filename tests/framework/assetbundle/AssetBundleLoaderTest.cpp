@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "ContentFixture.h"
+#include "framework/assetbundle/AssetBundleHashManager.h"
 #include "framework/routine/Co.h"
 #include "platform/core/Time.h"
 
@@ -189,4 +190,20 @@ TEST_F(AssetBundleLoaderTest, TreePathsCannotLeaveTheTree) {
     EXPECT_EQ(hd::ResourceTree::Load("AssetBundles/../secret"), nullptr);
     EXPECT_EQ(hd::ResourceTree::Load("/etc/passwd"), nullptr);
     EXPECT_NE(hd::ResourceTree::Load("secret"), nullptr);
+}
+
+class AssetBundleHashManagerTest : public ContentFixture {};
+
+TEST_F(AssetBundleHashManagerTest, ReadsTheShippedListAndTreatsGarbageAsEmpty) {
+    auto* manager = NUK::AssetBundleHashManager::instance();
+    for (bool good : {true, false}) {
+        SCOPED_TRACE(good ? "a list" : "garbage");
+        WriteStreamingFile("Android/hashlist.json",
+                       good ? R"({"list":[{"name":"inapp/parameter","hash":"900150983cd24fb0d6963f7d28e17f72"}]})" : "\x01{not json");
+        auto routine = Co::Run(manager->Initialize(), Co::eType::Update, manager->gameObject());
+        Frame(2);
+        EXPECT_FALSE(Co::IsRun(routine));
+        EXPECT_TRUE(manager->isInitialized());
+        EXPECT_EQ(manager->streamingList()["inapp/parameter"], good ? "900150983cd24fb0d6963f7d28e17f72" : "");
+    }
 }

@@ -135,5 +135,8 @@ TEST_F(MessageManagerTest, GarbageGivesNoMessagesAndNoCrash) {
     for (int i = 0; i < 4096; ++i) garbage.push_back(static_cast<char>((i * 7919) % 256));
     MessageManager* m = LoadText(garbage);
     EXPECT_FALSE(m->isLoading());
-    for (const char* id : {"1", "2"}) EXPECT_EQ(m->GetMessage(std::stoi(id), true), "");
+    EXPECT_EQ(m->count(), 0u);
+    EXPECT_EQ(m->GetMessage(1, true), "");
+    ASSERT_EQ(errors().size(), 1u) << "a file without a single message line is reported";
+    EXPECT_EQ(errors()[0]["message"], "no message lines");
 }

@@ -359,3 +359,90 @@ TEST_F(TweenTest, SimpleEasingClosesInAndStops) {
 }
 
 }  // namespace
+
+// The kinds that drive the renderer, cameras, shaders and physics.
+#include "framework/tween/Tween_CameraSize.h"
+#include "framework/tween/Tween_Color.h"
+#include "framework/tween/Tween_GlobalShaderFloat.h"
+#include "framework/tween/Tween_Material.h"
+#include "framework/tween/Tween_PhysicalPosition.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Shader.h"
+
+namespace {
+
+class WorldTweenTest : public TweenTest {
+protected:
+    hd::MeshRenderer* Box(const char* name) {
+        auto* go = hd::GameObject::Create(name);
+        go->AddComponent<hd::MeshFilter>()->sharedMesh = hd::MeshBuilder::Primitive(hd::ePrimitiveType::Box);
+        auto* r = go->AddComponent<hd::MeshRenderer>();
+        r->setSharedMaterial(std::make_shared<hd::Material>(hd::Shader::Find("HordeDash/Lit")));
+        r->sharedMaterial()->setColor({0.2f, 0.4f, 0.6f, 1.0f});
+        return r;
+    }
+};
+
+TEST_F(WorldTweenTest, RendererMaterialsAreDrivenOnTheRenderersOwnCopy) {
+    hd::MeshRenderer* r = Box("Box");
+    const auto shared = r->sharedMaterial();
+    auto* alpha = r->gameObject()->AddComponent<Tween_Alpha>();
+    EXPECT_EQ(alpha->from(), 1.0f);
+    alpha->setTo(0.0f);
+    alpha->UpdateValue(0.75f);
+    EXPECT_FLOAT_EQ(r->material()->color().a, 0.25f);
+    EXPECT_FLOAT_EQ(r->material()->color().r, 0.2f);  // other channels kept
+    EXPECT_EQ(shared->color().a, 1.0f) << "the shared material stays as it was";
+
+    auto* color = r->gameObject()->AddComponent<Tween_Color>();
+    color->setTo({1, 0, 0, 1});
+    color->UpdateValue(1.0f);
+    EXPECT_EQ(r->material()->color(), (hd::Color{1, 0, 0, 1}));
+
+    auto* f = r->gameObject()->AddComponent<Tween_MaterialFloat>();
+    f->setTargetPropertyName("_Glow");
+    f->setFrom(2.0f);
+    f->setTo(4.0f);
+    f->UpdateValue(0.5f);
+    EXPECT_FLOAT_EQ(r->material()->GetFloat("_Glow"), 3.0f);
+
+    auto* v = r->gameObject()->AddComponent<Tween_MaterialVector>();
+    v->setTargetPropertyName("_Offset");
+    v->setTo({4, 8, 0, 0});
+    v->UpdateValue(0.25f);
+    EXPECT_EQ(r->material()->GetVector("_Offset"), (hd::Vector4{1, 2, 0, 0}));
+}
+
+TEST_F(WorldTweenTest, CameraSizeGlobalShaderValueAndPhysicalMove) {
+    auto* cam = hd::GameObject::Create("Cam")->AddComponent<hd::Camera>();
+    cam->orthographicSize = 4.0f;
+    auto* size = cam->gameObject()->AddComponent<Tween_CameraSize>();
+    EXPECT_EQ(size->from(), 4.0f);
+    size->setTo(8.0f);
+    size->UpdateValue(0.5f);
+    EXPECT_FLOAT_EQ(cam->orthographicSize, 6.0f);
+
+    auto* global = hd::GameObject::Create("Fog")->AddComponent<Tween_GlobalShaderFloat>();
+    global->setTargetPropertyName("_FogDensity");
+    global->setTo(0.5f);
+    global->UpdateValue(1.0f);
+    EXPECT_FLOAT_EQ(hd::Shader::GetGlobalFloat("_FogDensity"), 0.5f);
+
+    auto* go = hd::GameObject::Create("Lift");
+    go->AddComponent<hd::BoxCollider>();
+    auto* body = go->AddComponent<hd::Rigidbody>();
+    body->setIsKinematic(true);
+    auto* move = go->AddComponent<Tween_PhysicalPosition>();
+    EXPECT_EQ(move->body(), body);
+    move->setTo({0, 3, 0});
+    move->setDuration(0.2f);
+    move->setCurve(hd::AnimationCurve::Linear());
+    move->Play(false);
+    Simulate(0.5);
+    EXPECT_NEAR(go->transform()->position().y, 3.0f, 1e-3f);
+}
+
+}  // namespace

@@ -9,7 +9,11 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSystem.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/ui/InputField.h"
+#include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
@@ -183,6 +187,19 @@ TEST_F(EventSystemTest, DraggingAScrollViewCancelsTheButtonUnderIt) {
     EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(EventSystemTest, AMaskedOutPartOfTheContentTakesNoClicks) {
+    auto* view = Widget<hd::ScrollRect>("Scroll", canvas->transform(), {540, 960}, {400, 200});
+    view->gameObject()->AddComponent<hd::RectMask2D>();
+    int clicks = 0;
+    // Half inside the viewport (x 340..740), half beyond its right edge.
+    auto* b = Widget<hd::Button>("Item", view->transform(), {200, 0}, {200, 100});
+    b->onClick().AddListener([&] { ++clicks; });
+    Tap({700, 960});
+    EXPECT_EQ(clicks, 1);
+    Tap({780, 960});
+    EXPECT_EQ(clicks, 1);
+}
+
 TEST_F(EventSystemTest, SliderFollowsThePointerAndShowsTheFill) {
     auto* slider = Widget<hd::Slider>("Slider", canvas->transform(), {540, 500}, {400, 40});
     auto* fill = hd::GameObject::Create("Fill", slider->transform())->UseTransform<hd::RectTransform>();
@@ -198,7 +215,9 @@ TEST_F(EventSystemTest, SliderFollowsThePointerAndShowsTheFill) {
 
 TEST_F(EventSystemTest, InputFieldEditsWithinItsLimitAndEndsEditing) {
     auto* field = Widget<hd::InputField>("Name", canvas->transform(), {540, 800}, {400, 60});
-    auto* label = hd::GameObject::Create("Text", field->transform())->AddComponent<hd::Text>();
+    auto* label_go = hd::GameObject::Create("Text", field->transform());
+    label_go->UseTransform<hd::RectTransform>()->setSizeDelta({400, 60});
+    auto* label = label_go->AddComponent<hd::Text>();
     field->setTextComponent(label);
     field->setCharacterLimit(5);
     std::string ended;
@@ -214,9 +233,45 @@ TEST_F(EventSystemTest, InputFieldEditsWithinItsLimitAndEndsEditing) {
     events->SubmitText("\n!");  // control characters are dropped
     EXPECT_EQ(field->text(), "h\xC3\xA9l!l");
     EXPECT_EQ(label->text(), field->text());
+    // The caret shows right after the character before it (the "!" just typed).
+    Frame();
+    hd::GameObject* caret = field->caretObject();
+    ASSERT_NE(caret, nullptr);
+    EXPECT_TRUE(caret->activeSelf());
+    const auto caret_corners = static_cast<hd::RectTransform*>(caret->transform())->GetWorldCorners();
+    const hd::UIMesh& glyphs = label->mesh();
+    const auto* label_rt = static_cast<hd::RectTransform*>(label->transform());
+    const float after_bang = label_rt->TransformPoint(glyphs[3 * 6 + 1].position).x;
+    const float before_l = label_rt->TransformPoint(glyphs[4 * 6 + 0].position).x;
+    EXPECT_GE(caret_corners[0].x, after_bang - 0.5f);
+    EXPECT_LE(caret_corners[0].x, before_l + 1.5f);
     Tap({100, 100});  // a press elsewhere ends the edit
     EXPECT_FALSE(field->isFocused());
     EXPECT_EQ(ended, "h\xC3\xA9l!l");
+    Frame();
+    EXPECT_FALSE(caret->activeSelf());
+}
+
+}  // namespace
+
+namespace {
+
+// Without a source of its own the event system reads the platform's pointer: here a script
+// played through Input, as a bot or a window would feed it.
+TEST_F(EventSystemTest, ScriptedPointerThroughInputClicks) {
+    hd::EventSystem::SetPointerSource(nullptr);
+    hd::InputSystem input;
+    engine().AddSystem(&input);
+    int clicks = 0;
+    MakeButton("Button", {500, 500}, clicks);
+    auto script = std::make_shared<hd::ScriptedInput>();
+    const int64_t now = hd::Time::frameCount();
+    script->Tap(now + 1, {500, 500}).Tap(now + 4, {900, 1500}).Tap(now + 7, {510, 490});
+    hd::Input::AddSource(script);
+    Frame(10);
+    EXPECT_EQ(clicks, 2);
+    hd::Input::RemoveSource(script);
+    engine().RemoveSystem(&input);
 }
 
 }  // namespace

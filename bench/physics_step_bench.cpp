@@ -1,0 +1,71 @@
+// World step time for a crowd of upright capsules on a box floor, the zombie crowd's shape.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "platform/app/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace {
+
+struct Crowd {
+    std::unique_ptr<hd::Engine> engine = std::make_unique<hd::Engine>();
+    std::vector<hd::Rigidbody*> bodies;
+
+    explicit Crowd(int count) {
+        hd::GameObject* floor = hd::GameObject::Create("Floor");
+        floor->setLayer(10);
+        floor->transform()->setPosition({0, -0.5f, 0});
+        floor->AddComponent<hd::BoxCollider>()->setSize({400, 1, 400});
+        const int side = static_cast<int>(std::ceil(std::sqrt(count)));
+        for (int i = 0; i < count; ++i) {
+            hd::GameObject* go = hd::GameObject::Create("Zombie");
+            go->setLayer(24);
+            go->transform()->setPosition({(i % side) * 1.2f - side * 0.6f, 0.9f, (i / side) * 1.2f - side * 0.6f});
+            auto* capsule = go->AddComponent<hd::CapsuleCollider>();
+            capsule->setRadius(0.35f);
+            capsule->setHeight(1.8f);
+            auto* rb = go->AddComponent<hd::Rigidbody>();
+            rb->setConstraints(hd::RigidbodyConstraints::FreezeRotation);
+            rb->setDrag(2.0f);
+            bodies.push_back(rb);
+        }
+        for (int i = 0; i < 25; ++i) Push(i), engine->physics().Step(0.02f);
+    }
+    // What the crowd step does every step: a small velocity change on each body, so none sleeps.
+    void Push(int step) {
+        for (size_t i = 0; i < bodies.size(); ++i) {
+            const float a = 0.1f * static_cast<float>(step) + static_cast<float>(i);
+            bodies[i]->AddForce({0.2f * std::sin(a), 0, 0.2f * std::cos(a)}, hd::ForceMode::VelocityChange);
+        }
+    }
+};
+
+void BM_StepCapsules(benchmark::State& state) {
+    Crowd crowd(static_cast<int>(state.range(0)));
+    int step = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        crowd.Push(step++);
+        state.ResumeTiming();
+        crowd.engine->physics().Step(0.02f);
+    }
+}
+BENCHMARK(BM_StepCapsules)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The same crowd once it has come to rest and fallen asleep.
+void BM_StepCapsulesResting(benchmark::State& state) {
+    Crowd crowd(static_cast<int>(state.range(0)));
+    for (int i = 0; i < 200; ++i) crowd.engine->physics().Step(0.02f);
+    for (auto _ : state) crowd.engine->physics().Step(0.02f);
+}
+BENCHMARK(BM_StepCapsulesResting)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
