@@ -20,7 +20,6 @@
 #include "platform/content/LayoutLoader.h"
 #include "platform/core/DateTime.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/PointerFromInput.h"
 
 using NUK::PartManager;
 using ePart = NUK::PartDefinitions::ePart;
@@ -63,7 +62,6 @@ void Boot::BuildFirstScene() {
     RegisterContent();
     // The tuning record is published before any part runs.
     hd::GameObject::Create("GameConstant")->AddComponent<GameConstant>();
-    hd::UsePointerFromInput();
     hd::GameObject::Create("EventSystem")->AddComponent<hd::EventSystem>();
     NUK::MenuManager::instance();
     SetUpCover();

@@ -1,6 +1,6 @@
 #pragma once
-// A headless scene with the shipped dialog layouts, the frame's input (scripted) feeding the
-// event system, and saves in a scratch folder.
+// A headless scene with the shipped dialog layouts, scripted input reaching the event system as
+// a player's would, and saves in a scratch folder.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,13 +17,11 @@
 #include "framework/tween/TweenLayoutTypes.h"
 #include "platform/content/LayoutLoader.h"
 #include "platform/input/Input.h"
-#include "platform/input/InputSystem.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/io/Paths.h"
 #include "platform/app/Screen.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
-#include "platform/ui/PointerFromInput.h"
 #include "platform/ui/RectTransform.h"
 
 class DialogFixture : public SceneFixture {
@@ -40,17 +38,13 @@ protected:
         NUK::RegisterTweenLayoutTypes();
         NUK::RegisterFadeLayoutTypes();
         RegisterDialogLayoutTypes();
-        _input = std::make_unique<hd::InputSystem>();
-        engine().AddSystem(_input.get());
         script = std::make_shared<hd::ScriptedInput>();
         hd::Input::AddSource(script);
-        hd::UsePointerFromInput();
         hd::Screen::SetSize(1080, 1920);
         hd::GameObject::Create("EventSystem")->AddComponent<hd::EventSystem>();
     }
     void TearDown() override {
         SceneFixture::TearDown();
-        _input.reset();
         std::filesystem::remove_all(_dir);
     }
 
@@ -90,6 +84,5 @@ protected:
     std::shared_ptr<hd::ScriptedInput> script;
 
 private:
-    std::unique_ptr<hd::InputSystem> _input;
     std::filesystem::path _dir;
 };
