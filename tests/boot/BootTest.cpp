@@ -15,6 +15,8 @@
 #include "framework/fade/FadeManager.h"
 #include "framework/menu/MenuManager.h"
 #include "framework/menu/ResourcePack.h"
+#include "framework/routine/Co.h"
+#include "framework/routine/Coroutine.h"
 #include "level/settings/GameConstant.h"
 #include "platform/app/EventLog.h"
 #include "platform/io/Paths.h"
@@ -87,6 +89,28 @@ TEST_F(BootTest, FirstStartShowsTheLogoAndWaitsForConsent) {
         EXPECT_FALSE(menu->isOpen());
         EXPECT_FALSE(menu->tweens().empty()) << screen << " was initialised";
     }
+}
+
+NUK::Routine WaitForError(bool& done) {
+    co_yield Menu_Error::OpenWhile();
+    done = true;
+}
+
+TEST_F(BootTest, TheBotDismissesDialogsThroughThePointer) {
+    BootRun run(true);
+    ASSERT_LT(run.UntilMain(), 900);
+    const int taps = run.bot->tapCount();
+    bool done = false;
+    NUK::Co::Run(WaitForError(done));
+    run.Frame(90);
+    EXPECT_TRUE(done) << "the error dialog was dismissed";
+    EXPECT_EQ(run.bot->tapCount(), taps + 1);
+
+    Menu_Common* common = NUK::MenuManager::instance()->Get<Menu_Common>("Canvas_Common");
+    NUK::Co::Run(common->OpenYesBack("", "Leave the game?", "", ""));
+    run.Frame(90);
+    EXPECT_FALSE(common->isOpen());
+    EXPECT_EQ(common->result, Menu_Common::eResult::Ok) << "the bot answers yes";
 }
 
 TEST_F(BootTest, StoredConsentSkipsThePolicy) {

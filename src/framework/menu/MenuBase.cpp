@@ -2,8 +2,10 @@
 
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
+#include "framework/screen/CameraHolder.h"
 #include "platform/app/EventLog.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
 
 namespace NUK {
 namespace {
@@ -38,9 +40,13 @@ void MenuBase::Reset() {
 Routine MenuBase::Initialize() {
     if (!_configured) Reset();
     _canvas = GetComponent<hd::Canvas>();
-    // The camera holder is not part of this build yet; a camera-space canvas keeps its own name.
-    if (_canvas && !_camera_name.empty() && _canvas->renderMode() == hd::Canvas::eRenderMode::ScreenSpaceCamera)
+    hd::Camera* camera = !_camera_name.empty() && CameraHolder::IsAvailable()
+                             ? CameraHolder::instance()->GetCamera(_camera_name)
+                             : nullptr;
+    if (camera && _canvas) {
         _canvas->setCameraName(_camera_name);
+        if (_allocate_to_camera_nearclip) _canvas->setPlaneDistance(camera->nearClipPlane + 0.1f);
+    }
     _tweens = TweenUtility::GetTweens(gameObject());
     TweenUtility::Pause(_tweens);
     co_return;

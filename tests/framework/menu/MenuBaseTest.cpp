@@ -5,9 +5,11 @@
 #include "SceneFixture.h"
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
+#include "framework/screen/CameraHolder.h"
 #include "framework/tween/Tween_Alpha.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 
 using NUK::Co;
@@ -121,6 +123,30 @@ TEST_F(MenuBaseTest, WithoutMaskChildTheFirstBlockingGraphicBelowServes) {
     auto* bare = hd::GameObject::Create("Canvas_Bare")->AddComponent<MenuBase>();
     bare->SetBlockInput(true);
     EXPECT_FALSE(bare->IsBlockInput()) << "no mask, nothing blocks";
+}
+
+TEST_F(MenuBaseTest, CanvasFollowsAKnownCameraJustInFrontOfItsNearPlane) {
+    struct Case {
+        const char* menu_camera;
+        bool nearclip;
+        const char* want_camera;
+        float want_distance;
+    };
+    auto* cam = hd::GameObject::Create("UICamera")->AddComponent<hd::Camera>();
+    cam->nearClipPlane = 0.5f;
+    NUK::CameraHolder::instance()->Register("UICamera", cam);
+    for (const Case c : {Case{"UICamera", true, "UICamera", 0.6f}, Case{"UICamera", false, "UICamera", 100.0f},
+                         Case{"NoSuchCamera", true, "", 100.0f}}) {
+        SCOPED_TRACE(c.menu_camera);
+        hd::GameObject* root = hd::GameObject::Create("Canvas_Cam");
+        auto* canvas = root->AddComponent<hd::Canvas>();
+        auto* m = root->AddComponent<MenuBase>();
+        m->setCameraName(c.menu_camera);
+        m->setAllocateToCameraNearclip(c.nearclip);
+        Co::Run(m->Initialize());
+        EXPECT_EQ(canvas->cameraName(), c.want_camera);
+        EXPECT_FLOAT_EQ(canvas->planeDistance(), c.want_distance);
+    }
 }
 
 }  // namespace
