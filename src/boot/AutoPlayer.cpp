@@ -22,11 +22,14 @@ std::string_view BaseName(std::string_view name) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(uint32_t seed) : _script(std::make_shared<hd::ScriptedInput>()), _random(seed ^ 0x5eedb07u) {
+AutoPlayer::AutoPlayer(uint32_t seed)
+    : _script(std::make_shared<hd::ScriptedInput>()), _random(seed ^ 0x5eedb07u) {
     hd::Input::AddSource(_script);
 }
 
-AutoPlayer::~AutoPlayer() { hd::Input::RemoveSource(_script); }
+AutoPlayer::~AutoPlayer() {
+    hd::Input::RemoveSource(_script);
+}
 
 const std::vector<AutoPlayer::Choice>& AutoPlayer::Choices() {
     static const std::vector<Choice> choices = {

@@ -25,16 +25,19 @@ namespace {
 constexpr const char* kLogoBundle = "AssetBundles/InApp/Part/Logo";
 
 // Loads one menu of the logo bundle and runs its Initialize.
-Routine LoadAndInitialize(std::shared_ptr<NUK::AssetBundleLoader> loader, std::string file_name, hd::Transform* parent) {
+Routine LoadAndInitialize(std::shared_ptr<NUK::AssetBundleLoader> loader, std::string file_name,
+                          hd::Transform* parent) {
     NUK::MenuBase* menu = nullptr;
     co_yield MenuManager::instance()->Get<NUK::MenuBase>(loader, file_name, parent,
-                                                        [&menu](NUK::MenuBase* m) { menu = m; });
+                                                         [&menu](NUK::MenuBase* m) { menu = m; });
     if (menu) co_yield menu->Initialize();
 }
 
 }  // namespace
 
-void Part_Logo::Initialize() { hd::Input::setMultiTouchEnabled(false); }
+void Part_Logo::Initialize() {
+    hd::Input::setMultiTouchEnabled(false);
+}
 
 Routine Part_Logo::Setup(const NUK::PartArguments&) {
     NUK::MessageManager* messages = NUK::MessageManager::instance();
@@ -61,8 +64,9 @@ Routine Part_Logo::BackgroundLoading() {
     NUK::SoundManager* sound = NUK::SoundManager::instance();
     while (!sound->isInitialized()) co_yield nullptr;
     size_t sound_count = 0;
-    co_yield sound->LoadSound(std::string(NUK::SoundManager::kSoundBundlePath),
-                              [&sound_count](const NUK::SoundManager::SoundList& added) { sound_count = added.size(); });
+    co_yield sound->LoadSound(
+        std::string(NUK::SoundManager::kSoundBundlePath),
+        [&sound_count](const NUK::SoundManager::SoundList& added) { sound_count = added.size(); });
     hd::EventLog::Emit("sounds_loaded", {{"count", sound_count}});
 
     // The main part's screens wait in the resource pack.
@@ -97,7 +101,8 @@ Routine Part_Logo::OnTerminate() {
 
     // The music setting of the progress record; the options panel and the ad screen re-apply it later.
     NUK::SoundManager* sound = NUK::SoundManager::instance();
-    sound->SetBGMOffQuery(
-        [] { return SaveDataHolder::instance()->system_data.isOptionFlag(SystemSaveData::eOptionFlag::BGMOff); });
+    sound->SetBGMOffQuery([] {
+        return SaveDataHolder::instance()->system_data.isOptionFlag(SystemSaveData::eOptionFlag::BGMOff);
+    });
     sound->SetVolumeDefaultBGM();
 }

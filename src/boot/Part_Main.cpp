@@ -15,9 +15,10 @@ namespace {
 
 // Every screen of the main part, initialised in this order; those not in the pack yet are skipped.
 constexpr std::array kScreens = {
-    "Canvas_License", "Canvas_AppReview", "Canvas_InGame",     "Canvas_Spin",   "Canvas_Coin",    "Canvas_CoinEffect",
-    "Canvas_Matching", "Canvas_LevelFailed", "Canvas_LevelUpDialog", "Canvas_Result", "Canvas_GiftBox", "Canvas_Chest",
-    "Canvas_SkinList", "Canvas_NewSkin",  "Canvas_ComeBack",   "Canvas_NewGimmick", "Canvas_Title"};
+    "Canvas_License",    "Canvas_AppReview", "Canvas_InGame",      "Canvas_Spin",          "Canvas_Coin",
+    "Canvas_CoinEffect", "Canvas_Matching",  "Canvas_LevelFailed", "Canvas_LevelUpDialog", "Canvas_Result",
+    "Canvas_GiftBox",    "Canvas_Chest",     "Canvas_SkinList",    "Canvas_NewSkin",       "Canvas_ComeBack",
+    "Canvas_NewGimmick", "Canvas_Title"};
 
 }  // namespace
 
@@ -29,6 +30,10 @@ Routine Part_Main::Setup(const NUK::PartArguments&) {
     Co::Run(Execute(), Co::eType::Update, gameObject());
 }
 
-Routine Part_Main::Execute() { co_return; }
+Routine Part_Main::Execute() {
+    co_return;
+}
 
-Routine Part_Main::OnTerminate() { co_return; }
+Routine Part_Main::OnTerminate() {
+    co_return;
+}

@@ -21,7 +21,9 @@ Routine DialogBase::Close() {
     SetBlockInput(false);
 }
 
-void DialogBase::StartClose() { Co::Run(Close(), Co::eType::Update, gameObject()); }
+void DialogBase::StartClose() {
+    Co::Run(Close(), Co::eType::Update, gameObject());
+}
 
 void DialogBase::StartBackKeyWatcher(std::function<void()> on_back) {
     Co::Run(WatchBackKey(std::move(on_back)), Co::eType::Update, gameObject());

@@ -13,17 +13,20 @@ namespace {
 
 template <class T>
 void RegisterDialog(const char* name) {
-    hd::ComponentRegistry::instance().Register<T>(name, [](T& menu, hd::LayoutReader& r) { NUK::ReadMenuBase(menu, r); });
+    hd::ComponentRegistry::instance().Register<T>(
+        name, [](T& menu, hd::LayoutReader& r) { NUK::ReadMenuBase(menu, r); });
 }
 
 }  // namespace
 
 void RegisterDialogLayoutTypes() {
-    hd::ComponentRegistry::instance().Register<Menu_Logo>("Menu_Logo", [](Menu_Logo& menu, hd::LayoutReader& r) {
-        NUK::ReadMenuBase(menu, r);
-        float wait = menu.waitTime();
-        if (r.Read("waitTime", wait)) menu.setWaitTime(wait);
-    });
+    hd::ComponentRegistry::instance().Register<Menu_Logo>("Menu_Logo",
+                                                          [](Menu_Logo& menu, hd::LayoutReader& r) {
+                                                              NUK::ReadMenuBase(menu, r);
+                                                              float wait = menu.waitTime();
+                                                              if (r.Read("waitTime", wait))
+                                                                  menu.setWaitTime(wait);
+                                                          });
     RegisterDialog<Menu_Policy>("Menu_Policy");
     RegisterDialog<Menu_License>("Menu_License");
     RegisterDialog<Menu_Common>("Menu_Common");

@@ -18,7 +18,8 @@ const std::string& Menu_AppReview::ANDROID_URL() {
         std::stringstream text;
         text << in.rdbuf();
         auto doc = hd::ParseBoundedJson(text.str());
-        if (doc && doc.value().is_object() && doc.value().contains("storeUrl") && doc.value()["storeUrl"].is_string())
+        if (doc && doc.value().is_object() && doc.value().contains("storeUrl") &&
+            doc.value()["storeUrl"].is_string())
             return doc.value()["storeUrl"].get<std::string>();
         hd::Log::Error("AppReview", "'{}' has no string storeUrl; the review button opens nothing", path);
         return std::string();
@@ -44,4 +45,6 @@ void Menu_AppReview::OnClickReview() {
     if (!ANDROID_URL().empty()) hd::Url::Open(ANDROID_URL());
 }
 
-void Menu_AppReview::OnClickClose() { StartClose(); }
+void Menu_AppReview::OnClickClose() {
+    StartClose();
+}

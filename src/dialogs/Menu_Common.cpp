@@ -51,7 +51,8 @@ Routine Menu_Common::OpenOnlyOk(std::string title, std::string message, std::str
     co_yield Open();
 }
 
-Routine Menu_Common::OpenYesBack(std::string title, std::string message, std::string yes_text, std::string back_text) {
+Routine Menu_Common::OpenYesBack(std::string title, std::string message, std::string yes_text,
+                                 std::string back_text) {
     SetTitleAndMessage(title, message);
     if (_onlyok_object) _onlyok_object->SetActive(false);
     if (_yes_back_object) _yes_back_object->SetActive(true);

@@ -22,7 +22,8 @@ public:
     /// default), then opens; finishes once it has opened.
     NUK::Routine OpenOnlyOk(std::string title, std::string message, std::string ok_text);
     /// The same with the yes and back buttons.
-    NUK::Routine OpenYesBack(std::string title, std::string message, std::string yes_text, std::string back_text);
+    NUK::Routine OpenYesBack(std::string title, std::string message, std::string yes_text,
+                             std::string back_text);
     NUK::Routine Open() override;
 
     void OnClickOK();

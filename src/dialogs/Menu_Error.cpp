@@ -26,4 +26,6 @@ Routine Menu_Error::Open() {
     StartBackKeyWatcher();
 }
 
-void Menu_Error::OnClickOK() { StartClose(); }
+void Menu_Error::OnClickOK() {
+    StartClose();
+}

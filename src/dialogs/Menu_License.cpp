@@ -30,4 +30,6 @@ Routine Menu_License::Close() {
     co_yield DialogBase::Close();
 }
 
-void Menu_License::OnClickClose() { StartClose(); }
+void Menu_License::OnClickClose() {
+    StartClose();
+}

@@ -11,7 +11,8 @@ using NUK::Routine;
 void Menu_Logo::BindChildren() {
     if (!_logo_objects.empty()) return;
     if (hd::Transform* logos = transform()->Find("Logos"))
-        for (int i = 0; i < logos->childCount(); ++i) _logo_objects.push_back(logos->GetChild(i)->gameObject());
+        for (int i = 0; i < logos->childCount(); ++i)
+            _logo_objects.push_back(logos->GetChild(i)->gameObject());
     if (hd::Transform* star = transform()->Find("Star")) _star_object = star->gameObject();
 }
 
@@ -31,7 +32,8 @@ Routine Menu_Logo::Open() {
         if (fades && fades->IsFade()) co_yield fades->FadeEnd(FadeManager::eFadeType::Color);
         // Real time, so the sequence keeps its pace whatever the time scale.
         const float start = hd::Time::realtimeSinceStartup();
-        while (hd::Time::realtimeSinceStartup() - start < _wait_time && !hd::Input::anyKey()) co_yield nullptr;
+        while (hd::Time::realtimeSinceStartup() - start < _wait_time && !hd::Input::anyKey())
+            co_yield nullptr;
         if (fades) co_yield fades->FadeStart(FadeManager::eFadeType::Color);
     }
     co_yield Close();

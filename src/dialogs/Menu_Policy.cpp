@@ -30,6 +30,10 @@ void Menu_Policy::OnClickOK() {
     if (!holder->welcom_data) holder->welcom_data.emplace();
 }
 
-void Menu_Policy::OnClickPolicy() { hd::Url::Open(GameConstant::settings().LisencePolicyURL); }
+void Menu_Policy::OnClickPolicy() {
+    hd::Url::Open(GameConstant::settings().LisencePolicyURL);
+}
 
-void Menu_Policy::OnClickTerms() { hd::Url::Open(GameConstant::settings().TermsOfUseURL); }
+void Menu_Policy::OnClickTerms() {
+    hd::Url::Open(GameConstant::settings().TermsOfUseURL);
+}

@@ -65,15 +65,17 @@ TEST_F(BootTest, FirstStartShowsTheLogoAndWaitsForConsent) {
     BootRun run(true);
     EXPECT_LT(run.UntilMain(), 900);
     EXPECT_EQ(run.bot->tapCount(), 1);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"part:Logo", "menu:Canvas_Logo+", "menu:Canvas_Logo-",
-                                                  "menu:Canvas_Policy+", "menu:Canvas_Policy-", "part:Main"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"part:Logo", "menu:Canvas_Logo+", "menu:Canvas_Logo-",
+                                        "menu:Canvas_Policy+", "menu:Canvas_Policy-", "part:Main"}));
     run.Frame();
     EXPECT_EQ(hd::GameObject::Find("Part_Logo"), nullptr);
     EXPECT_NE(hd::GameObject::Find("Part_Main"), nullptr);
     NUK::MenuManager* menus = NUK::MenuManager::instance();
     NUK::MenuBase* logo = nullptr;
     EXPECT_FALSE(menus->TryGet<NUK::MenuBase>("Canvas_Logo", logo)) << "released after use";
-    EXPECT_EQ(hd::GameObject::FindIncludingInactive("Canvas_Logo(Clone)"), nullptr) << "died with the logo part";
+    EXPECT_EQ(hd::GameObject::FindIncludingInactive("Canvas_Logo(Clone)"), nullptr)
+        << "died with the logo part";
     Menu_Common* common = nullptr;
     Menu_Error* error = nullptr;
     EXPECT_TRUE(menus->TryGet<Menu_Common>("Canvas_Common", common));
@@ -121,7 +123,8 @@ TEST_F(BootTest, StoredConsentSkipsThePolicy) {
     g_events.clear();
     BootRun run(false);
     EXPECT_LT(run.UntilMain(), 400);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"part:Logo", "menu:Canvas_Logo+", "menu:Canvas_Logo-", "part:Main"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"part:Logo", "menu:Canvas_Logo+", "menu:Canvas_Logo-", "part:Main"}));
 }
 
 }  // namespace

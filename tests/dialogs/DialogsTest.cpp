@@ -14,8 +14,10 @@
 #include "framework/menu/MenuManager.h"
 #include "framework/message/MessageManager.h"
 #include "framework/routine/Coroutine.h"
-#include "platform/ui/ScrollRect.h"
+#include "level/settings/GameConstant.h"
+#include "platform/app/EventLog.h"
 #include "platform/device/Url.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/TextGraphic.h"
 
 using NUK::Co;
@@ -27,6 +29,11 @@ constexpr const char* kLogoBundle = "resources/AssetBundles/InApp/Part/Logo/";
 
 class DialogsTest : public DialogFixture {};
 
+std::vector<std::string> g_urls;
+void WatchUrls(const nlohmann::ordered_json& line) {
+    if (line["event"] == "url") g_urls.push_back(line["url"]);
+}
+
 TEST_F(DialogsTest, EveryLayoutLoadsWithItsMenuAndBindings) {
     EXPECT_NE(Load<Menu_Logo>(std::string(kLogoBundle) + "Canvas_Logo.json"), nullptr);
     EXPECT_NE(Load<Menu_Policy>(std::string(kLogoBundle) + "Canvas_Policy.json"), nullptr);
@@ -34,13 +41,16 @@ TEST_F(DialogsTest, EveryLayoutLoadsWithItsMenuAndBindings) {
     EXPECT_NE(Load<Menu_AppReview>("layouts/Canvas_AppReview.json"), nullptr);
     Menu_Common* common = Load<Menu_Common>(std::string(kLogoBundle) + "Canvas_Common.json");
     ASSERT_NE(common, nullptr);
-    for (auto* text : {common->titleText(), common->messageText(), common->onlyOkText(), common->yesText(), common->backText()})
+    for (auto* text : {common->titleText(), common->messageText(), common->onlyOkText(), common->yesText(),
+                       common->backText()})
         EXPECT_NE(text, nullptr);
     Menu_License* license = Load<Menu_License>("layouts/Canvas_License.json");
     ASSERT_NE(license, nullptr);
     ASSERT_NE(license->scrollRect(), nullptr);
-    const auto* body = license->transform()->Find("Window/Scroll/Content")->gameObject()->GetComponent<hd::Text>();
-    for (const char* library : {"Horde Dash", "SDL", "Bullet", "FreeType", "OpenSSL", "DejaVu", "nlohmann", "Abseil"})
+    const auto* body =
+        license->transform()->Find("Window/Scroll/Content")->gameObject()->GetComponent<hd::Text>();
+    for (const char* library :
+         {"Horde Dash", "SDL", "Bullet", "FreeType", "OpenSSL", "DejaVu", "nlohmann", "Abseil"})
         EXPECT_NE(body->text().find(library), std::string::npos) << library;
 }
 
@@ -53,6 +63,19 @@ TEST_F(DialogsTest, PolicyOkThroughThePointerStoresConsentAndCloses) {
     EXPECT_TRUE(policy->isOpen());
     EXPECT_FALSE(policy->IsBlockInput());
     Frame();  // lays the canvas out
+
+    // The links open the addresses of the settings and leave the dialog up.
+    g_urls.clear();
+    hd::EventLog::SetWatcher(&WatchUrls);
+    TapNextFrame(policy->gameObject(), "Window/Links/Policy");
+    Frame(3);
+    TapNextFrame(policy->gameObject(), "Window/Links/Terms");
+    Frame(3);
+    hd::EventLog::SetWatcher(nullptr);
+    EXPECT_EQ(g_urls, (std::vector<std::string>{GameConstant::settings().LisencePolicyURL,
+                                                GameConstant::settings().TermsOfUseURL}));
+    EXPECT_TRUE(policy->isOpen());
+    EXPECT_FALSE(holder->system_data.isAgreePolicy);
     TapNextFrame(policy->gameObject(), "Window/Buttons/OK");
     Frame(3);
     EXPECT_TRUE(holder->system_data.isAgreePolicy);

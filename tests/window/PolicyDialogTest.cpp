@@ -43,8 +43,12 @@ struct Observed {
 };
 Observed g;
 
-const char* const kProbed[] = {"Window", "Window/Title", "Window/Message", "Window/Buttons/OK",
-                               "Window/Buttons/OK/Text", "Window/Links/Policy"};
+const char* const kProbed[] = {"Window",
+                               "Window/Title",
+                               "Window/Message",
+                               "Window/Buttons/OK",
+                               "Window/Buttons/OK/Text",
+                               "Window/Links/Policy"};
 
 // Watches the policy dialog: a picture once it has settled, then a tap on OK, then a picture
 // once it has closed; then it ends the run.
@@ -64,11 +68,13 @@ public:
             !NUK::MenuManager::instance()->TryGet<Menu_Policy>("Canvas_Policy", policy) || !policy)
             return;
         if (!g.tapped) {
-            const bool settled = policy->isOpenWithoutClosing() && !policy->isOpening() && !policy->IsBlockInput();
+            const bool settled =
+                policy->isOpenWithoutClosing() && !policy->isOpening() && !policy->IsBlockInput();
             _settled_frames = settled ? _settled_frames + 1 : 0;
             // A couple of frames so the picture is of the settled dialog, drawn.
             if (_settled_frames == 3) {
-                g.shot_settled = RenderSystem::current() && RenderSystem::current()->SaveScreenshot(g.settled_png);
+                g.shot_settled =
+                    RenderSystem::current() && RenderSystem::current()->SaveScreenshot(g.settled_png);
                 for (const char* path : kProbed)
                     if (auto* rt = dynamic_cast<RectTransform*>(policy->transform()->Find(path))) {
                         const auto c = rt->GetWorldCorners();
@@ -137,8 +143,12 @@ private:
 bool Near(Rgb p, int r, int g, int b, int tolerance = 14) {
     return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
 }
-bool White(Rgb p) { return p.r > 200 && p.g > 200 && p.b > 200; }
-bool Dark(Rgb p) { return p.r < 80 && p.g < 80 && p.b < 80; }
+bool White(Rgb p) {
+    return p.r > 200 && p.g > 200 && p.b > 200;
+}
+bool Dark(Rgb p) {
+    return p.r < 80 && p.g < 80 && p.b < 80;
+}
 
 TEST(PolicyDialogTest, ShowsTheDialogReadablyAndClosesItOnOk) {
     const char* dir = std::getenv("HD_ARTIFACTS_DIR");
@@ -148,7 +158,8 @@ TEST(PolicyDialogTest, ShowsTheDialogReadablyAndClosesItOnOk) {
     g.closed_png = (base / "policy_closed.png").string();
     std::filesystem::remove(g.settled_png);
     std::filesystem::remove(g.closed_png);
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("policy_window_" + std::to_string(::getpid()));
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("policy_window_" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
     Paths::SetPersistentDataPath(data.string());
     Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
@@ -162,9 +173,9 @@ TEST(PolicyDialogTest, ShowsTheDialogReadablyAndClosesItOnOk) {
     {
         Application app(options, std::move(backend));
         ASSERT_EQ(app.Run([] {
-                      Boot::BuildFirstScene();
-                      GameObject::Create("PolicyObserver")->AddComponent<PolicyObserver>();
-                  }),
+            Boot::BuildFirstScene();
+            GameObject::Create("PolicyObserver")->AddComponent<PolicyObserver>();
+        }),
                   0);
     }
     std::filesystem::remove_all(data);
@@ -181,7 +192,8 @@ TEST(PolicyDialogTest, ShowsTheDialogReadablyAndClosesItOnOk) {
     EXPECT_TRUE(Dark(open.At(window.x0 - 20, window.cy()))) << "the dimmed cover around it";
     const ScreenRect ok = g.rects["Window/Buttons/OK"];
     EXPECT_TRUE(Near(open.At(ok.x0 + 6, ok.y0 + 6), 0xF2, 0xB2, 0x33)) << "the OK button";
-    EXPECT_TRUE(Near(open.At(g.rects["Window/Links/Policy"].x0 + 6, g.rects["Window/Links/Policy"].y0 + 6), 0x3F, 0x5A, 0x85));
+    EXPECT_TRUE(Near(open.At(g.rects["Window/Links/Policy"].x0 + 6, g.rects["Window/Links/Policy"].y0 + 6),
+                     0x3F, 0x5A, 0x85));
     // Readable text: the title about 36 pixels tall, several lines of message, a dark label on the button.
     EXPECT_GT(open.InkRows(g.rects["Window/Title"], White), 18);
     EXPECT_GT(open.InkRows(g.rects["Window/Message"], White), 60);

@@ -19,11 +19,17 @@ void Fade::Start() {
     if (!_image) _image = GetComponent<hd::Image>();
 }
 
-hd::Color Fade::nowColor() const { return _image ? _image->color() : hd::Color::clear(); }
+hd::Color Fade::nowColor() const {
+    return _image ? _image->color() : hd::Color::clear();
+}
 
-Routine Fade::FadeStart() { return ChangeColor(_start_color, _end_color); }
+Routine Fade::FadeStart() {
+    return ChangeColor(_start_color, _end_color);
+}
 
-Routine Fade::FadeEnd() { return ChangeColor(_end_color, _start_color); }
+Routine Fade::FadeEnd() {
+    return ChangeColor(_end_color, _start_color);
+}
 
 Routine Fade::ChangeColor(hd::Color from, hd::Color to) {
     // FadeStart can run before Start when the cover is activated in the same frame.

@@ -15,7 +15,9 @@ void FadeManager::AddFade(eFadeType fade_type, FadeBase* fade) {
     if (i >= 0 && i < static_cast<int>(_fades.size())) _fades[static_cast<size_t>(i)] = fade;
 }
 
-void FadeManager::RemoveFade(eFadeType fade_type) { AddFade(fade_type, nullptr); }
+void FadeManager::RemoveFade(eFadeType fade_type) {
+    AddFade(fade_type, nullptr);
+}
 
 Routine FadeManager::FadeStart(eFadeType fade_type) {
     hd::Ref<FadeBase> fade = Slot(fade_type);
@@ -36,7 +38,9 @@ bool FadeManager::IsFade(eFadeType fade_type) const {
     return fade && fade->isActiveAndEnabled();
 }
 
-bool FadeManager::IsFade() const { return GetFadeType() != eFadeType::Max; }
+bool FadeManager::IsFade() const {
+    return GetFadeType() != eFadeType::Max;
+}
 
 FadeManager::eFadeType FadeManager::GetFadeType() const {
     for (int i = 0; i < static_cast<int>(eFadeType::Max); ++i)

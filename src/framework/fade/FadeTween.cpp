@@ -5,7 +5,9 @@
 
 namespace NUK {
 
-void FadeTween::Awake() { GatherTweens(); }
+void FadeTween::Awake() {
+    GatherTweens();
+}
 
 void FadeTween::GatherTweens() {
     if (_gathered) return;

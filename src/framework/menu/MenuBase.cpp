@@ -52,10 +52,18 @@ Routine MenuBase::Initialize() {
     co_return;
 }
 
-bool MenuBase::isOpen() const { return gameObject()->activeSelf(); }
-bool MenuBase::isOpening() const { return Co::IsRun(_opening); }
-bool MenuBase::isClosing() const { return Co::IsRun(_closing); }
-bool MenuBase::isOpenWithoutClosing() const { return isOpen() && !isClosing(); }
+bool MenuBase::isOpen() const {
+    return gameObject()->activeSelf();
+}
+bool MenuBase::isOpening() const {
+    return Co::IsRun(_opening);
+}
+bool MenuBase::isClosing() const {
+    return Co::IsRun(_closing);
+}
+bool MenuBase::isOpenWithoutClosing() const {
+    return isOpen() && !isClosing();
+}
 
 Routine MenuBase::Open() {
     // A menu that is closing counts as open, yet opening it again must win over the close.
@@ -82,6 +90,8 @@ void MenuBase::SetBlockInput(bool is_block) {
     if (_input_mask) _input_mask->setRaycastTarget(is_block);
 }
 
-bool MenuBase::IsBlockInput() const { return _input_mask && _input_mask->raycastTarget(); }
+bool MenuBase::IsBlockInput() const {
+    return _input_mask && _input_mask->raycastTarget();
+}
 
 }  // namespace NUK

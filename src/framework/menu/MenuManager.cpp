@@ -8,7 +8,9 @@ namespace {
 
 constexpr std::string_view kCloneSuffix = "(Clone)";
 
-std::string Key(std::string_view file_name) { return std::string(MenuManager::kKeyPrefix) + std::string(file_name); }
+std::string Key(std::string_view file_name) {
+    return std::string(MenuManager::kKeyPrefix) + std::string(file_name);
+}
 
 }  // namespace
 
@@ -17,7 +19,8 @@ hd::GameObject* MenuManager::Instance(std::string_view file_name) const {
 }
 
 Routine MenuManager::waitLoading() const {
-    return ConditionWait::Make([self = hd::Ref<const MenuManager>(this)] { return self && self->isLoading(); });
+    return ConditionWait::Make(
+        [self = hd::Ref<const MenuManager>(this)] { return self && self->isLoading(); });
 }
 
 Routine MenuManager::Load(std::string assetbundle_path, std::string file_name, hd::Transform* parent) {
@@ -36,14 +39,15 @@ Routine MenuManager::Load(std::string assetbundle_path, std::string file_name, h
     loader->Dispose();
 }
 
-Routine MenuManager::Load(std::shared_ptr<AssetBundleLoader> loader, std::string file_name, hd::Transform* parent) {
+Routine MenuManager::Load(std::shared_ptr<AssetBundleLoader> loader, std::string file_name,
+                          hd::Transform* parent) {
     if (ResourceManager::instance()->IsRegistered(Key(file_name))) co_return;
     hd::Ref<hd::Transform> parent_ref = parent;
     const bool had_parent = parent != nullptr;
     ++_loading_count;
     std::shared_ptr<const hd::TextAsset> asset;
-    co_yield loader->LoadAssetRoutine<hd::TextAsset>(file_name,
-                                                     [&asset](std::shared_ptr<const hd::TextAsset> a) { asset = a; });
+    co_yield loader->LoadAssetRoutine<hd::TextAsset>(
+        file_name, [&asset](std::shared_ptr<const hd::TextAsset> a) { asset = a; });
     --_loading_count;
     if (!asset) {
         hd::Log::Error("menu", "\"{}\" is missing from \"{}\"", file_name, loader->assetbundle_path());
@@ -52,7 +56,8 @@ Routine MenuManager::Load(std::shared_ptr<AssetBundleLoader> loader, std::string
     // Another load of the same menu may have finished while this one waited.
     if (ResourceManager::instance()->IsRegistered(Key(file_name))) co_return;
     if (had_parent && !parent_ref) co_return;
-    hd::LayoutResult layout = hd::LayoutLoader::LoadFromText(asset->text(), loader->assetbundle_path() + "/" + file_name);
+    hd::LayoutResult layout =
+        hd::LayoutLoader::LoadFromText(asset->text(), loader->assetbundle_path() + "/" + file_name);
     if (!layout) co_return;
     layout.root->setName(asset->name());
     // A loaded menu starts closed: cloned inactive, it wakes only when first opened.

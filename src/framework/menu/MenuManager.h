@@ -27,7 +27,8 @@ public:
     /// Opens the bundle, loads the menu from it and closes the bundle. Finishes at once for a
     /// menu already loaded; a missing asset leaves the menu unloaded.
     Routine Load(std::string assetbundle_path, std::string file_name, hd::Transform* parent = nullptr);
-    Routine Load(std::shared_ptr<AssetBundleLoader> loader, std::string file_name, hd::Transform* parent = nullptr);
+    Routine Load(std::shared_ptr<AssetBundleLoader> loader, std::string file_name,
+                 hd::Transform* parent = nullptr);
 
     bool isLoading() const { return _loading_count > 0; }
     Routine waitLoading() const;

@@ -2,7 +2,9 @@
 
 namespace NUK {
 
-bool ResourceManager::IsRegistered(std::string_view key) const { return _objects.contains(std::string(key)); }
+bool ResourceManager::IsRegistered(std::string_view key) const {
+    return _objects.contains(std::string(key));
+}
 
 hd::GameObject* ResourceManager::Get(std::string_view key) const {
     auto it = _objects.find(std::string(key));
@@ -22,6 +24,8 @@ void ResourceManager::Release(std::string_view key) {
     if (auto it = _objects.find(std::string(key)); it != _objects.end()) _objects.erase(it);
 }
 
-void ResourceManager::ReleaseAll() { _objects.clear(); }
+void ResourceManager::ReleaseAll() {
+    _objects.clear();
+}
 
 }  // namespace NUK

@@ -14,7 +14,9 @@ std::string_view WithoutClone(std::string_view name) {
 
 }  // namespace
 
-void ResourcePack::Awake() { s_instance = this; }
+void ResourcePack::Awake() {
+    s_instance = this;
+}
 
 void ResourcePack::OnDestroy() {
     if (s_instance.get() == this) s_instance.reset();
@@ -59,7 +61,8 @@ const ResourcePack::SpriteAtlasEntry* ResourcePack::GetAtlas(std::string_view at
     return nullptr;
 }
 
-std::shared_ptr<const hd::Sprite> ResourcePack::SpriteAtlasEntry::GetSprite(std::string_view sprite_name) const {
+std::shared_ptr<const hd::Sprite> ResourcePack::SpriteAtlasEntry::GetSprite(
+    std::string_view sprite_name) const {
     return hd::SpriteAtlas::Find(name + "/" + std::string(sprite_name));
 }
 

@@ -30,8 +30,10 @@ void ResourceScene::Register() {
         const std::string path = hd::Paths::assetsPath() + "/" + std::string(kTablePath);
         std::ifstream in(path, std::ios::binary);
         std::stringstream text;
-        if (in) text << in.rdbuf();
-        else Problem(kTablePath, "cannot be read");
+        if (in)
+            text << in.rdbuf();
+        else
+            Problem(kTablePath, "cannot be read");
         Build(text.str(), kTablePath);
     });
 }
@@ -72,10 +74,12 @@ ResourcePack* ResourceScene::Build(std::string_view table_text, std::string_view
             // Idle instances are inactive, and so are the clones made of the template later.
             layout.root->SetActive(false);
             ResourcePack::ObjectPool pool;
-            pool.parent = hd::GameObject::Create(layout.root->name() + "_Pool", root->transform())->transform();
+            pool.parent =
+                hd::GameObject::Create(layout.root->name() + "_Pool", root->transform())->transform();
             pool.is_enable_multi_instance = multi;
             pool.list.emplace();
-            for (int n = 0; n < count; ++n) pool.list->push_back(hd::Instantiate(*layout.root, pool.parent.get()));
+            for (int n = 0; n < count; ++n)
+                pool.list->push_back(hd::Instantiate(*layout.root, pool.parent.get()));
             pool.original = std::move(layout.root);
             pack->AddPool(std::move(pool));
         }

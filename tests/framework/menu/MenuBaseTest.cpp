@@ -8,8 +8,8 @@
 #include "framework/screen/CameraHolder.h"
 #include "framework/tween/Tween_Alpha.h"
 #include "platform/core/GameObject.h"
-#include "platform/ui/CanvasGroup.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 
 using NUK::Co;
@@ -135,8 +135,9 @@ TEST_F(MenuBaseTest, CanvasFollowsAKnownCameraJustInFrontOfItsNearPlane) {
     auto* cam = hd::GameObject::Create("UICamera")->AddComponent<hd::Camera>();
     cam->nearClipPlane = 0.5f;
     NUK::CameraHolder::instance()->Register("UICamera", cam);
-    for (const Case c : {Case{"UICamera", true, "UICamera", 0.6f}, Case{"UICamera", false, "UICamera", 100.0f},
-                         Case{"NoSuchCamera", true, "", 100.0f}}) {
+    for (const Case c :
+         {Case{"UICamera", true, "UICamera", 0.6f}, Case{"UICamera", false, "UICamera", 100.0f},
+          Case{"NoSuchCamera", true, "", 100.0f}}) {
         SCOPED_TRACE(c.menu_camera);
         hd::GameObject* root = hd::GameObject::Create("Canvas_Cam");
         auto* canvas = root->AddComponent<hd::Canvas>();

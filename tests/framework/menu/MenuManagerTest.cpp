@@ -27,13 +27,14 @@ protected:
         _old_root = hd::ResourceTree::root();
         _old_streaming = hd::Paths::streamingAssetsPath();
         _dir = std::filesystem::temp_directory_path() /
-               ("menu_manager_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+               ("menu_manager_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(_dir / "tree" / kBundle);
         std::ofstream(_dir / "tree" / kBundle / "Canvas_A.json")
             << R"({"name": "Canvas_A", "components": [{"type": "Canvas"}],
                    "children": [{"name": "Panel", "rect": {"sizeDelta": [100, 50]}}]})";
-        std::ofstream(_dir / "tree" / kBundle / "Canvas_Broken.json") << R"({"name": "Canvas_Broken", "children": 3})";
+        std::ofstream(_dir / "tree" / kBundle / "Canvas_Broken.json")
+            << R"({"name": "Canvas_Broken", "children": 3})";
         hd::ResourceTree::SetRoot((_dir / "tree").string());
         hd::Paths::SetStreamingAssetsPath((_dir / "none").string());
         manager = MenuManager::instance();

@@ -29,7 +29,8 @@ protected:
         std::ofstream(_dir / "layouts" / "Canvas_A.json")
             << R"({"name": "Canvas_A", "components": [{"type": "Canvas"}, {"type": "MenuBase"}]})";
         std::ofstream(_dir / "layouts" / "Effect_B.json") << R"({"name": "Effect_B"})";
-        std::ofstream(_dir / "layouts" / "broken" / "Canvas_C.json") << R"({"name": "Canvas_C", "components": 7})";
+        std::ofstream(_dir / "layouts" / "broken" / "Canvas_C.json")
+            << R"({"name": "Canvas_C", "components": 7})";
         hd::Paths::SetAssetsPath(_dir.string());
     }
     void TearDown() override {
@@ -51,7 +52,8 @@ TEST_F(ResourceSceneTest, PoolsFromTheTableWithTheirIdleInstances) {
         {"template": 3},
         {"template": "layouts/Effect_B.json", "multiInstance": true, "instances": 2}]})",
                                               "table");
-    EXPECT_EQ(pack->PoolNames(), (std::vector<std::string>{"Canvas_A", "Effect_B"})) << "broken entries are left out";
+    EXPECT_EQ(pack->PoolNames(), (std::vector<std::string>{"Canvas_A", "Effect_B"}))
+        << "broken entries are left out";
     ASSERT_EQ(pack->pools()[0].list->size(), 1u) << "a single-instance pool gets its one instance";
     ASSERT_EQ(pack->pools()[1].list->size(), 2u);
     hd::GameObject* screen = pack->Rent<hd::GameObject>("Canvas_A");
@@ -83,7 +85,8 @@ TEST_F(ResourceSceneTest, BrokenTablesGiveAnEmptyPackAndBadCountsAreBounded) {
 TEST_F(ResourceSceneTest, TheSceneLoadsByNameFromItsTable) {
     ResourceScene::Register();
     std::filesystem::create_directories(hd::Paths::assetsPath() + "/scenes");
-    std::ofstream(hd::Paths::assetsPath() + "/scenes/resource.json") << R"({"pools": [{"template": "layouts/Canvas_A.json"}]})";
+    std::ofstream(hd::Paths::assetsPath() + "/scenes/resource.json")
+        << R"({"pools": [{"template": "layouts/Canvas_A.json"}]})";
     ASSERT_NE(world().LoadSceneAdditive(ResourceScene::kSceneName), nullptr);
     ASSERT_NE(ResourcePack::instance(), nullptr);
     EXPECT_NE(ResourcePack::instance()->Rent<NUK::MenuBase>("Canvas_A"), nullptr);
