@@ -75,6 +75,34 @@ else
     failures=$((failures + 1))
 fi
 
+# A headless run draws nothing, so a screenshot cannot be written: that is a failure, not silence.
+status=0
+"$game" --headless --frames 3 --data-dir "$work/data" --screenshot "$work/shot.png" >/dev/null 2>&1 || status=$?
+if [ "$status" -eq 1 ] && [ ! -e "$work/shot.png" ]; then
+    passes=$((passes + 1))
+else
+    echo "smoke: FAILED: --screenshot in a headless run exits with 1 and writes nothing (got $status)"
+    failures=$((failures + 1))
+fi
+
+for bad in "--width 10" "--height abc" "--width"; do
+    status=0
+    # shellcheck disable=SC2086
+    "$game" --headless --frames 1 $bad >/dev/null 2>&1 || status=$?
+    if [ "$status" -eq 2 ]; then
+        passes=$((passes + 1))
+    else
+        echo "smoke: FAILED: '$bad' is refused with status 2 (got $status)"
+        failures=$((failures + 1))
+    fi
+done
+if "$game" --headless --frames 5 --width 720 --height 1280 --data-dir "$work/data" >/dev/null; then
+    passes=$((passes + 1))
+else
+    echo "smoke: FAILED: a headless run with a window size"
+    failures=$((failures + 1))
+fi
+
 # The same seed and input give the same run.
 "$game" --headless --frames 120 --seed 7 --data-dir "$work/data2" --events "$work/again.jsonl"
 if cmp -s "$work/boot.jsonl" "$work/again.jsonl"; then

@@ -14,6 +14,15 @@ public:
     virtual void OnFocusPause(bool paused) = 0;
 };
 
+/// How the window opens.
+struct WindowOptions {
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    /// Wait for the display's refresh when presenting (benchmarks turn it off).
+    bool vsync = true;
+};
+
 /// The clock and event source of a run: a window on the real clock, or headless on a virtual one.
 class AppBackend {
 public:
@@ -30,8 +39,9 @@ public:
     virtual void Present() {}
 
     static std::unique_ptr<AppBackend> CreateHeadless();
-    /// A window, or null (with the reason in `error`) when no display can be opened.
-    static std::unique_ptr<AppBackend> CreateWindow(std::string* error);
+    /// A window with an OpenGL 3.3 core context made current, or null (with the reason in `error`)
+    /// when no display can be opened.
+    static std::unique_ptr<AppBackend> CreateWindow(const WindowOptions& options, std::string* error);
 };
 
 }  // namespace hd

@@ -17,6 +17,12 @@ struct AppOptions {
     std::optional<int64_t> frames;
     /// Event stream target ("-" for standard output); empty for none.
     std::string events_path;
+    /// Window size in points (also the headless screen size in pixels).
+    int width = 540;
+    int height = 960;
+    bool fullscreen = false;
+    /// PNG written with the last frame before quitting; empty for none.
+    std::string screenshot_path;
 };
 
 }  // namespace hd

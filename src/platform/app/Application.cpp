@@ -7,6 +7,7 @@
 
 #include "platform/app/CommandLine.h"
 #include "platform/app/EventLog.h"
+#include "platform/app/Screen.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
@@ -60,13 +61,16 @@ int Application::Main(int argc, char** argv, const Boot& boot) {
     std::unique_ptr<AppBackend> backend;
     if (!options.headless) {
         std::string why;
-        backend = AppBackend::CreateWindow(&why);
+        backend = AppBackend::CreateWindow({options.width, options.height, options.fullscreen}, &why);
         if (!backend) {
             std::fprintf(stderr, "%s: no display available (%s); running headless\n", program.c_str(), why.c_str());
             options.headless = true;
         }
     }
-    if (!backend) backend = AppBackend::CreateHeadless();
+    if (!backend) {
+        backend = AppBackend::CreateHeadless();
+        Screen::SetSize(options.width, options.height);
+    }
 
     Paths::SetPersistentDataPath(options.data_dir.empty() ? Paths::DefaultDataDir() : options.data_dir);
     if (!Paths::EnsureDirectory(Paths::persistentDataPath())) {
@@ -92,6 +96,8 @@ Application::Application(AppOptions options, std::unique_ptr<AppBackend> backend
 
 Application::~Application() {
     _engine.reset();
+    _input.reset();
+    _renderer.reset();
     g_app = nullptr;
 }
 
@@ -109,6 +115,15 @@ void Application::SetPaused(bool paused) {
 
 int Application::Run(const Boot& boot) {
     _engine = std::make_unique<Engine>();
+    _input = std::make_unique<InputSystem>();
+    _engine->AddSystem(_input.get());
+    if (!_backend->isHeadless()) {
+        std::string why;
+        _renderer = RenderSystem::CreateGL(&why);
+        if (!_renderer) Log::Error("render", "cannot draw with OpenGL ({}); nothing will be shown", why);
+    }
+    if (!_renderer) _renderer = RenderSystem::CreateNull();
+    _engine->AddSystem(_renderer.get());
     if (!isHeadless() && !_options.mute) {
         std::string why;
         if (!_engine->audio().OpenDevice(&why)) Log::Warning("audio", "no sound device ({}); playing silently", why);
@@ -134,12 +149,14 @@ int Application::Run(const Boot& boot) {
         last = now;
         if (_options.frames && ++frames >= *_options.frames) _quit = true;
     }
+    int status = 0;
+    if (!_options.screenshot_path.empty() && !_renderer->SaveScreenshot(_options.screenshot_path)) status = 1;
     // Leaving is going to the background first, as on a phone.
     SetPaused(true);
     _engine->world().FlushDestroyed();
     _engine->world().BroadcastApplicationQuit();
     _engine.reset();
-    return 0;
+    return status;
 }
 
 }  // namespace hd

@@ -5,6 +5,8 @@
 #include "platform/app/AppBackend.h"
 #include "platform/app/AppOptions.h"
 #include "platform/app/Engine.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/RenderSystem.h"
 
 namespace hd {
 
@@ -38,6 +40,9 @@ private:
 
     AppOptions _options;
     std::unique_ptr<AppBackend> _backend;
+    // Drawing goes before the window it draws into, the engine's objects before both.
+    std::unique_ptr<RenderSystem> _renderer;
+    std::unique_ptr<InputSystem> _input;
     std::unique_ptr<Engine> _engine;
     bool _quit = false;
     bool _paused = false;

@@ -46,6 +46,19 @@ const std::vector<Switch>& Switches() {
              o.events_path = v;
              return !v.empty();
          }},
+        {"--width", "N", "window width in points (default 540)",
+         [](AppOptions& o, const std::string& v) { return ParseNumber(v, o.width) && o.width >= 64 && o.width <= 16384; }},
+        {"--height", "N", "window height in points (default 960)",
+         [](AppOptions& o, const std::string& v) {
+             return ParseNumber(v, o.height) && o.height >= 64 && o.height <= 16384;
+         }},
+        {"--fullscreen", nullptr, "start in full screen (F11 or Alt+Enter toggles)",
+         [](AppOptions& o, const std::string&) { return o.fullscreen = true; }},
+        {"--screenshot", "FILE", "write the last frame as a PNG before quitting",
+         [](AppOptions& o, const std::string& v) {
+             o.screenshot_path = v;
+             return !v.empty();
+         }},
     };
     return s;
 }

@@ -18,9 +18,10 @@ struct Table {
     size_t live = 0;
 };
 
+// Never destroyed: objects held by other statics (shared meshes, shaders) die after it otherwise.
 Table& table() {
-    static Table t;
-    return t;
+    static Table* t = new Table;
+    return *t;
 }
 
 }  // namespace

@@ -19,6 +19,20 @@ TEST(CommandLineTest, ParsesEverySwitch) {
     EXPECT_EQ(o.events_path, "-");
 }
 
+TEST(CommandLineTest, ParsesTheWindowSwitches) {
+    AppOptions o;
+    std::string error;
+    EXPECT_EQ(o.width, 540);
+    EXPECT_EQ(o.height, 960);
+    ASSERT_EQ(CommandLine::Parse({"--width", "720", "--height=1280", "--fullscreen", "--screenshot", "a.png"}, o, error),
+              CommandLine::eResult::Run)
+        << error;
+    EXPECT_EQ(o.width, 720);
+    EXPECT_EQ(o.height, 1280);
+    EXPECT_TRUE(o.fullscreen);
+    EXPECT_EQ(o.screenshot_path, "a.png");
+}
+
 TEST(CommandLineTest, RejectsWhatItDoesNotKnow) {
     struct Case {
         std::vector<std::string> args;
@@ -32,6 +46,10 @@ TEST(CommandLineTest, RejectsWhatItDoesNotKnow) {
         {{"--seed", "12x"}, "bad value"},
         {{"--headless=yes"}, "takes no value"},
         {{"--data-dir", ""}, "bad value"},
+        {{"--width", "63"}, "bad value"},
+        {{"--height", "wide"}, "bad value"},
+        {{"--fullscreen=1"}, "takes no value"},
+        {{"--screenshot", ""}, "bad value"},
     };
     for (const Case& c : cases) {
         AppOptions o;

@@ -1,0 +1,98 @@
+#include "platform/render/RenderSystem.h"
+
+#include <stb/stb_image_write.h>
+
+#include "platform/app/Screen.h"
+#include "platform/core/Assert.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/render/FramePlanner.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Shader.h"
+
+namespace hd {
+namespace {
+
+RenderSystem* g_current = nullptr;
+
+class NullBackend final : public RenderBackend {
+public:
+    bool isNull() const override { return true; }
+    void Draw(const FramePlan&, int, int) override {}
+    bool ReadFrame(std::vector<uint8_t>&, int&, int&) override { return false; }
+};
+
+}  // namespace
+
+RenderSystem::RenderSystem(std::unique_ptr<RenderBackend> backend) : _backend(std::move(backend)) {
+    HD_ASSERT(g_current == nullptr);
+    g_current = this;
+    RenderSettings::Reset();
+}
+
+RenderSystem::~RenderSystem() {
+    FramePlanner::ClearImmediate();
+    _plan.Clear();
+    _backend.reset();
+    g_current = nullptr;
+}
+
+std::unique_ptr<RenderSystem> RenderSystem::CreateNull() {
+    return std::unique_ptr<RenderSystem>(new RenderSystem(std::make_unique<NullBackend>()));
+}
+
+std::unique_ptr<RenderSystem> RenderSystem::CreateGL(std::string* error) {
+    auto backend = CreateGLBackend(error);
+    if (!backend) return nullptr;
+    return std::unique_ptr<RenderSystem>(new RenderSystem(std::move(backend)));
+}
+
+RenderSystem* RenderSystem::current() {
+    return g_current;
+}
+
+bool RenderSystem::isNull() const {
+    return _backend->isNull();
+}
+
+void RenderSystem::OnRender() {
+    const float t = Time::time();
+    Shader::SetGlobalVector("_Time", {t / 20.0f, t, t * 2.0f, t * 3.0f});
+    ParticleSystem::SimulateAll(Time::deltaTime());
+    FramePlanner::Build(_plan);
+
+    _stats = {};
+    _stats.cameras = static_cast<int>(_plan.cameras.size());
+    for (const CameraPass& pass : _plan.cameras)
+        for (const DrawCall& call : pass.calls) {
+            ++_stats.drawCalls;
+            if (call.kind == eDrawKind::Mesh)
+                _stats.instances += static_cast<int>(call.count);
+            else
+                _stats.particles += static_cast<int>(call.count / 6);
+        }
+    _backend->Draw(_plan, Screen::width(), Screen::height());
+}
+
+void RenderSystem::OnFrameEnd() {
+    FramePlanner::ClearImmediate();
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& path) {
+    std::vector<uint8_t> rgb;
+    int w = 0, h = 0;
+    if (!_backend->ReadFrame(rgb, w, h)) {
+        Log::Error("render", "no frame to save to '{}': nothing was drawn (headless runs draw nothing)",
+                   path);
+        return false;
+    }
+    if (!stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3)) {
+        Log::Error("render", "cannot write the screenshot '{}'", path);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace hd
