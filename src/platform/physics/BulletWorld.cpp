@@ -837,27 +837,37 @@ void BulletWorld::SendTrigger(eEvent kind, Collider* self, Collider* other) {
 void BulletWorld::FlattenTree(const btDbvtNode* node) {
     const int index = static_cast<int>(_query_nodes.size());
     _query_nodes.push_back({});
-    if (node->isinternal()) {
-        FlattenTree(node->childs[0]);
-        FlattenTree(node->childs[1]);
-    }
-    QueryNode& n = _query_nodes[static_cast<size_t>(index)];
     const auto* handle = node->isleaf() ? static_cast<const btBroadphaseProxy*>(node->data) : nullptr;
-    const btVector3 lo = handle ? handle->m_aabbMin : node->volume.Mins();
-    const btVector3 hi = handle ? handle->m_aabbMax : node->volume.Maxs();
+    float lo[3] = {BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};
+    float hi[3] = {-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
+    int leaf = -1;
+    if (node->isinternal()) {
+        // Inner boxes are rebuilt from the children's tight ones: the broadphase's own are
+        // padded for motion, and every pad costs queries extra visits.
+        for (const btDbvtNode* child : node->childs) {
+            const size_t at = _query_nodes.size();
+            FlattenTree(child);
+            for (int i = 0; i < 3; ++i) {
+                lo[i] = std::min(lo[i], _query_nodes[at].min[i]);
+                hi[i] = std::max(hi[i], _query_nodes[at].max[i]);
+            }
+        }
+    } else if (const ColliderProxy* p = ProxyOf(handle)) {
+        for (int i = 0; i < 3; ++i) {
+            lo[i] = handle->m_aabbMin[i];
+            hi[i] = handle->m_aabbMax[i];
+        }
+        leaf = static_cast<int>(_query_leaves.size());
+        _query_leaves.push_back({p, p->object()->getWorldTransform(), p->serial, p->layer, p->trigger});
+    }
+    // A body without a collider keeps the empty box, which no test accepts.
+    QueryNode& n = _query_nodes[static_cast<size_t>(index)];
     for (int i = 0; i < 3; ++i) {
         n.min[i] = lo[i];
         n.max[i] = hi[i];
     }
     n.escape = static_cast<int>(_query_nodes.size());
-    n.leaf = -1;
-    if (const ColliderProxy* p = handle ? ProxyOf(handle) : nullptr) {
-        n.leaf = static_cast<int>(_query_leaves.size());
-        _query_leaves.push_back({p, p->object()->getWorldTransform(), p->serial, p->layer, p->trigger});
-    } else if (handle) {
-        n.min[0] = 1.0f;  // a body without a collider: a box no test accepts
-        n.max[0] = -1.0f;
-    }
+    n.leaf = leaf;
 }
 
 void BulletWorld::TrackBatch(JobHandle batch) {

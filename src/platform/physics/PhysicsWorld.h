@@ -29,7 +29,8 @@ public:
     void Step(float dt);
     void SyncTransforms();
 
-    /// Queries on the main thread; they see every change made so far.
+    /// Queries on the main thread: the last step's world plus colliders and bodies changed since
+    /// (transforms moved directly join at the next step or SyncTransforms).
     bool Raycast(Vector3 origin, Vector3 direction, float max_distance, int layer_mask, QueryTriggerInteraction triggers,
                  RaycastHit* hit);
     void RaycastAll(Vector3 origin, Vector3 direction, float max_distance, int layer_mask,

@@ -105,3 +105,23 @@ TEST_F(QueryTest, OverlapSphereFindsTouchingCollidersInCreationOrder) {
     EXPECT_EQ(names(Physics::OverlapSphere({0, 1, 10}, 0.1f, Physics::kAllLayers, QueryTriggerInteraction::Ignore)),
               (std::vector<std::string>{}));
 }
+
+TEST_F(QueryTest, CollidersFollowTheirObjectsPlacementAndScale) {
+    GameObject* crate = GameObject::Find("Crate");
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, Vector3::forward(), hit, 20.0f));
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-4f);
+
+    crate->transform()->setLocalScale({1, 1, 3});  // now reaches from z = 2 to z = 8
+    Physics::SyncTransforms();
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, Vector3::forward(), hit, 20.0f));
+    EXPECT_NEAR(hit.distance, 2.0f, 1e-4f);
+
+    crate->transform()->setPosition({0, 1, 12});
+    crate->transform()->setRotation(Quaternion::Euler(0, 90, 0));  // the long side now lies across
+    Physics::SyncTransforms();
+    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, Vector3::forward(), hit, 20.0f, Physics::kDefaultRaycastLayers,
+                                 QueryTriggerInteraction::Ignore));
+    EXPECT_NEAR(hit.distance, 11.0f, 1e-4f);
+    EXPECT_NEAR(hit.normal.z, -1.0f, 1e-4f);
+}
