@@ -1,7 +1,6 @@
 // Boots the game in a real window (under Xvfb) on an empty data folder, photographs the policy
 // dialog once it has settled, taps OK with scripted input and sees the dialog close.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "Screenshot.h"
 #include "boot/Boot.h"
 #include "data/save/SaveDataHolder.h"
 #include "dialogs/Menu_Policy.h"
@@ -102,47 +102,7 @@ private:
     int _closed_frames = 0;
 };
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
-
-class Picture {
-public:
-    bool Load(const std::string& path) {
-        int n = 0;
-        unsigned char* data = stbi_load(path.c_str(), &_w, &_h, &n, 3);
-        if (!data) return false;
-        _pixels.assign(data, data + static_cast<size_t>(_w) * _h * 3);
-        stbi_image_free(data);
-        return true;
-    }
-    Rgb At(float x, float y_from_bottom) const {
-        const int xi = std::clamp(static_cast<int>(x), 0, _w - 1);
-        const int row = std::clamp(_h - 1 - static_cast<int>(y_from_bottom), 0, _h - 1);
-        const unsigned char* p = &_pixels[(static_cast<size_t>(row) * _w + xi) * 3];
-        return {p[0], p[1], p[2]};
-    }
-    // Rows inside the rect holding a pixel that passes `ink`: how tall the drawn text is.
-    template <class F>
-    int InkRows(const ScreenRect& r, F ink) const {
-        int rows = 0;
-        for (int y = static_cast<int>(r.y0) + 1; y < static_cast<int>(r.y1); ++y)
-            for (int x = static_cast<int>(r.x0) + 1; x < static_cast<int>(r.x1); ++x)
-                if (ink(At(x, y))) {
-                    ++rows;
-                    break;
-                }
-        return rows;
-    }
-
-private:
-    int _w = 0, _h = 0;
-    std::vector<unsigned char> _pixels;
-};
-
-bool Near(Rgb p, int r, int g, int b, int tolerance = 14) {
-    return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
-}
+bool Near(Rgb p, int r, int g, int b) { return NearRgb(p, r, g, b, 14); }
 bool White(Rgb p) {
     return p.r > 200 && p.g > 200 && p.b > 200;
 }
@@ -151,13 +111,8 @@ bool Dark(Rgb p) {
 }
 
 TEST(PolicyDialogTest, ShowsTheDialogReadablyAndClosesItOnOk) {
-    const char* dir = std::getenv("HD_ARTIFACTS_DIR");
-    const std::filesystem::path base = dir && *dir ? dir : std::filesystem::temp_directory_path();
-    std::filesystem::create_directories(base);
-    g.settled_png = (base / "policy_dialog.png").string();
-    g.closed_png = (base / "policy_closed.png").string();
-    std::filesystem::remove(g.settled_png);
-    std::filesystem::remove(g.closed_png);
+    g.settled_png = FreshArtifactPath("policy_dialog.png");
+    g.closed_png = FreshArtifactPath("policy_closed.png");
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("policy_window_" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
@@ -184,7 +139,7 @@ TEST(PolicyDialogTest, ShowsTheDialogReadablyAndClosesItOnOk) {
     EXPECT_TRUE(g.agreed);
     ASSERT_TRUE(g.shot_closed);
 
-    Picture open;
+    Screenshot open;
     ASSERT_TRUE(open.Load(g.settled_png));
     const ScreenRect window = g.rects["Window"];
     EXPECT_NEAR(window.x1 - window.x0, 450.0f, 1.0f) << "900 units at the scale of 0.5";
@@ -199,7 +154,7 @@ TEST(PolicyDialogTest, ShowsTheDialogReadablyAndClosesItOnOk) {
     EXPECT_GT(open.InkRows(g.rects["Window/Message"], White), 60);
     EXPECT_GT(open.InkRows(g.rects["Window/Buttons/OK/Text"], Dark), 12);
 
-    Picture closed;
+    Screenshot closed;
     ASSERT_TRUE(closed.Load(g.closed_png));
     EXPECT_FALSE(Near(closed.At(window.x0 + 6, window.y0 + 6), 0x2B, 0x3A, 0x55)) << "the panel is gone";
     EXPECT_FALSE(Near(closed.At(ok.x0 + 6, ok.y0 + 6), 0xF2, 0xB2, 0x33)) << "and so is its button";
