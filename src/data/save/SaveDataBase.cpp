@@ -1,7 +1,6 @@
 #include "data/save/SaveDataBase.h"
 
 #include <filesystem>
-#include <limits>
 
 #include "data/save/SaveRecord.h"
 #include "framework/cipher/Aes.h"
@@ -16,34 +15,11 @@ constexpr std::string_view kBackupSuffix = ".bak";
 
 namespace save_json {
 
-std::string FromJson(const Json& j, bool& out) {
-    if (!j.is_boolean()) return "true or false";
-    out = j.get<bool>();
-    return {};
-}
+std::string FromJson(const Json& j, bool& out) { return hd::json_value::Read(j, out); }
+std::string FromJson(const Json& j, int& out) { return hd::json_value::Read(j, out); }
+std::string FromJson(const Json& j, std::int64_t& out) { return hd::json_value::Read(j, out); }
 
-std::string FromJson(const Json& j, int& out) {
-    std::int64_t wide = 0;
-    if (std::string e = FromJson(j, wide); !e.empty()) return e;
-    if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
-        return "a 32-bit integer";
-    out = static_cast<int>(wide);
-    return {};
-}
-
-std::string FromJson(const Json& j, std::int64_t& out) {
-    if (j.is_number_unsigned()) {
-        if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
-            return "a 64-bit integer";
-        }
-        out = static_cast<std::int64_t>(j.get<std::uint64_t>());
-        return {};
-    }
-    if (!j.is_number_integer()) return "an integer";
-    out = j.get<std::int64_t>();
-    return {};
-}
-
+// Unlike the shared reader, a stored null is an absent (empty) string.
 std::string FromJson(const Json& j, std::string& out) {
     if (j.is_null()) {  // an absent string
         out.clear();
