@@ -10,6 +10,7 @@
 #include "platform/core/Ref.h"
 #include "platform/jobs/JobSystem.h"
 #include "platform/math/Quaternion.h"
+#include "platform/physics/CapsuleBoxAlgorithm.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
@@ -177,6 +178,9 @@ private:
     void SendTrigger(eEvent kind, Collider* self, Collider* other);
     ColliderProxy* Find(const Collider* c) const { return c ? c->_proxy : nullptr; }
 
+    // Outlive the dispatcher, whose algorithms use them.
+    btGjkEpaPenetrationDepthSolver _penetration_solver;
+    CapsuleBoxAlgorithm::CreateFunc _capsule_box;
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
     std::unique_ptr<btDbvtBroadphase> _broadphase;
