@@ -39,8 +39,4 @@ private:
     btConvexPenetrationDepthSolver* _pd_solver;
 };
 
-/// The parameter in [0, 1] of the point of segment a + t (b - a) nearest to the box of the given
-/// half extents centred at the origin, and that point's squared distance to the box.
-float SegmentBoxClosest(const btVector3& a, const btVector3& b, const btVector3& half, float& dist2);
-
 }  // namespace hd
