@@ -274,6 +274,8 @@ BulletWorld::BulletWorld() {
     _world = std::make_unique<SteppedWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
     _world->setGravity(btVector3(0, -9.81f, 0));
     _world->setForceUpdateAllAabbs(false);
+    // Six solver passes, as common engines default to: the crowd stands as well as with ten.
+    _world->getSolverInfo().m_numIterations = 6;
     _filter.world = this;
     _world->getPairCache()->setOverlapFilterCallback(&_filter);
     _scratch.push_back(std::make_unique<Collision>());
@@ -411,6 +413,7 @@ void BulletWorld::RemoveCollider(Collider* c, bool notify) {
     if (!p) return;
     FinishBatches();
     _query_dirty = true;
+    ++_removals;
     // Pairs that touched in the last step end now: the other side hears the exit.
     std::vector<Event> exits;
     for (size_t i = 0; i < _previous.size();) {
@@ -777,13 +780,15 @@ void BulletWorld::DeliverMessages() {
     }
     std::swap(_previous, _current);
     // Handlers may add, remove or move colliders: each event re-checks that its pair still holds.
+    // Only a removal ends a pair, so while none has happened every pair holds.
+    const uint64_t removals = _removals;
     for (size_t k = 0; k < _events.size(); ++k) {
         const Event e = _events[k];
         Collider* a = e.a.get();
         Collider* b = e.b.get();
         if (!a || !b) continue;
         auto live = [&] {
-            if (e.kind == eEvent::Exit) return true;
+            if (e.kind == eEvent::Exit || _removals == removals) return true;
             if (!a->_proxy || !b->_proxy || PairKey(*a->_proxy, *b->_proxy) != e.key) return false;
             auto it = std::lower_bound(_previous.begin(), _previous.end(), e.key,
                                        [](const Pair& x, uint64_t key) { return x.key < key; });

@@ -202,6 +202,7 @@ private:
     std::vector<Pair> _current, _previous;
     std::vector<Contact> _contacts;  // of the pairs in _previous after a step
     std::vector<Event> _events;
+    uint64_t _removals = 0;  // colliders removed so far
     // Reused message records, one per nesting level (a handler may cause more messages).
     std::vector<std::unique_ptr<Collision>> _scratch;
     int _depth = 0;
