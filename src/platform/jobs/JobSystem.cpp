@@ -11,7 +11,7 @@
 namespace hd {
 namespace {
 
-// About 50 to 100 microseconds of polling: longer than the gap between the loops of one step,
+// About a hundred microseconds of polling here: longer than the gap between the loops of a step,
 // short enough not to hold a core when the game is idle.
 constexpr int kSpinRounds = 2000;
 
