@@ -28,6 +28,17 @@ public:
     void updateAabbs() override {
         if (!skip_aabbs) btDiscreteDynamicsWorld::updateAabbs();
     }
+    // The library predicts every body's motion here for continuous collision; with no body
+    // asking for it, all that pass leaves behind is the reset hit fractions.
+    void createPredictiveContacts(btScalar dt) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.0f) {
+                btDiscreteDynamicsWorld::createPredictiveContacts(dt);
+                return;
+            }
+        releasePredictiveContacts();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
+    }
 };
 
 btTransform PoseOf(const Transform* t) { return btTransform(ToBt(t->rotation()), ToBt(t->position())); }
