@@ -25,7 +25,8 @@ expect_no_event() {  # file, pattern, what
     fi
 }
 
-"$game" --headless --frames 120 --seed 7 --data-dir "$work/data" --events "$work/boot.jsonl"
+# The bot agrees to the policy as a player would; without consent the boot waits on the dialog.
+"$game" --headless --autoplay --frames 900 --seed 7 --data-dir "$work/data" --events "$work/boot.jsonl"
 expect_event "$work/boot.jsonl" '"event":"part","name":"Logo"' "the boot enters the logo part"
 expect_event "$work/boot.jsonl" '"event":"part","name":"Main"' "the boot reaches the main part"
 expect_event "$work/boot.jsonl" '"event":"pause","paused":true' "quitting reports the pause"
@@ -41,10 +42,23 @@ expect_event "$work/boot.jsonl" '"event":"messages","count":[1-9]' "the logo par
 expect_event "$work/boot.jsonl" '"event":"masterdata","tables":12' "the background loading reads all twelve tables"
 expect_no_event "$work/boot.jsonl" '"event":"error"' "the shipped content loads without errors"
 
+# The logo sequence, then the policy consent opened, agreed to with a tap and stored at once.
+expect_event "$work/boot.jsonl" '"event":"menu","name":"Canvas_Logo","open":true' "the logo shows"
+expect_event "$work/boot.jsonl" '"event":"menu","name":"Canvas_Logo","open":false' "the logo sequence ends"
+expect_event "$work/boot.jsonl" '"event":"menu","name":"Canvas_Policy","open":true' "a first start asks for consent"
+expect_event "$work/boot.jsonl" '"event":"autoplay","tap":"Canvas_Policy/Window/Buttons/OK"' "the bot taps OK"
+expect_event "$work/boot.jsonl" '"event":"menu","name":"Canvas_Policy","open":false' "the policy dialog closes"
+if awk '/"event":"save","name":"system","result":"Success"/{if(tapped)saved=1} /"tap":"Canvas_Policy/{tapped=1} END{exit !(saved)}' "$work/boot.jsonl"; then
+    passes=$((passes + 1))
+else
+    echo "smoke: FAILED: the consent is saved once OK is tapped"
+    failures=$((failures + 1))
+fi
+
 # Without bundle files beside it the game reads the same content from the resource tree.
 mkdir -p "$work/bare"
 cp "$game" "$work/bare/hordedash"
-"$work/bare/hordedash" --headless --frames 60 --seed 7 --data-dir "$work/data3" --events "$work/tree.jsonl"
+"$work/bare/hordedash" --headless --autoplay --frames 60 --seed 7 --data-dir "$work/data3" --events "$work/tree.jsonl"
 expect_event "$work/tree.jsonl" '"event":"masterdata","tables":12' "the resource tree holds all twelve tables"
 expect_event "$work/tree.jsonl" '"event":"messages","count":[1-9]' "the resource tree holds the messages"
 expect_no_event "$work/tree.jsonl" '"event":"error"' "the resource tree loads without errors"
@@ -54,10 +68,18 @@ expect_no_event "$work/tree.jsonl" '"event":"error"' "the resource tree loads wi
 expect_event "$work/boot.jsonl" '"event":"load","name":"system","result":"FailedCausedNoData"' "a first start finds no progress record"
 expect_event "$work/boot.jsonl" '"event":"save","name":"system","result":"Success"' "a first start writes the progress record"
 expect_event "$work/boot.jsonl" '"event":"save","name":"welcome","result":"Success"' "a first start writes the welcome-back record"
-"$game" --headless --frames 60 --seed 7 --data-dir "$work/data" --events "$work/second.jsonl"
+"$game" --headless --frames 400 --seed 7 --data-dir "$work/data" --events "$work/second.jsonl"
 expect_event "$work/second.jsonl" '"event":"load","name":"system","result":"Success"' "the next start loads the progress record"
 expect_event "$work/second.jsonl" '"event":"load","name":"welcome","result":"Success"' "the next start loads the welcome-back record"
 expect_event "$work/second.jsonl" '"event":"save","name":"welcome","result":"Success"' "quitting saves the welcome-back record"
+# Consent is stored: the next start goes straight from the logo to the main part.
+expect_event "$work/second.jsonl" '"event":"part","name":"Main"' "the next start reaches the main part without a tap"
+if grep -q '"name":"Canvas_Policy"' "$work/second.jsonl"; then
+    echo "smoke: FAILED: the stored consent skips the policy dialog"
+    failures=$((failures + 1))
+else
+    passes=$((passes + 1))
+fi
 saves=$(find "$work/data" -name 'm*.dat' | wc -l)
 if [ "$saves" -eq 2 ]; then
     passes=$((passes + 1))
@@ -104,7 +126,7 @@ else
 fi
 
 # The same seed and input give the same run.
-"$game" --headless --frames 120 --seed 7 --data-dir "$work/data2" --events "$work/again.jsonl"
+"$game" --headless --autoplay --frames 900 --seed 7 --data-dir "$work/data2" --events "$work/again.jsonl"
 if cmp -s "$work/boot.jsonl" "$work/again.jsonl"; then
     passes=$((passes + 1))
 else

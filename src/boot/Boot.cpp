@@ -1,14 +1,25 @@
 #include "boot/Boot.h"
 
+#include "boot/AutoPlayer.h"
 #include "boot/Part_Logo.h"
 #include "boot/Part_Main.h"
 #include "data/save/SaveDataHolder.h"
+#include "dialogs/DialogLayoutTypes.h"
+#include "framework/fade/Fade.h"
+#include "framework/fade/FadeLayoutTypes.h"
+#include "framework/fade/FadeManager.h"
+#include "framework/menu/MenuLayoutTypes.h"
+#include "framework/menu/MenuManager.h"
+#include "framework/menu/ResourceScene.h"
 #include "framework/message/MessageLayoutTypes.h"
 #include "framework/part/PartManager.h"
 #include "framework/screen/ScreenLayoutTypes.h"
 #include "framework/tween/TweenLayoutTypes.h"
 #include "level/settings/GameConstant.h"
+#include "platform/app/Application.h"
+#include "platform/content/LayoutLoader.h"
 #include "platform/core/DateTime.h"
+#include "platform/ui/EventSystem.h"
 
 using NUK::PartManager;
 using ePart = NUK::PartDefinitions::ePart;
@@ -17,6 +28,16 @@ void Boot::RegisterParts() {
     PartManager::RegisterPart(ePart::Logo, [](hd::GameObject* go) { return go->AddComponent<Part_Logo>(); });
     PartManager::RegisterPart(ePart::Main, [](hd::GameObject* go) { return go->AddComponent<Part_Main>(); });
     PartManager::SetApplicationPauseHook(OnApplicationPause);
+}
+
+void Boot::RegisterContent() {
+    NUK::RegisterTweenLayoutTypes();
+    NUK::RegisterScreenLayoutTypes();
+    NUK::RegisterMessageLayoutTypes();
+    NUK::RegisterFadeLayoutTypes();
+    NUK::RegisterMenuLayoutTypes();
+    RegisterDialogLayoutTypes();
+    NUK::ResourceScene::Register();
 }
 
 void Boot::OnApplicationPause(bool paused) {
@@ -28,14 +49,24 @@ void Boot::OnApplicationPause(bool paused) {
     holder->WelcomeSave();
 }
 
+void Boot::SetUpCover() {
+    // The screen starts covered; the logo sequence uncovers it.
+    hd::GameObject* cover = hd::LayoutLoader::Instantiate("layouts/Fade.json");
+    NUK::Fade* fade = cover ? cover->GetComponent<NUK::Fade>() : nullptr;
+    if (!fade) return;  // the loader has logged why; the game runs without fades
+    NUK::FadeManager::instance()->AddFade(NUK::FadeManager::eFadeType::Color, fade);
+}
+
 void Boot::BuildFirstScene() {
     RegisterParts();
-    // Screens and prefabs are layout files; these make the framework's components loadable.
-    NUK::RegisterTweenLayoutTypes();
-    NUK::RegisterScreenLayoutTypes();
-    NUK::RegisterMessageLayoutTypes();
+    RegisterContent();
     // The tuning record is published before any part runs.
     hd::GameObject::Create("GameConstant")->AddComponent<GameConstant>();
+    hd::GameObject::Create("EventSystem")->AddComponent<hd::EventSystem>();
+    NUK::MenuManager::instance();
+    SetUpCover();
+    if (const hd::Application* app = hd::Application::current(); app && app->options().autoplay)
+        hd::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(app->options().seed);
     auto* manager = hd::GameObject::Create("PartManager")->AddComponent<PartManager>();
     manager->startPart = ePart::Logo;
 }

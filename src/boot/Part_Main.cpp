@@ -1,16 +1,39 @@
 #include "boot/Part_Main.h"
 
+#include <array>
+
+#include "framework/menu/MenuBase.h"
+#include "framework/menu/ResourcePack.h"
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
+#include "platform/render/Shader.h"
 
 using NUK::Co;
 using NUK::Routine;
 
+namespace {
+
+// Every screen of the main part, initialised in this order; those not in the pack yet are skipped.
+constexpr std::array kScreens = {
+    "Canvas_License",    "Canvas_AppReview", "Canvas_InGame",      "Canvas_Spin",          "Canvas_Coin",
+    "Canvas_CoinEffect", "Canvas_Matching",  "Canvas_LevelFailed", "Canvas_LevelUpDialog", "Canvas_Result",
+    "Canvas_GiftBox",    "Canvas_Chest",     "Canvas_SkinList",    "Canvas_NewSkin",       "Canvas_ComeBack",
+    "Canvas_NewGimmick", "Canvas_Title"};
+
+}  // namespace
+
 Routine Part_Main::Setup(const NUK::PartArguments&) {
+    hd::Shader::SetGlobalFloat("_Dulk_Exposure", 0.0f);
+    if (NUK::ResourcePack* pack = NUK::ResourcePack::instance())
+        for (const char* name : kScreens)
+            if (NUK::MenuBase* menu = pack->Rent<NUK::MenuBase>(name)) co_yield menu->Initialize();
     Co::Run(Execute(), Co::eType::Update, gameObject());
+}
+
+Routine Part_Main::Execute() {
     co_return;
 }
 
-Routine Part_Main::Execute() { co_return; }
-
-Routine Part_Main::OnTerminate() { co_return; }
+Routine Part_Main::OnTerminate() {
+    co_return;
+}

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "BootRun.h"
 #include "boot/Boot.h"
 #include "data/save/SaveDataHolder.h"
 #include "framework/cipher/Aes.h"
@@ -27,25 +28,20 @@ protected:
         NUK::Aes::Unload();
     }
     void TearDown() override {
-        _engine.reset();
+        _run.reset();
         hd::DateTime::SetFixedNowTicks(0);
         GameConstant::SetSettings(nullptr);
         std::filesystem::remove_all(_dir);
     }
-    // A start of the game: a fresh engine, booted until the main part runs.
+    // A start of the game: a fresh engine, booted (the bot agreeing to the policy) until the main part runs.
     SaveDataHolder* Start() {
-        _engine.reset();
-        _engine = std::make_unique<hd::Engine>();
-        Boot::BuildFirstScene();
-        for (int i = 0;
-             i < 30 && NUK::PartManager::instance()->currentPart() != NUK::PartDefinitions::ePart::Main;
-             ++i) {
-            _engine->StepFrame();
-        }
-        EXPECT_EQ(NUK::PartManager::instance()->currentPart(), NUK::PartDefinitions::ePart::Main);
+        _run.reset();
+        _run = std::make_unique<BootRun>(true);
+        _run->UntilMain();
+        EXPECT_TRUE(BootRun::InMain());
         return SaveDataHolder::instance();
     }
-    std::unique_ptr<hd::Engine> _engine;
+    std::unique_ptr<BootRun> _run;
     std::filesystem::path _dir;
 };
 
@@ -60,7 +56,8 @@ TEST_F(BootSavesTest, FirstStartRepairsTheRecordAndLaterStartsKeepProgress) {
     EXPECT_FALSE(first.gimmickList[0].isOpen);
     EXPECT_FALSE(first.firstLocalNoticed);
     EXPECT_EQ(first.username, GameConstant::settings().PlayerDefaultName);
-    EXPECT_FALSE(holder->welcom_data.has_value());
+    EXPECT_TRUE(first.isAgreePolicy);
+    EXPECT_TRUE(holder->welcom_data.has_value()) << "the consent makes a default welcome-back record";
     EXPECT_TRUE(SaveDataBase::FileExists("system"));
     EXPECT_TRUE(SaveDataBase::FileExists("welcome"));
 
@@ -78,20 +75,21 @@ TEST_F(BootSavesTest, FirstStartRepairsTheRecordAndLaterStartsKeepProgress) {
 
 TEST_F(BootSavesTest, GoingToTheBackgroundStampsAndSavesTheWelcomeRecord) {
     Start();
-    _engine->world().BroadcastApplicationPause(true);  // no welcome record yet: nothing to stamp
+    hd::DateTime::SetFixedNowTicks(638'448'932'967'890'000);
+    _run->engine().world().BroadcastApplicationPause(true);
     SaveDataHolder* holder = Start();
     ASSERT_TRUE(holder->welcom_data.has_value());
-    EXPECT_EQ(holder->welcom_data->lastTicks, 0);
-
-    hd::DateTime::SetFixedNowTicks(638'448'932'967'890'000);
-    _engine->world().BroadcastApplicationPause(false);  // returning does nothing
-    holder = Start();
-    EXPECT_EQ(holder->welcom_data->lastTicks, 0);
-
-    _engine->world().BroadcastApplicationPause(true);
     EXPECT_EQ(holder->welcom_data->lastTicks, 638'448'932'967'890'000);
+
+    hd::DateTime::SetFixedNowTicks(638'448'932'967'990'000);
+    _run->engine().world().BroadcastApplicationPause(false);  // returning does nothing
     holder = Start();
     EXPECT_EQ(holder->welcom_data->lastTicks, 638'448'932'967'890'000);
+
+    _run->engine().world().BroadcastApplicationPause(true);
+    EXPECT_EQ(holder->welcom_data->lastTicks, 638'448'932'967'990'000);
+    holder = Start();
+    EXPECT_EQ(holder->welcom_data->lastTicks, 638'448'932'967'990'000);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "BootRun.h"
 #include "boot/Boot.h"
 #include "data/save/SaveDataHolder.h"
 #include "framework/cipher/Aes.h"
@@ -25,22 +26,20 @@ protected:
         NUK::Aes::Unload();
     }
     void TearDown() override {
-        _engine.reset();
+        _run.reset();
         GameConstant::SetSettings(nullptr);
         std::filesystem::remove_all(_dir);
     }
-    /// A start of the game, booted until the main part runs; the music volume it ends with.
+    /// A start of the game, booted (the bot agreeing to the policy) until the main part runs; the
+    /// music volume it ends with.
     float StartAndReadMusicVolume() {
-        _engine.reset();
-        _engine = std::make_unique<hd::Engine>();
-        Boot::BuildFirstScene();
-        for (int i = 0;
-             i < 30 && NUK::PartManager::instance()->currentPart() != NUK::PartDefinitions::ePart::Main; ++i)
-            _engine->StepFrame();
-        EXPECT_EQ(NUK::PartManager::instance()->currentPart(), NUK::PartDefinitions::ePart::Main);
+        _run.reset();
+        _run = std::make_unique<BootRun>(true);
+        _run->UntilMain();
+        EXPECT_TRUE(BootRun::InMain());
         return NUK::SoundManager::instance()->GetVolume(NUK::eAudioClipType::BGM);
     }
-    std::unique_ptr<hd::Engine> _engine;
+    std::unique_ptr<BootRun> _run;
     std::filesystem::path _dir;
 };
 

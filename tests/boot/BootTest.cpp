@@ -1,36 +1,130 @@
-#include "boot/Boot.h"
-
+// The whole boot: the logo sequence, the policy consent (asked until agreed, then never again),
+// and the main part with the screens of the resource pack initialised.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "SceneFixture.h"
-#include "framework/part/PartManager.h"
+#include "BootRun.h"
+#include "dialogs/Menu_Common.h"
+#include "dialogs/Menu_Error.h"
+#include "dialogs/Menu_Policy.h"
+#include "framework/cipher/Aes.h"
+#include "framework/fade/FadeManager.h"
+#include "framework/menu/MenuManager.h"
+#include "framework/menu/ResourcePack.h"
+#include "framework/routine/Co.h"
+#include "framework/routine/Coroutine.h"
+#include "level/settings/GameConstant.h"
 #include "platform/app/EventLog.h"
+#include "platform/io/Paths.h"
 
 namespace {
-std::vector<std::string> g_parts;
+
+std::vector<std::string> g_events;
 void Watch(const nlohmann::ordered_json& line) {
-    if (line["event"] == "part") g_parts.push_back(line["name"]);
+    const std::string event = line["event"];
+    if (event == "part" || event == "menu")
+        g_events.push_back(event + ":" + line["name"].get<std::string>() +
+                           (event == "menu" ? (line["open"].get<bool>() ? "+" : "-") : ""));
 }
-}  // namespace
 
-class BootTest : public SceneFixture {};
+class BootTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        _dir = std::filesystem::temp_directory_path() / ("boot_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(_dir);
+        hd::Paths::SetPersistentDataPath(_dir.string());
+        hd::Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
+        NUK::Aes::Unload();
+        g_events.clear();
+        hd::EventLog::SetWatcher(&Watch);
+    }
+    void TearDown() override {
+        hd::EventLog::SetWatcher(nullptr);
+        GameConstant::SetSettings(nullptr);
+        std::filesystem::remove_all(_dir);
+    }
+    std::filesystem::path _dir;
+};
 
-TEST_F(BootTest, ReachesTheMainPart) {
-    g_parts.clear();
-    hd::EventLog::SetWatcher(&Watch);
-    Boot::BuildFirstScene();
-    auto* manager = NUK::PartManager::instance();
-    // The logo part waits for the messages and the tables, which load one asset a frame.
-    for (int i = 0; i < 60 && (manager->currentPart() != NUK::PartDefinitions::ePart::Main || manager->isTransiting()); ++i)
-        Frame();
-    Frame();
-    hd::EventLog::SetWatcher(nullptr);
-    EXPECT_EQ(manager->currentPart(), NUK::PartDefinitions::ePart::Main);
-    EXPECT_FALSE(manager->isTransiting());
-    EXPECT_EQ(g_parts, (std::vector<std::string>{"Logo", "Main"}));
+TEST_F(BootTest, FirstStartShowsTheLogoAndWaitsForConsent) {
+    {
+        BootRun run(false);
+        run.Frame(900);
+        EXPECT_FALSE(BootRun::InMain()) << "no consent, no game";
+        Menu_Policy* policy = nullptr;
+        ASSERT_TRUE(NUK::MenuManager::instance()->TryGet<Menu_Policy>("Canvas_Policy", policy));
+        EXPECT_TRUE(policy->isOpen());
+        EXPECT_EQ(g_events, (std::vector<std::string>{"part:Logo", "menu:Canvas_Logo+", "menu:Canvas_Logo-",
+                                                      "menu:Canvas_Policy+"}));
+    }
+    g_events.clear();
+    BootRun run(true);
+    EXPECT_LT(run.UntilMain(), 900);
+    EXPECT_EQ(run.bot->tapCount(), 1);
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"part:Logo", "menu:Canvas_Logo+", "menu:Canvas_Logo-",
+                                        "menu:Canvas_Policy+", "menu:Canvas_Policy-", "part:Main"}));
+    run.Frame();
     EXPECT_EQ(hd::GameObject::Find("Part_Logo"), nullptr);
     EXPECT_NE(hd::GameObject::Find("Part_Main"), nullptr);
+    NUK::MenuManager* menus = NUK::MenuManager::instance();
+    NUK::MenuBase* logo = nullptr;
+    EXPECT_FALSE(menus->TryGet<NUK::MenuBase>("Canvas_Logo", logo)) << "released after use";
+    EXPECT_EQ(hd::GameObject::FindIncludingInactive("Canvas_Logo(Clone)"), nullptr)
+        << "died with the logo part";
+    Menu_Common* common = nullptr;
+    Menu_Error* error = nullptr;
+    EXPECT_TRUE(menus->TryGet<Menu_Common>("Canvas_Common", common));
+    EXPECT_TRUE(menus->TryGet<Menu_Error>("Canvas_Error", error));
+    EXPECT_FALSE(common->isOpen());
+    EXPECT_TRUE(NUK::FadeManager::instance()->IsFade()) << "the cover waits for the title to lift it";
+
+    NUK::ResourcePack* pack = NUK::ResourcePack::instance();
+    ASSERT_NE(pack, nullptr);
+    for (const char* screen : {"Canvas_License", "Canvas_AppReview"}) {
+        auto* menu = pack->Rent<NUK::MenuBase>(screen);
+        ASSERT_NE(menu, nullptr) << screen;
+        EXPECT_FALSE(menu->isOpen());
+        EXPECT_FALSE(menu->tweens().empty()) << screen << " was initialised";
+    }
 }
+
+NUK::Routine WaitForError(bool& done) {
+    co_yield Menu_Error::OpenWhile();
+    done = true;
+}
+
+TEST_F(BootTest, TheBotDismissesDialogsThroughThePointer) {
+    BootRun run(true);
+    ASSERT_LT(run.UntilMain(), 900);
+    const int taps = run.bot->tapCount();
+    bool done = false;
+    NUK::Co::Run(WaitForError(done));
+    run.Frame(90);
+    EXPECT_TRUE(done) << "the error dialog was dismissed";
+    EXPECT_EQ(run.bot->tapCount(), taps + 1);
+
+    Menu_Common* common = NUK::MenuManager::instance()->Get<Menu_Common>("Canvas_Common");
+    NUK::Co::Run(common->OpenYesBack("", "Leave the game?", "", ""));
+    run.Frame(90);
+    EXPECT_FALSE(common->isOpen());
+    EXPECT_EQ(common->result, Menu_Common::eResult::Ok) << "the bot answers yes";
+}
+
+TEST_F(BootTest, StoredConsentSkipsThePolicy) {
+    {
+        BootRun run(true);
+        run.UntilMain();
+    }
+    g_events.clear();
+    BootRun run(false);
+    EXPECT_LT(run.UntilMain(), 400);
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"part:Logo", "menu:Canvas_Logo+", "menu:Canvas_Logo-", "part:Main"}));
+}
+
+}  // namespace

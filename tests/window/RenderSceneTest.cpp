@@ -1,7 +1,6 @@
 // Draws a small scene in a real window (under Xvfb) and checks the saved frame at probe pixels
 // found with the camera's own world-to-screen maths.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Screenshot.h"
 #include "platform/app/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Half.h"
@@ -25,11 +25,6 @@
 using namespace hd;
 
 namespace {
-
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-    int sum() const { return r + g + b; }
-};
 
 struct Probes {
     // World points whose screen positions the scene records on its last frame.
@@ -216,39 +211,6 @@ void BuildScene() {
     w[ShadowCentre] = {0.3f, 0.02f, 2.05f};
 }
 
-class Image {
-public:
-    bool Load(const std::string& path) {
-        int n = 0;
-        unsigned char* data = stbi_load(path.c_str(), &_w, &_h, &n, 3);
-        if (!data) return false;
-        _pixels.assign(data, data + static_cast<size_t>(_w) * _h * 3);
-        stbi_image_free(data);
-        return true;
-    }
-    int width() const { return _w; }
-    int height() const { return _h; }
-    // Screen points count from the lower left, image rows from the top.
-    Rgb At(int x, int y_from_bottom) const {
-        x = std::clamp(x, 0, _w - 1);
-        int row = std::clamp(_h - 1 - y_from_bottom, 0, _h - 1);
-        const unsigned char* p = &_pixels[(static_cast<size_t>(row) * _w + x) * 3];
-        return {p[0], p[1], p[2]};
-    }
-    Rgb At(Vector3 screen) const { return At(static_cast<int>(screen.x), static_cast<int>(screen.y)); }
-
-private:
-    int _w = 0, _h = 0;
-    std::vector<unsigned char> _pixels;
-};
-
-std::string ArtifactPath() {
-    const char* dir = std::getenv("HD_ARTIFACTS_DIR");
-    std::filesystem::path base = dir && *dir ? dir : std::filesystem::temp_directory_path();
-    std::filesystem::create_directories(base);
-    return (base / "render_scene.png").string();
-}
-
 ::testing::AssertionResult Near(Rgb got, Color want, int tolerance) {
     Rgb w{static_cast<int>(want.r * 255), static_cast<int>(want.g * 255), static_cast<int>(want.b * 255)};
     if (std::abs(got.r - w.r) <= tolerance && std::abs(got.g - w.g) <= tolerance &&
@@ -261,8 +223,7 @@ std::string ArtifactPath() {
 }  // namespace
 
 TEST(RenderSceneTest, DrawsTheSceneAndSavesIt) {
-    const std::string png = ArtifactPath();
-    std::filesystem::remove(png);
+    const std::string png = FreshArtifactPath("render_scene.png");
     std::string why;
     auto backend = AppBackend::CreateWindow({540, 960, false}, &why);
     ASSERT_TRUE(backend) << "no window: " << why;
@@ -275,7 +236,7 @@ TEST(RenderSceneTest, DrawsTheSceneAndSavesIt) {
         ASSERT_EQ(app.Run(BuildScene), 0);
     }
 
-    Image img;
+    Screenshot img;
     ASSERT_TRUE(img.Load(png)) << png;
     ASSERT_EQ(img.width(), 540);
     ASSERT_EQ(img.height(), 960);
@@ -307,20 +268,20 @@ TEST(RenderSceneTest, DrawsTheSceneAndSavesIt) {
     }
 
     // Lit flat faces: the top (facing the light) is brighter than the side turned from it; all red.
-    Rgb top = img.At(s[BoxTop]), front = img.At(s[BoxFront]), side = img.At(s[BoxSide]);
+    Rgb top = img.AtPoint(s[BoxTop]), front = img.AtPoint(s[BoxFront]), side = img.AtPoint(s[BoxSide]);
     EXPECT_GT(top.r, top.b + 60);
     EXPECT_GT(front.r, front.b + 40);
     EXPECT_GT(side.r, side.b + 30);
     EXPECT_GT(top.sum(), side.sum() + 60);
 
     // The glass wall blends: behind it the red box shows through, tinted blue.
-    Rgb behind = img.At(s[BoxBehindWall]);
+    Rgb behind = img.AtPoint(s[BoxBehindWall]);
     EXPECT_GT(behind.b, front.b + 40) << "the wall adds its blue";
     EXPECT_GT(behind.r, 90) << "the red box shows through";
     EXPECT_LT(behind.r, front.r - 30) << "the wall covers half of it";
 
     // The outline: walking right from the capsule's centre, its green gives way to a dark rim.
-    Rgb body = img.At(s[Capsule]);
+    Rgb body = img.AtPoint(s[Capsule]);
     EXPECT_GT(body.g, body.r + 40);
     int x = static_cast<int>(s[Capsule].x), y = static_cast<int>(s[Capsule].y);
     while (x < img.width() - 1 && img.At(x, y).g > img.At(x, y).r + 40) ++x;
@@ -333,7 +294,7 @@ TEST(RenderSceneTest, DrawsTheSceneAndSavesIt) {
     EXPECT_LE(dark, 12);
 
     // The blob shadow darkens the floor under the runner.
-    EXPECT_LT(img.At(s[ShadowCentre]).sum() + 60, img.At(s[Floor]).sum());
+    EXPECT_LT(img.AtPoint(s[ShadowCentre]).sum() + 60, img.AtPoint(s[Floor]).sum());
 
     // The particle burst: a cloud of spark-yellow pixels around its centre.
     int sparks = 0;
@@ -345,7 +306,7 @@ TEST(RenderSceneTest, DrawsTheSceneAndSavesIt) {
     EXPECT_GT(sparks, 400);
 
     // Instanced crowd with per-instance colours.
-    Rgb green = img.At(s[GridA]), purple = img.At(s[GridB]);
+    Rgb green = img.AtPoint(s[GridA]), purple = img.AtPoint(s[GridB]);
     EXPECT_GT(green.g, green.r + 20);
     EXPECT_GT(green.g, green.b + 40);
     EXPECT_GT(purple.b, purple.g + 40);
@@ -353,7 +314,7 @@ TEST(RenderSceneTest, DrawsTheSceneAndSavesIt) {
 
     // The half-float texture read in the vertex stage lifted only the second box.
     auto cyan = [](Rgb p) { return p.b > p.r + 60 && p.g > p.r + 30; };
-    EXPECT_TRUE(cyan(img.At(s[Lift0])));
-    EXPECT_TRUE(cyan(img.At(s[Lift1])));
-    EXPECT_FALSE(cyan(img.At(s[Lift1Unlifted])));
+    EXPECT_TRUE(cyan(img.AtPoint(s[Lift0])));
+    EXPECT_TRUE(cyan(img.AtPoint(s[Lift1])));
+    EXPECT_FALSE(cyan(img.AtPoint(s[Lift1Unlifted])));
 }

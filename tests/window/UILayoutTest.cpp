@@ -1,7 +1,6 @@
 // Loads a widget layout in a real window (under Xvfb), plays its "in" tween group and checks the
 // saved frame where the layout put each widget.
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 
 #include "framework/tween/TweenLayoutTypes.h"
 #include "framework/tween/TweenUtility.h"
+#include "Screenshot.h"
 #include "platform/app/Application.h"
 #include "platform/content/LayoutLoader.h"
 #include "platform/core/GameObject.h"
@@ -75,56 +75,12 @@ void BuildScene() {
     NUK::TweenUtility::Play(tweens, "in");
 }
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-};
-
-class Picture {
-public:
-    bool Load(const std::string& path) {
-        int n = 0;
-        unsigned char* data = stbi_load(path.c_str(), &_w, &_h, &n, 3);
-        if (!data) return false;
-        _pixels.assign(data, data + static_cast<size_t>(_w) * _h * 3);
-        stbi_image_free(data);
-        return true;
-    }
-    int width() const { return _w; }
-    Rgb At(float x, float y_from_bottom) const {
-        const int xi = std::clamp(static_cast<int>(x), 0, _w - 1);
-        const int row = std::clamp(_h - 1 - static_cast<int>(y_from_bottom), 0, _h - 1);
-        const unsigned char* p = &_pixels[(static_cast<size_t>(row) * _w + xi) * 3];
-        return {p[0], p[1], p[2]};
-    }
-    // Rows inside the rect that hold at least one near-white pixel: the text's height in pixels.
-    int BrightRows(const ScreenRect& r) const {
-        int rows = 0;
-        for (int y = static_cast<int>(r.y0) + 1; y < static_cast<int>(r.y1); ++y)
-            for (int x = static_cast<int>(r.x0) + 1; x < static_cast<int>(r.x1); ++x) {
-                const Rgb p = At(x, y);
-                if (p.r > 200 && p.g > 200 && p.b > 200) {
-                    ++rows;
-                    break;
-                }
-            }
-        return rows;
-    }
-
-private:
-    int _w = 0, _h = 0;
-    std::vector<unsigned char> _pixels;
-};
-
-bool Near(Rgb p, int r, int g, int b, int tolerance = 12) {
-    return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
-}
+bool Near(Rgb p, int r, int g, int b) { return NearRgb(p, r, g, b, 12); }
+// Near-white pixels: the texts are white.
+bool Bright(Rgb p) { return p.r > 200 && p.g > 200 && p.b > 200; }
 
 TEST(UILayoutTest, DrawsTheLayoutAndPlaysItsTweens) {
-    const char* dir = std::getenv("HD_ARTIFACTS_DIR");
-    const std::filesystem::path base = dir && *dir ? dir : std::filesystem::temp_directory_path();
-    std::filesystem::create_directories(base);
-    const std::string png = (base / "ui_layout.png").string();
-    std::filesystem::remove(png);
+    const std::string png = FreshArtifactPath("ui_layout.png");
 
     NUK::RegisterTweenLayoutTypes();
     std::string why;
@@ -137,7 +93,7 @@ TEST(UILayoutTest, DrawsTheLayoutAndPlaysItsTweens) {
         Application app(options, std::move(backend));
         ASSERT_EQ(app.Run(BuildScene), 0);
     }
-    Picture img;
+    Screenshot img;
     ASSERT_TRUE(img.Load(png)) << png;
     ASSERT_EQ(img.width(), 540);
     ASSERT_EQ(g_rects.size(), std::size(kProbed));
@@ -153,15 +109,15 @@ TEST(UILayoutTest, DrawsTheLayoutAndPlaysItsTweens) {
     EXPECT_TRUE(Near(img.At(start_left + 10, panel.y0 + 10), 0x20, 0x28, 0x30)) << "and no longer where it began";
 
     // Text pixels where the texts are, taller for larger sizes: 28, 52 and 96 units.
-    const int small = img.BrightRows(g_rects["Small"]);
-    const int medium = img.BrightRows(g_rects["Medium"]);
-    const int title = img.BrightRows(g_rects["Panel/Title"]);
+    const int small = img.InkRows(g_rects["Small"], Bright);
+    const int medium = img.InkRows(g_rects["Medium"], Bright);
+    const int title = img.InkRows(g_rects["Panel/Title"], Bright);
     EXPECT_GT(small, 6);
     EXPECT_GT(medium, small + 4);
     EXPECT_GT(title, medium + 8);
     // Between the two texts lies only the background.
     const ScreenRect gap{g_rects["Medium"].x0, g_rects["Medium"].y1 + 2, g_rects["Medium"].x1, g_rects["Small"].y0 - 2};
-    EXPECT_EQ(img.BrightRows(gap), 0);
+    EXPECT_EQ(img.InkRows(gap, Bright), 0);
 
     // The gauge is filled to 60%: green before that, its grey track after.
     const ScreenRect gauge = g_rects["Gauge"];
@@ -172,7 +128,7 @@ TEST(UILayoutTest, DrawsTheLayoutAndPlaysItsTweens) {
     // The button in its colour with its label in white.
     const ScreenRect button = g_rects["Button"];
     EXPECT_TRUE(Near(img.At(button.x0 + 6, button.y0 + 6), 0x30, 0x60, 0xc0));
-    EXPECT_GT(img.BrightRows(g_rects["Button/Label"]), 10);
+    EXPECT_GT(img.InkRows(g_rects["Button/Label"], Bright), 10);
 
     // The scroll view's items side by side, laid out by the row group.
     const Rgb want[] = {{0xd0, 0x30, 0x30}, {0x30, 0xd0, 0x30}, {0x30, 0x30, 0xd0}};

@@ -19,10 +19,7 @@
 #include "platform/core/Log.h"
 
 int MasterDataManager::LOAD_MAX_COUNT() {
-    static const int count = [] {
-        const int processors = s_processors.value_or(static_cast<int>(std::thread::hardware_concurrency()));
-        return std::max(1, processors - 1);
-    }();
+    static const int count = std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1);
     return s_processors ? std::max(1, *s_processors - 1) : count;
 }
 

@@ -23,6 +23,8 @@ struct AppOptions {
     bool fullscreen = false;
     /// PNG written with the last frame before quitting; empty for none.
     std::string screenshot_path;
+    /// A bot plays through the screens with scripted touches.
+    bool autoplay = false;
 };
 
 }  // namespace hd

@@ -54,6 +54,8 @@ const std::vector<Switch>& Switches() {
          }},
         {"--fullscreen", nullptr, "start in full screen (F11 or Alt+Enter toggles)",
          [](AppOptions& o, const std::string&) { return o.fullscreen = true; }},
+        {"--autoplay", nullptr, "let a bot play through the screens with scripted touches",
+         [](AppOptions& o, const std::string&) { return o.autoplay = true; }},
         {"--screenshot", "FILE", "write the last frame as a PNG before quitting",
          [](AppOptions& o, const std::string& v) {
              o.screenshot_path = v;

@@ -107,6 +107,9 @@ TEST_F(MasterDataManagerTest, TableReadsAreBoundedByTheProcessorCount) {
         MasterDataManager::SetProcessorCountForLoading(c.processors);
         EXPECT_EQ(MasterDataManager::LOAD_MAX_COUNT(), c.bound);
     }
+    MasterDataManager::SetProcessorCountForLoading(std::nullopt);
+    EXPECT_EQ(MasterDataManager::LOAD_MAX_COUNT(), std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1))
+        << "a pretended count does not stick";
     CopyShippedTables();
     for (const Case c : {Case{1, 1}, Case{4, 3}}) {
         SCOPED_TRACE(c.processors);

@@ -1,0 +1,4 @@
+#pragma once
+
+/// Makes the system dialogs available to layout files (by their class names).
+void RegisterDialogLayoutTypes();

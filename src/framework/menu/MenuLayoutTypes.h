@@ -1,0 +1,16 @@
+#pragma once
+
+namespace hd {
+class LayoutReader;
+}
+
+namespace NUK {
+
+class MenuBase;
+
+/// The menu fields layout files may set: "camera", "allocateToCameraNearclip", "inputMask".
+void ReadMenuBase(MenuBase& menu, hd::LayoutReader& reader);
+/// Makes the plain "MenuBase" available to layout files.
+void RegisterMenuLayoutTypes();
+
+}  // namespace NUK

@@ -1,0 +1,45 @@
+#pragma once
+// A fresh start of the game on a headless engine, with the frame's input live and, when asked,
+// the bot tapping through the dialogs as a player would.
+#include <memory>
+
+#include "boot/AutoPlayer.h"
+#include "boot/Boot.h"
+#include "framework/part/PartManager.h"
+#include "platform/app/Engine.h"
+#include "platform/input/InputSystem.h"
+
+class BootRun {
+public:
+    explicit BootRun(bool with_bot) {
+        _engine = std::make_unique<hd::Engine>();
+        _input = std::make_unique<hd::InputSystem>();
+        _engine->AddSystem(_input.get());
+        Boot::BuildFirstScene();
+        if (with_bot) bot = hd::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(7u);
+    }
+    ~BootRun() {
+        _engine.reset();
+        _input.reset();
+    }
+    /// Frames until the main part runs, at most `limit`; the frames it took.
+    int UntilMain(int limit = 900) {
+        int n = 0;
+        for (; n < limit && !InMain(); ++n) _engine->StepFrame();
+        return n;
+    }
+    static bool InMain() {
+        auto* m = NUK::PartManager::instance();
+        return m->currentPart() == NUK::PartDefinitions::ePart::Main && !m->isTransiting();
+    }
+    hd::Engine& engine() { return *_engine; }
+    void Frame(int count = 1) {
+        for (int i = 0; i < count; ++i) _engine->StepFrame();
+    }
+
+    AutoPlayer* bot = nullptr;
+
+private:
+    std::unique_ptr<hd::Engine> _engine;
+    std::unique_ptr<hd::InputSystem> _input;
+};
