@@ -4,7 +4,35 @@
 
 #include "platform/core/Assert.h"
 
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
+
 namespace hd {
+namespace {
+
+// About a hundred microseconds of polling here: longer than the gap between the loops of a step,
+// short enough not to hold a core when the game is idle.
+constexpr int kSpinRounds = 2000;
+
+void CpuRelax() {
+#if defined(__x86_64__) || defined(__i386__)
+    _mm_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+}  // namespace
+
+template <class Ready>
+bool JobSystem::SpinUntil(Ready&& ready) {
+    for (int i = 0; i < kSpinRounds; ++i) {
+        if (ready()) return true;
+        CpuRelax();
+    }
+    return ready();
+}
 
 void JobHandle::Complete() {
     if (_system) _system->Complete(*this);
@@ -78,6 +106,7 @@ JobHandle JobSystem::ScheduleRaw(int count, int batch, RangeFn fn, const void* b
     h._system = this;
     h._slot = index;
     h._generation = s.generation;
+    _epoch.fetch_add(1, std::memory_order_release);
     lock.unlock();
     _changed.notify_all();
     return h;
@@ -105,19 +134,27 @@ bool JobSystem::FindRunnable(View& out) {
 void JobSystem::RunChunks(const View& v) {
     Slot& s = *v.slot;
     const uint64_t tag = uint64_t(v.generation) << 32;
+    // Threads take a share of what is left (several chunks early, one at the end) rather than
+    // one chunk per claim: the claim counter's cache line then moves between cores far less.
+    const uint32_t threads = static_cast<uint32_t>(threadCount());
     uint64_t cur = s.next.load(std::memory_order_acquire);
     for (;;) {
         if ((cur & ~uint64_t(0xffffffffu)) != tag) return;
         const uint32_t chunk = static_cast<uint32_t>(cur);
         if (chunk >= static_cast<uint32_t>(v.chunks)) return;
-        if (!s.next.compare_exchange_weak(cur, cur + 1, std::memory_order_acq_rel, std::memory_order_acquire))
+        const uint32_t left = static_cast<uint32_t>(v.chunks) - chunk;
+        const uint32_t take = std::max(1u, left / (4 * threads));
+        if (!s.next.compare_exchange_weak(cur, cur + take, std::memory_order_acq_rel, std::memory_order_acquire))
             continue;
-        const int begin = static_cast<int>(chunk) * v.batch;
-        v.fn(s.body, begin, std::min(v.count, begin + v.batch));
-        if (s.done.fetch_add(1, std::memory_order_acq_rel) + 1 == v.chunks) {
+        for (uint32_t k = chunk; k < chunk + take; ++k) {
+            const int begin = static_cast<int>(k) * v.batch;
+            v.fn(s.body, begin, std::min(v.count, begin + v.batch));
+        }
+        if (s.done.fetch_add(static_cast<int>(take), std::memory_order_acq_rel) + static_cast<int>(take) == v.chunks) {
             {
                 std::lock_guard lock(_mutex);
                 s.generation += 1;
+                _epoch.fetch_add(1, std::memory_order_release);
             }
             _changed.notify_all();
             return;
@@ -130,8 +167,16 @@ void JobSystem::WorkerLoop(std::stop_token stop) {
     std::unique_lock lock(_mutex);
     for (;;) {
         View view;
-        _changed.wait(lock, [&] { return _stopping || stop.stop_requested() || FindRunnable(view); });
+        const uint32_t seen = _epoch.load(std::memory_order_acquire);
         if (_stopping || stop.stop_requested()) return;
+        if (!FindRunnable(view)) {
+            lock.unlock();
+            const bool woke = SpinUntil([&] { return _epoch.load(std::memory_order_acquire) != seen; });
+            lock.lock();
+            if (woke) continue;
+            _changed.wait(lock, [&] { return _stopping || stop.stop_requested() || FindRunnable(view); });
+            if (_stopping || stop.stop_requested()) return;
+        }
         lock.unlock();
         RunChunks(view);
         lock.lock();
@@ -153,6 +198,9 @@ void JobSystem::Complete(JobHandle h) {
     if (ViewOf(h._slot, h._generation, view)) {
         lock.unlock();
         RunChunks(view);
+        // The other threads are finishing their last chunks: watch for that before sleeping.
+        const Slot& s = _slots[h._slot];
+        SpinUntil([&] { return s.done.load(std::memory_order_acquire) >= view.chunks; });
         lock.lock();
     }
     _changed.wait(lock, [&] { return Finished(h); });

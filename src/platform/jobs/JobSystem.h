@@ -73,12 +73,14 @@ private:
         for (int i = begin; i < end; ++i) f(i);
     }
 
-    struct Slot {
+    // The two counters every chunk touches get cache lines of their own, apart from each other
+    // and from the fields the threads only read.
+    struct alignas(64) Slot {
         // High 32 bits: the generation of the job; low 32: the next chunk to claim. Claiming
         // compares both, so a worker late from a finished job never takes a chunk of its successor.
-        std::atomic<uint64_t> next{0};
-        std::atomic<int> done{0};
-        uint32_t generation = 0;  // odd while running, even while free (under _mutex)
+        alignas(64) std::atomic<uint64_t> next{0};
+        alignas(64) std::atomic<int> done{0};
+        alignas(64) uint32_t generation = 0;  // odd while running, even while free (under _mutex)
         RangeFn fn = nullptr;
         int count = 0;
         int batch = 1;
@@ -100,9 +102,16 @@ private:
     bool Finished(JobHandle h) const;           // needs _mutex
     bool ViewOf(uint32_t slot, uint32_t gen, View& out);  // needs _mutex
     void RunChunks(const View& view);
+    /// Spins a little while until `ready()` holds; false if it did not in time.
+    template <class Ready>
+    static bool SpinUntil(Ready&& ready);
 
     mutable std::mutex _mutex;
     std::condition_variable _changed;
+    // Grows whenever a job may have become runnable or finished: idle threads watch it for a
+    // short while before they sleep, so loops that follow each other closely start without the
+    // latency of a wake-up.
+    alignas(64) std::atomic<uint32_t> _epoch{0};
     std::array<Slot, kMaxJobs> _slots;
     uint32_t _next_slot = 0;
     bool _stopping = false;

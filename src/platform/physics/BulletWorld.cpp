@@ -28,6 +28,17 @@ public:
     void updateAabbs() override {
         if (!skip_aabbs) btDiscreteDynamicsWorld::updateAabbs();
     }
+    // The library predicts every body's motion here for continuous collision; with no body
+    // asking for it, all that pass leaves behind is the reset hit fractions.
+    void createPredictiveContacts(btScalar dt) override {
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            if (m_nonStaticRigidBodies[i]->getCcdSquareMotionThreshold() != 0.0f) {
+                btDiscreteDynamicsWorld::createPredictiveContacts(dt);
+                return;
+            }
+        releasePredictiveContacts();
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
+    }
 };
 
 btTransform PoseOf(const Transform* t) { return btTransform(ToBt(t->rotation()), ToBt(t->position())); }
@@ -266,11 +277,16 @@ BulletWorld::BulletWorld() {
     g_world = this;
     _config = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_config.get());
+    _capsule_box.pd_solver = &_penetration_solver;
+    _dispatcher->registerCollisionCreateFunc(CAPSULE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &_capsule_box);
+    _dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &_capsule_box);
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<SteppedWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
     _world->setGravity(btVector3(0, -9.81f, 0));
     _world->setForceUpdateAllAabbs(false);
+    // Six solver passes, as common engines default to: the crowd stands as well as with ten.
+    _world->getSolverInfo().m_numIterations = 6;
     _filter.world = this;
     _world->getPairCache()->setOverlapFilterCallback(&_filter);
     _scratch.push_back(std::make_unique<Collision>());
@@ -408,6 +424,7 @@ void BulletWorld::RemoveCollider(Collider* c, bool notify) {
     if (!p) return;
     FinishBatches();
     _query_dirty = true;
+    ++_removals;
     // Pairs that touched in the last step end now: the other side hears the exit.
     std::vector<Event> exits;
     for (size_t i = 0; i < _previous.size();) {
@@ -774,13 +791,15 @@ void BulletWorld::DeliverMessages() {
     }
     std::swap(_previous, _current);
     // Handlers may add, remove or move colliders: each event re-checks that its pair still holds.
+    // Only a removal ends a pair, so while none has happened every pair holds.
+    const uint64_t removals = _removals;
     for (size_t k = 0; k < _events.size(); ++k) {
         const Event e = _events[k];
         Collider* a = e.a.get();
         Collider* b = e.b.get();
         if (!a || !b) continue;
         auto live = [&] {
-            if (e.kind == eEvent::Exit) return true;
+            if (e.kind == eEvent::Exit || _removals == removals) return true;
             if (!a->_proxy || !b->_proxy || PairKey(*a->_proxy, *b->_proxy) != e.key) return false;
             auto it = std::lower_bound(_previous.begin(), _previous.end(), e.key,
                                        [](const Pair& x, uint64_t key) { return x.key < key; });
@@ -834,33 +853,101 @@ void BulletWorld::SendTrigger(eEvent kind, Collider* self, Collider* other) {
 
 // ---- queries ----
 
-void BulletWorld::FlattenTree(const btDbvtNode* node) {
+void BulletWorld::BuildQueryTree(QueryItem* begin, QueryItem* end) {
     const int index = static_cast<int>(_query_nodes.size());
     _query_nodes.push_back({});
-    const auto* handle = node->isleaf() ? static_cast<const btBroadphaseProxy*>(node->data) : nullptr;
     float lo[3] = {BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};
     float hi[3] = {-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
+    float clo[3] = {BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};
+    float chi[3] = {-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
+    uint32_t layers = 0, solid = 0;
+    for (const QueryItem* it = begin; it != end; ++it) {
+        for (int i = 0; i < 3; ++i) {
+            lo[i] = std::min(lo[i], it->min[i]);
+            hi[i] = std::max(hi[i], it->max[i]);
+            clo[i] = std::min(clo[i], it->centre[i]);
+            chi[i] = std::max(chi[i], it->centre[i]);
+        }
+        const QueryLeaf& l = _query_leaves[static_cast<size_t>(it->leaf)];
+        layers |= 1u << (l.layer & 31);
+        if (!l.trigger) solid |= 1u << (l.layer & 31);
+    }
     int leaf = -1;
-    if (node->isinternal()) {
-        // Inner boxes are rebuilt from the children's tight ones: the broadphase's own are
-        // padded for motion, and every pad costs queries extra visits.
-        for (const btDbvtNode* child : node->childs) {
-            const size_t at = _query_nodes.size();
-            FlattenTree(child);
-            for (int i = 0; i < 3; ++i) {
-                lo[i] = std::min(lo[i], _query_nodes[at].min[i]);
-                hi[i] = std::max(hi[i], _query_nodes[at].max[i]);
+    if (end - begin == 1) {
+        leaf = begin->leaf;
+    } else {
+        QueryItem* mid = nullptr;
+        if (begin->layer != (end - 1)->layer) {
+            // Items come sorted by layer: split at the layer boundary nearest the middle, so a
+            // masked query drops whole layers near the root.
+            QueryItem* half = begin + (end - begin) / 2;
+            QueryItem* up = std::upper_bound(begin, end, half->layer, [](int l, const QueryItem& x) { return l < x.layer; });
+            QueryItem* down = std::lower_bound(begin, end, half->layer, [](const QueryItem& x, int l) { return x.layer < l; });
+            mid = (up != end && (up - half <= half - down || down == begin)) ? up : down;
+        } else {
+            // One layer: the binned surface-area split along the widest spread of centres.
+            int axis = 0;
+            for (int i = 1; i < 3; ++i)
+                if (chi[i] - clo[i] > chi[axis] - clo[axis]) axis = i;
+            const float extent = chi[axis] - clo[axis];
+            if (extent > 1e-6f) {
+                constexpr int kBins = 12;
+                struct Bin {
+                    float lo[3] = {BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};
+                    float hi[3] = {-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
+                    int count = 0;
+                    void Add(const float* a, const float* b) {
+                        for (int i = 0; i < 3; ++i) lo[i] = std::min(lo[i], a[i]), hi[i] = std::max(hi[i], b[i]);
+                    }
+                    float Area() const {
+                        if (count == 0) return 0.0f;
+                        const float x = hi[0] - lo[0], y = hi[1] - lo[1], z = hi[2] - lo[2];
+                        return x * y + y * z + z * x;
+                    }
+                };
+                const float scale = kBins / extent;
+                auto bin_of = [&](const QueryItem& x) {
+                    return std::min(kBins - 1, static_cast<int>((x.centre[axis] - clo[axis]) * scale));
+                };
+                Bin bins[kBins];
+                for (const QueryItem* it = begin; it != end; ++it) {
+                    Bin& bin = bins[bin_of(*it)];
+                    bin.Add(it->min, it->max);
+                    ++bin.count;
+                }
+                // Cost of splitting after bin k: each side's area times its count.
+                float right_cost[kBins] = {};
+                Bin acc;
+                for (int k = kBins - 1; k > 0; --k) {
+                    acc.Add(bins[k].lo, bins[k].hi);
+                    acc.count += bins[k].count;
+                    right_cost[k - 1] = acc.Area() * static_cast<float>(acc.count);
+                }
+                acc = Bin{};
+                int best = -1;
+                float best_cost = BT_LARGE_FLOAT;
+                for (int k = 0; k + 1 < kBins; ++k) {
+                    acc.Add(bins[k].lo, bins[k].hi);
+                    acc.count += bins[k].count;
+                    const float cost = acc.Area() * static_cast<float>(acc.count) + right_cost[k];
+                    if (acc.count > 0 && acc.count < end - begin && cost < best_cost) {
+                        best_cost = cost;
+                        best = k;
+                    }
+                }
+                if (best >= 0) mid = std::partition(begin, end, [&](const QueryItem& x) { return bin_of(x) <= best; });
+            }
+            if (!mid) {
+                // Centres together: halve by order.
+                mid = begin + (end - begin) / 2;
+                std::nth_element(begin, mid, end, [&](const QueryItem& x, const QueryItem& y) {
+                    return x.centre[axis] != y.centre[axis] ? x.centre[axis] < y.centre[axis] : x.leaf < y.leaf;
+                });
             }
         }
-    } else if (const ColliderProxy* p = ProxyOf(handle)) {
-        for (int i = 0; i < 3; ++i) {
-            lo[i] = handle->m_aabbMin[i];
-            hi[i] = handle->m_aabbMax[i];
-        }
-        leaf = static_cast<int>(_query_leaves.size());
-        _query_leaves.push_back({p, p->object()->getWorldTransform(), p->serial, p->layer, p->trigger});
+        BuildQueryTree(begin, mid);
+        BuildQueryTree(mid, end);
     }
-    // A body without a collider keeps the empty box, which no test accepts.
     QueryNode& n = _query_nodes[static_cast<size_t>(index)];
     for (int i = 0; i < 3; ++i) {
         n.min[i] = lo[i];
@@ -868,6 +955,8 @@ void BulletWorld::FlattenTree(const btDbvtNode* node) {
     }
     n.escape = static_cast<int>(_query_nodes.size());
     n.leaf = leaf;
+    n.layers = layers;
+    n.solid_layers = solid;
 }
 
 void BulletWorld::TrackBatch(JobHandle batch) {
@@ -886,19 +975,37 @@ void BulletWorld::PrepareQueries() {
     _query_dirty = false;
     _query_nodes.clear();
     _query_leaves.clear();
-    // Settled proxies (the ground among them) first: an early near hit prunes the rest.
-    for (int set : {1, 0})
-        if (const btDbvtNode* root = _broadphase->m_sets[set].m_root) FlattenTree(root);
+    _query_items.clear();
+    for (const auto& owned : _colliders) {
+        const ColliderProxy& p = *owned;
+        const btCollisionObject* object = p.object();
+        const btBroadphaseProxy* handle = object ? object->getBroadphaseHandle() : nullptr;
+        if (!handle) continue;
+        QueryItem item;
+        for (int i = 0; i < 3; ++i) {
+            item.min[i] = handle->m_aabbMin[i];
+            item.max[i] = handle->m_aabbMax[i];
+            item.centre[i] = 0.5f * (item.min[i] + item.max[i]);
+        }
+        item.leaf = static_cast<int>(_query_leaves.size());
+        item.layer = p.layer;
+        _query_items.push_back(item);
+        _query_leaves.push_back({&p, object->getWorldTransform(), p.serial, p.layer, p.trigger});
+    }
+    std::stable_sort(_query_items.begin(), _query_items.end(),
+                     [](const QueryItem& x, const QueryItem& y) { return x.layer < y.layer; });
+    if (!_query_items.empty()) BuildQueryTree(_query_items.data(), _query_items.data() + _query_items.size());
 }
 
 template <class Test, class Leaf>
-void BulletWorld::WalkQueryTree(Test&& test, Leaf&& leaf) const {
+void BulletWorld::WalkQueryTree(int mask, bool triggers, Test&& test, Leaf&& leaf) const {
     HD_ASSERT(!_query_dirty);
     const QueryNode* nodes = _query_nodes.data();
     const int count = static_cast<int>(_query_nodes.size());
+    const uint32_t wanted = static_cast<uint32_t>(mask);
     for (int i = 0; i < count;) {
         const QueryNode& n = nodes[i];
-        if (!test(n)) {
+        if (!((triggers ? n.layers : n.solid_layers) & wanted) || !test(n)) {
             i = n.escape;
             continue;
         }
@@ -925,7 +1032,7 @@ bool BulletWorld::Raycast(const btVector3& from, const btVector3& dir, float max
         best_t = t;
         best_n = n;
     };
-    WalkQueryTree(test, leaf);
+    WalkQueryTree(mask, triggers, test, leaf);
     if (!best) return false;
     if (hit) {
         hit->point = FromBt(from + dir * best_t);
@@ -951,7 +1058,7 @@ void BulletWorld::RaycastAll(const btVector3& from, const btVector3& dir, float 
         if (!RayCollider(*l.proxy, l.frame, ray, max_distance, t, n)) return;
         hits.push_back({RaycastHit{FromBt(from + dir * t), FromBt(n), t, l.proxy->collider, l.layer}, l.serial});
     };
-    WalkQueryTree(test, leaf);
+    WalkQueryTree(mask, triggers, test, leaf);
     std::sort(hits.begin(), hits.end(), [](const auto& x, const auto& y) {
         return x.first.distance != y.first.distance ? x.first.distance < y.first.distance : x.second < y.second;
     });
@@ -972,7 +1079,7 @@ void BulletWorld::OverlapSphere(const btVector3& center, float radius, int mask,
         if (!((mask >> l.layer) & 1) || (l.trigger && !triggers)) return;
         if (SphereOverlapsCollider(*l.proxy, l.frame, center, radius)) found.push_back(&l);
     };
-    WalkQueryTree(test, leaf);
+    WalkQueryTree(mask, triggers, test, leaf);
     std::sort(found.begin(), found.end(), [](const auto* x, const auto* y) { return x->serial < y->serial; });
     for (const QueryLeaf* l : found) out.push_back(l->proxy->collider);
 }

@@ -10,6 +10,7 @@
 #include "platform/core/Ref.h"
 #include "platform/jobs/JobSystem.h"
 #include "platform/math/Quaternion.h"
+#include "platform/physics/CapsuleBoxAlgorithm.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
@@ -112,12 +113,16 @@ public:
     int colliderCount() const { return static_cast<int>(_colliders.size()); }
 
 private:
-    // The query tree: the broadphase's two trees flattened in depth-first order, each node with
-    // the index to go to when its box is missed, and leaves carrying what the queries read.
+    // The query tree: our own bounding-volume tree over the colliders' boxes, grouped by layer
+    // at the top and split by surface area below, stored depth-first with each node holding the
+    // index to go to when its box is missed; leaves carry what the queries read.
     struct QueryNode {
         float min[3], max[3];
         int escape;
         int leaf;  // index into _query_leaves, or -1 for an inner node
+        // Layers of the colliders below, all and non-trigger ones: a query whose mask misses
+        // them skips the whole subtree (the ground rays skip the crowd this way).
+        uint32_t layers, solid_layers;
     };
     struct QueryLeaf {
         const ColliderProxy* proxy;
@@ -126,9 +131,14 @@ private:
         int layer;
         bool trigger;
     };
-    void FlattenTree(const btDbvtNode* node);
+    struct QueryItem {  // a leaf while the tree is built
+        float min[3], max[3], centre[3];
+        int leaf;
+        int layer;
+    };
+    void BuildQueryTree(QueryItem* begin, QueryItem* end);
     template <class Test, class Leaf>
-    void WalkQueryTree(Test&& test, Leaf&& leaf) const;
+    void WalkQueryTree(int mask, bool triggers, Test&& test, Leaf&& leaf) const;
 
     struct Filter : btOverlapFilterCallback {
         const BulletWorld* world = nullptr;
@@ -168,6 +178,9 @@ private:
     void SendTrigger(eEvent kind, Collider* self, Collider* other);
     ColliderProxy* Find(const Collider* c) const { return c ? c->_proxy : nullptr; }
 
+    // Outlive the dispatcher, whose algorithms use them.
+    btGjkEpaPenetrationDepthSolver _penetration_solver;
+    CapsuleBoxAlgorithm::CreateFunc _capsule_box;
     std::unique_ptr<btDefaultCollisionConfiguration> _config;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
     std::unique_ptr<btDbvtBroadphase> _broadphase;
@@ -183,11 +196,13 @@ private:
     std::vector<JobHandle> _batches;
     std::vector<QueryNode> _query_nodes;
     std::vector<QueryLeaf> _query_leaves;
+    std::vector<QueryItem> _query_items;
     bool _query_dirty = true;
 
     std::vector<Pair> _current, _previous;
     std::vector<Contact> _contacts;  // of the pairs in _previous after a step
     std::vector<Event> _events;
+    uint64_t _removals = 0;  // colliders removed so far
     // Reused message records, one per nesting level (a handler may cause more messages).
     std::vector<std::unique_ptr<Collision>> _scratch;
     int _depth = 0;
