@@ -1,48 +1,22 @@
 // The boot loads both records while leaving the logo part, repairs the progress record, and saves
 // the welcome-back record whenever the application goes to the background.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-
-#include "BootRun.h"
-#include "boot/Boot.h"
+#include "BootFixture.h"
 #include "data/save/SaveDataHolder.h"
-#include "framework/cipher/Aes.h"
-#include "framework/part/PartManager.h"
 #include "level/settings/GameConstant.h"
 #include "platform/app/Engine.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/World.h"
-#include "platform/io/Paths.h"
 
 namespace {
 
-class BootSavesTest : public ::testing::Test {
+class BootSavesTest : public BootFixture {
 protected:
-    void SetUp() override {
-        _dir = std::filesystem::temp_directory_path() / ("boot_saves_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(_dir);
-        hd::Paths::SetPersistentDataPath(_dir.string());
-        hd::Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
-        NUK::Aes::Unload();
-    }
-    void TearDown() override {
-        _run.reset();
-        hd::DateTime::SetFixedNowTicks(0);
-        GameConstant::SetSettings(nullptr);
-        std::filesystem::remove_all(_dir);
-    }
-    // A start of the game: a fresh engine, booted (the bot agreeing to the policy) until the main part runs.
     SaveDataHolder* Start() {
-        _run.reset();
-        _run = std::make_unique<BootRun>(true);
-        _run->UntilMain();
-        EXPECT_TRUE(BootRun::InMain());
+        StartWithBot();
         return SaveDataHolder::instance();
     }
-    std::unique_ptr<BootRun> _run;
-    std::filesystem::path _dir;
 };
 
 TEST_F(BootSavesTest, FirstStartRepairsTheRecordAndLaterStartsKeepProgress) {

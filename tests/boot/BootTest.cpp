@@ -1,25 +1,20 @@
 // The whole boot: the logo sequence, the policy consent (asked until agreed, then never again),
 // and the main part with the screens of the resource pack initialised.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include "BootRun.h"
+#include "BootFixture.h"
 #include "dialogs/Menu_Common.h"
 #include "dialogs/Menu_Error.h"
 #include "dialogs/Menu_Policy.h"
-#include "framework/cipher/Aes.h"
 #include "framework/fade/FadeManager.h"
 #include "framework/menu/MenuManager.h"
 #include "framework/menu/ResourcePack.h"
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
-#include "level/settings/GameConstant.h"
 #include "platform/app/EventLog.h"
-#include "platform/io/Paths.h"
 
 namespace {
 
@@ -31,23 +26,17 @@ void Watch(const nlohmann::ordered_json& line) {
                            (event == "menu" ? (line["open"].get<bool>() ? "+" : "-") : ""));
 }
 
-class BootTest : public ::testing::Test {
+class BootTest : public BootFixture {
 protected:
     void SetUp() override {
-        _dir = std::filesystem::temp_directory_path() / ("boot_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(_dir);
-        hd::Paths::SetPersistentDataPath(_dir.string());
-        hd::Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
-        NUK::Aes::Unload();
+        BootFixture::SetUp();
         g_events.clear();
         hd::EventLog::SetWatcher(&Watch);
     }
     void TearDown() override {
         hd::EventLog::SetWatcher(nullptr);
-        GameConstant::SetSettings(nullptr);
-        std::filesystem::remove_all(_dir);
+        BootFixture::TearDown();
     }
-    std::filesystem::path _dir;
 };
 
 TEST_F(BootTest, FirstStartShowsTheLogoAndWaitsForConsent) {

@@ -46,7 +46,7 @@ Routine AssetBundleLoader::Opening(std::shared_ptr<AssetBundleLoader> self) {
         self->_is_loaded = true;
         co_return;
     }
-    while (_current_load_file_count > _LOADABLE_COUNT_IN_TIME) co_yield nullptr;
+    while (_current_load_file_count > LOADABLE_COUNT_IN_TIME) co_yield nullptr;
     ++_current_load_file_count;
     auto job = AsyncJob<OpenResult>::Start([path] { return hd::AssetBundle::OpenFile(path); });
     co_yield job;

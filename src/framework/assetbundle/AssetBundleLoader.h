@@ -60,7 +60,7 @@ public:
     explicit AssetBundleLoader(std::string assetbundle_path) : _assetbundle_path(std::move(assetbundle_path)) {}
 
 private:
-    static constexpr int _LOADABLE_COUNT_IN_TIME = 5;
+    static constexpr int LOADABLE_COUNT_IN_TIME = 5;
 
     static Routine Opening(std::shared_ptr<AssetBundleLoader> self);
     static Routine LoadOne(std::shared_ptr<AssetBundleLoader> self, std::string file_name,

@@ -25,11 +25,11 @@ void SoundData::ParseName(std::string_view name, eAudioClipType& type, int& id) 
     if (first == std::string_view::npos) return;
     const std::string_view kind = name.substr(0, first);
     eAudioClipType parsed_type = eAudioClipType::Invalid;
-    if (kind == _BGM_PREFIX)
+    if (kind == BGM_PREFIX)
         parsed_type = eAudioClipType::BGM;
-    else if (kind == _VOICE_PREFIX)
+    else if (kind == VOICE_PREFIX)
         parsed_type = eAudioClipType::Voice;
-    else if (kind == _SE_PREFIX)
+    else if (kind == SE_PREFIX)
         parsed_type = eAudioClipType::SE;
     else
         return;

@@ -13,9 +13,9 @@ enum class eAudioClipType : int { Invalid = -1, BGM = 0, SE = 1, Voice = 2, Max 
 /// "SE_0003[A]" is sound effect 3).
 class SoundData {
 public:
-    static constexpr std::string_view _BGM_PREFIX = "BGM";
-    static constexpr std::string_view _SE_PREFIX = "SE";
-    static constexpr std::string_view _VOICE_PREFIX = "Voice";
+    static constexpr std::string_view BGM_PREFIX = "BGM";
+    static constexpr std::string_view SE_PREFIX = "SE";
+    static constexpr std::string_view VOICE_PREFIX = "Voice";
 
     SoundData(std::shared_ptr<const hd::AudioClip> clip, float volume = 1.0f);
 

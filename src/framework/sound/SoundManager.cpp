@@ -22,11 +22,11 @@ std::string_view WithoutTrailingSlash(std::string_view path) {
 void SoundManager::OnAwake() {
     hd::GameObject* host = gameObject();
     _sounds[static_cast<int>(eAudioClipType::BGM)] =
-        std::make_unique<SoundPlayer>(eAudioClipType::BGM, _BGM_AUDIOSOURCE_MAX, _BGM_VOLUME_OFFSET, host);
+        std::make_unique<SoundPlayer>(eAudioClipType::BGM, BGM_AUDIOSOURCE_MAX, BGM_VOLUME_OFFSET, host);
     _sounds[static_cast<int>(eAudioClipType::SE)] =
-        std::make_unique<SoundPlayer>(eAudioClipType::SE, _SE_AUDIOSOURCE_MAX, _SE_VOLUME_OFFSET, host);
+        std::make_unique<SoundPlayer>(eAudioClipType::SE, SE_AUDIOSOURCE_MAX, SE_VOLUME_OFFSET, host);
     _sounds[static_cast<int>(eAudioClipType::Voice)] = std::make_unique<SoundPlayer>(
-        eAudioClipType::Voice, _VOICE_AUDIOSOURCE_MAX, _VOICE_VOLUME_OFFSET, host);
+        eAudioClipType::Voice, VOICE_AUDIOSOURCE_MAX, VOICE_VOLUME_OFFSET, host);
     Co::Run(Initialize(), Co::eType::Update, host);
 }
 
@@ -159,7 +159,7 @@ Routine SoundManager::PlayBGMRoutine(int sound_id, float fade_time, bool is_repl
     if (!bgm.Find(sound_id)) {
         ++_loading_bgm_count;
         std::shared_ptr<const hd::AudioClip> clip;
-        auto loader = AssetBundleLoader::Create(std::string(WithoutTrailingSlash(_BGM_DIR_PATH)));
+        auto loader = AssetBundleLoader::Create(std::string(WithoutTrailingSlash(BGM_DIR_PATH)));
         co_yield loader;
         co_yield loader->LoadAssetRoutine<hd::AudioClip>(fmt::format("BGM_{:04}", sound_id),
                                                          [&clip](auto loaded) { clip = std::move(loaded); });
@@ -195,7 +195,7 @@ void SoundManager::SetVolume(eAudioClipType type, float volume) {
 
 void SoundManager::SetVolumeDefaultBGM() {
     const bool is_off = _is_bgm_off && _is_bgm_off();
-    SetVolume(eAudioClipType::BGM, is_off ? 0.0f : _BGM_VOLUME_DEFAULT);
+    SetVolume(eAudioClipType::BGM, is_off ? 0.0f : BGM_VOLUME_DEFAULT);
 }
 
 void SoundManager::PauseBGM(bool is_paused) {

@@ -22,14 +22,14 @@ public:
     using eAudioClipType = NUK::eAudioClipType;
     using SoundList = std::vector<std::shared_ptr<SoundData>>;
 
-    static constexpr int _BGM_AUDIOSOURCE_MAX = 2;
-    static constexpr int _SE_AUDIOSOURCE_MAX = 5;
-    static constexpr int _VOICE_AUDIOSOURCE_MAX = 3;
-    static constexpr float _BGM_VOLUME_OFFSET = 1.0f;
-    static constexpr float _SE_VOLUME_OFFSET = 1.0f;
-    static constexpr float _VOICE_VOLUME_OFFSET = 1.0f;
-    static constexpr float _BGM_VOLUME_DEFAULT = 1.0f;
-    static constexpr std::string_view _BGM_DIR_PATH = "AssetBundles/InApp/Sound/";
+    static constexpr int BGM_AUDIOSOURCE_MAX = 2;
+    static constexpr int SE_AUDIOSOURCE_MAX = 5;
+    static constexpr int VOICE_AUDIOSOURCE_MAX = 3;
+    static constexpr float BGM_VOLUME_OFFSET = 1.0f;
+    static constexpr float SE_VOLUME_OFFSET = 1.0f;
+    static constexpr float VOICE_VOLUME_OFFSET = 1.0f;
+    static constexpr float BGM_VOLUME_DEFAULT = 1.0f;
+    static constexpr std::string_view BGM_DIR_PATH = "AssetBundles/InApp/Sound/";
     /// The sound bundle the boot loads.
     static constexpr std::string_view kSoundBundlePath = "AssetBundles/InApp/Sound";
 

@@ -12,7 +12,7 @@ constexpr float kMaxFadeTime = 10.0f;
 
 SoundPlayer::SoundPlayer(eAudioClipType type, int channel_count, float offset_volume, hd::GameObject* host)
     : _type(type),
-      _OFFSET_VOLUIME(offset_volume),
+      OFFSET_VOLUIME(offset_volume),
       _sounds(channel_count),
       _start_frames(channel_count, 0),
       _start_orders(channel_count, 0),
@@ -41,7 +41,7 @@ void SoundPlayer::setFadeTime(float seconds) {
 }
 
 float SoundPlayer::FullVolume(const SoundData& sound) const {
-    return _master_volume * _OFFSET_VOLUIME * sound.volume;
+    return _master_volume * OFFSET_VOLUIME * sound.volume;
 }
 
 void SoundPlayer::Play(const std::shared_ptr<SoundData>& sound, bool is_loop, bool is_single, float delay,

@@ -63,7 +63,7 @@ private:
     void StopChannel(int index);
 
     eAudioClipType _type;
-    float _OFFSET_VOLUIME;
+    float OFFSET_VOLUIME;
     float _fade_time = 1.0f;
     float _master_volume = 1.0f;
     std::vector<hd::Ref<hd::AudioSource>> _sources;

@@ -145,7 +145,7 @@ TEST_F(SoundManagerTest, MusicSwitchedOffKeepsTracksPlayingSilently) {
     EXPECT_FLOAT_EQ(bgm().channel(BgmChannel(6))->volume(), 0.0f);
     music_off = false;
     sound->SetVolumeDefaultBGM();
-    EXPECT_FLOAT_EQ(sound->GetVolume(eAudioClipType::BGM), NUK::SoundManager::_BGM_VOLUME_DEFAULT);
+    EXPECT_FLOAT_EQ(sound->GetVolume(eAudioClipType::BGM), NUK::SoundManager::BGM_VOLUME_DEFAULT);
     EXPECT_FLOAT_EQ(bgm().channel(BgmChannel(6))->volume(), 1.0f);
 }
 

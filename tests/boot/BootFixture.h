@@ -1,0 +1,45 @@
+#pragma once
+// Whole starts of the game in a test: each test gets its own empty data folder, the shipped
+// assets, and a cipher and settings record read afresh.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "BootRun.h"
+#include "framework/cipher/Aes.h"
+#include "level/settings/GameConstant.h"
+#include "platform/core/DateTime.h"
+#include "platform/io/Paths.h"
+
+class BootFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        _dir = std::filesystem::temp_directory_path() /
+               (std::string("boot_") + info->test_suite_name() + "_" + info->name() + "_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(_dir);
+        hd::Paths::SetPersistentDataPath(_dir.string());
+        hd::Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
+        NUK::Aes::Unload();
+    }
+    void TearDown() override {
+        _run.reset();
+        hd::DateTime::SetFixedNowTicks(0);
+        GameConstant::SetSettings(nullptr);
+        std::filesystem::remove_all(_dir);
+    }
+    /// A new start of the game, booted (the bot agreeing to the policy) until the main part runs.
+    BootRun& StartWithBot() {
+        _run.reset();
+        _run = std::make_unique<BootRun>(true);
+        _run->UntilMain();
+        EXPECT_TRUE(BootRun::InMain());
+        return *_run;
+    }
+
+    std::unique_ptr<BootRun> _run;
+    std::filesystem::path _dir;
+};
