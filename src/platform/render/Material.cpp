@@ -9,9 +9,9 @@ Material::Material(std::shared_ptr<Shader> shader, std::string name)
 
 Material::Material(const Material& other)
     : Object(other.name() + " (Instance)"),
+      ShaderValues(other),
       enableInstancing(other.enableInstancing),
       _shader(other._shader),
-      _values(other._values),
       _render_queue(other._render_queue) {}
 
 int Material::renderQueue() const {
