@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Screenshot.h"
+#include "WindowRun.h"
 #include "boot/Boot.h"
 #include "data/save/SaveDataHolder.h"
 #include "dialogs/Menu_Policy.h"
@@ -120,19 +121,11 @@ TEST(PolicyDialogTest, ShowsTheDialogReadablyAndClosesItOnOk) {
     Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
     NUK::Aes::Unload();
 
-    std::string why;
-    auto backend = AppBackend::CreateWindow({540, 960, false}, &why);
-    ASSERT_TRUE(backend) << "no window: " << why;
-    AppOptions options;
-    options.frames = 20000;  // a safety net: the observer ends the run
-    {
-        Application app(options, std::move(backend));
-        ASSERT_EQ(app.Run([] {
-            Boot::BuildFirstScene();
-            GameObject::Create("PolicyObserver")->AddComponent<PolicyObserver>();
-        }),
-                  0);
-    }
+    // 20,000 frames are a safety net: the observer ends the run.
+    ASSERT_TRUE(RunInWindow(20000, [] {
+        Boot::BuildFirstScene();
+        GameObject::Create("PolicyObserver")->AddComponent<PolicyObserver>();
+    }));
     std::filesystem::remove_all(data);
     ASSERT_TRUE(g.shot_settled) << "the policy dialog never settled (" << g.frames << " frames)";
     ASSERT_TRUE(g.closed) << "the tap on OK did not close the dialog (" << g.frames << " frames)";

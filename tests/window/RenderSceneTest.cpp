@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Screenshot.h"
+#include "WindowRun.h"
 #include "platform/app/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Half.h"
@@ -224,17 +225,7 @@ void BuildScene() {
 
 TEST(RenderSceneTest, DrawsTheSceneAndSavesIt) {
     const std::string png = FreshArtifactPath("render_scene.png");
-    std::string why;
-    auto backend = AppBackend::CreateWindow({540, 960, false}, &why);
-    ASSERT_TRUE(backend) << "no window: " << why;
-
-    AppOptions options;
-    options.frames = 8;
-    options.screenshot_path = png;
-    {
-        Application app(options, std::move(backend));
-        ASSERT_EQ(app.Run(BuildScene), 0);
-    }
+    ASSERT_TRUE(RunInWindow(8, BuildScene, png));
 
     Screenshot img;
     ASSERT_TRUE(img.Load(png)) << png;

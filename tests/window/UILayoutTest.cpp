@@ -14,6 +14,7 @@
 #include "framework/tween/TweenLayoutTypes.h"
 #include "framework/tween/TweenUtility.h"
 #include "Screenshot.h"
+#include "WindowRun.h"
 #include "platform/app/Application.h"
 #include "platform/content/LayoutLoader.h"
 #include "platform/core/GameObject.h"
@@ -83,16 +84,7 @@ TEST(UILayoutTest, DrawsTheLayoutAndPlaysItsTweens) {
     const std::string png = FreshArtifactPath("ui_layout.png");
 
     NUK::RegisterTweenLayoutTypes();
-    std::string why;
-    auto backend = AppBackend::CreateWindow({540, 960, false}, &why);
-    ASSERT_TRUE(backend) << "no window: " << why;
-    AppOptions options;
-    options.frames = 40;
-    options.screenshot_path = png;
-    {
-        Application app(options, std::move(backend));
-        ASSERT_EQ(app.Run(BuildScene), 0);
-    }
+    ASSERT_TRUE(RunInWindow(40, BuildScene, png));
     Screenshot img;
     ASSERT_TRUE(img.Load(png)) << png;
     ASSERT_EQ(img.width(), 540);
@@ -135,7 +127,9 @@ TEST(UILayoutTest, DrawsTheLayoutAndPlaysItsTweens) {
     for (int i = 0; i < 3; ++i) {
         const ScreenRect item = g_rects["Scroll/Content/Item" + std::to_string(i)];
         EXPECT_TRUE(Near(img.At(item.cx(), item.cy()), want[i].r, want[i].g, want[i].b)) << "item " << i;
-        if (i > 0) EXPECT_NEAR(item.x0 - g_rects["Scroll/Content/Item" + std::to_string(i - 1)].x1, 10.0f, 0.5f);
+        if (i > 0) {
+            EXPECT_NEAR(item.x0 - g_rects["Scroll/Content/Item" + std::to_string(i - 1)].x1, 10.0f, 0.5f);
+        }
     }
 
     // The fourth item runs past the viewport's right edge and is cut there.

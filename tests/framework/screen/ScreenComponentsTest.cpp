@@ -73,8 +73,12 @@ TEST_F(ScreenComponentsTest, CameraScalerKeepsTheTargetWidthVisible) {
         auto* scaler = cam->gameObject()->AddComponent<CameraScaler>();
         Frame();
         EXPECT_FALSE(scaler->enabled());
-        if (c.expected_size >= 0) EXPECT_NEAR(cam->orthographicSize, c.expected_size, 1e-4f) << c.w;
-        if (c.expected_fov >= 0) EXPECT_NEAR(cam->fieldOfView, c.expected_fov, 1e-3f) << c.w;
+        if (c.expected_size >= 0) {
+            EXPECT_NEAR(cam->orthographicSize, c.expected_size, 1e-4f) << c.w;
+        }
+        if (c.expected_fov >= 0) {
+            EXPECT_NEAR(cam->fieldOfView, c.expected_fov, 1e-3f) << c.w;
+        }
         hd::Destroy(cam->gameObject());
     }
     hd::Screen::SetSize(1440, 1080);

@@ -60,7 +60,9 @@ TEST_F(TweenTest, PlayOnceEndsExactlyAtToAndFinishesOnce) {
     while (t->enabled() && frames < 100) {
         Frame();
         ++frames;
-        if (t->enabled()) EXPECT_LE(t->currentTime(), 0.5f);
+        if (t->enabled()) {
+            EXPECT_LE(t->currentTime(), 0.5f);
+        }
     }
     // The 30 fps clock passes 0.5 s in the 16th frame (16/30 > 0.5 > 15/30).
     EXPECT_EQ(frames, 16);

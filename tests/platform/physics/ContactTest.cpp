@@ -102,7 +102,9 @@ TEST_F(ContactTest, EnterStayExitComeInOrderAfterFixedUpdate) {
     for (const ContactPoint& c : floor_spy->First(K::Enter)->contacts) ExpectNear(c.normal, Vector3::down(), 0.01f);
     // Each message follows the FixedUpdate of its step: never two messages of one pair in a row.
     for (size_t i = 1; i < body_spy->log.size(); ++i)
-        if (body_spy->log[i].kind != K::FixedUpdate) EXPECT_EQ(body_spy->log[i - 1].kind, K::FixedUpdate) << i;
+        if (body_spy->log[i].kind != K::FixedUpdate) {
+            EXPECT_EQ(body_spy->log[i - 1].kind, K::FixedUpdate) << i;
+        }
 }
 
 TEST_F(ContactTest, TriggerReportsEnterAndExitToBothSides) {
