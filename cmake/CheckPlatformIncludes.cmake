@@ -6,6 +6,10 @@
 #
 # Scanned: src/ outside src/platform, and the tests of the layers above it. The engine's own tests,
 # the shared test support (screenshots are PNG files) and the window tests may use them.
+if(CMAKE_SCRIPT_MODE_FILE)
+  cmake_minimum_required(VERSION 3.25)
+endif()
+
 if(NOT ROOT)
   message(FATAL_ERROR "usage: cmake -DROOT=<source dir> -P CheckPlatformIncludes.cmake")
 endif()
