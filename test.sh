@@ -2,13 +2,15 @@
 # Installs what is missing, builds and runs every test: unit tests, then the headless smoke runs.
 #   ./test.sh            debug build
 #   ./test.sh --asan     the same under the address and undefined-behaviour sanitizers
+#   ./test.sh --tsan     the same under the thread sanitizer
 set -euo pipefail
 cd "$(dirname "$0")"
 preset=debug
 case "${1:-}" in
     "") ;;
     --asan) preset=asan ;;
-    *) echo "usage: $0 [--asan]" >&2; exit 2 ;;
+    --tsan) preset=tsan ;;
+    *) echo "usage: $0 [--asan | --tsan]" >&2; exit 2 ;;
 esac
 ./scripts/install-deps.sh
 cmake --preset "$preset" >/dev/null
