@@ -9,6 +9,8 @@ Component::Component(const Component& other) : Object(other), _enabled(other._en
 
 Component::~Component() {
     if (_world_index >= 0) World::current().Unregister(this);
+    // A stale Ref to a component then names the object it was on.
+    if (_game_object && name().empty()) Object::setName(_game_object->name());
 }
 
 Transform* Component::transform() const { return _game_object ? _game_object->transform() : nullptr; }

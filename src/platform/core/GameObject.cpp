@@ -3,6 +3,7 @@
 #include "platform/core/Assert.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/Log.h"
+#include "platform/core/MainThread.h"
 #include "platform/core/World.h"
 
 namespace hd {
@@ -80,6 +81,7 @@ GameObject* GameObject::Find(std::string_view name_or_path) { return FindInScene
 GameObject* GameObject::FindIncludingInactive(std::string_view name) { return FindInScenes(name, true); }
 
 void GameObject::SetActive(bool value) {
+    HD_ASSERT_MAIN_THREAD();
     if (_active_self == value) return;
     _active_self = value;
     Transform* parent = _transform->parent();

@@ -14,7 +14,7 @@ class Scene;
 
 /// A named node of the scene tree with a layer, an own active flag, a Transform and components.
 /// Objects in a scene get the component lifecycle; objects outside any scene are templates
-/// (prefabs) that only serve Instantiate.
+/// (prefabs) that only serve Instantiate. Main-thread only, like every scene type.
 class GameObject final : public Object {
 public:
     /// A new active object at the root of the active scene, or under `parent` (local placement zero).

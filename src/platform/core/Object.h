@@ -7,7 +7,7 @@ namespace hd {
 class Object;
 
 /// Process-wide table of live objects, the target of every Ref. A slot's generation changes when
-/// its object dies, so stale handles resolve to nothing.
+/// its object dies, so stale handles resolve to nothing. Main-thread only (see MainThread.h).
 class ObjectRegistry {
 public:
     struct Handle {
@@ -15,8 +15,11 @@ public:
         uint32_t generation = 0;  // 0 is never live
     };
     static Handle Register(Object* obj);
-    static void Unregister(Handle h);
+    /// Frees the slot; the dead object's name is kept for DeadHandleFailed.
+    static void Unregister(Handle h, std::string name);
     static Object* Resolve(Handle h);
+    /// Fails an assertion naming the object a dead or empty handle pointed to.
+    [[noreturn]] static void DeadHandleFailed(Handle h);
     /// Number of live objects (scene objects, components and assets).
     static size_t liveCount();
 };

@@ -6,7 +6,7 @@
 namespace hd {
 
 /// A weak, generation-checked handle to an Object. It tests false once the object is gone, so it
-/// is safe to keep across frames (raw pointers to scene objects are not).
+/// is safe to keep across frames (raw pointers to scene objects are not). Main-thread only.
 template <class T>
 class Ref {
 public:
@@ -18,8 +18,9 @@ public:
 
     /// The object, or nullptr if it has been destroyed (or the handle is empty).
     T* get() const { return static_cast<T*>(ObjectRegistry::Resolve(_handle)); }
-    T* operator->() const { return get(); }
-    T& operator*() const { return *get(); }
+    /// The live object; using a dead or empty handle is a programmer error that names the object.
+    T* operator->() const { return live(); }
+    T& operator*() const { return *live(); }
     explicit operator bool() const { return get() != nullptr; }
     /// Two handles are equal when they name the same object identity.
     bool operator==(const Ref& o) const {
@@ -30,6 +31,11 @@ public:
     ObjectRegistry::Handle handle() const { return _handle; }
 
 private:
+    T* live() const {
+        T* obj = get();
+        if (!obj) ObjectRegistry::DeadHandleFailed(_handle);
+        return obj;
+    }
     ObjectRegistry::Handle _handle;
 };
 

@@ -7,7 +7,7 @@ namespace hd {
 
 class GameObject;
 
-/// A named set of root objects. Scenes are created and unloaded through the World.
+/// A named set of root objects. Scenes are created and unloaded through the World (main thread).
 class Scene {
 public:
     explicit Scene(std::string name);

@@ -4,6 +4,7 @@
 
 #include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/MainThread.h"
 #include "platform/core/Scene.h"
 
 namespace hd {
@@ -60,6 +61,7 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
+    HD_ASSERT_MAIN_THREAD();
     std::vector<std::unique_ptr<GameObject>>* list = nullptr;
     if (_parent) {
         list = &_parent->_children;
@@ -95,6 +97,7 @@ void Transform::DetachChild(GameObject* child, std::unique_ptr<GameObject>& out)
 }
 
 void Transform::SetParent(Transform* parent, bool world_position_stays) {
+    HD_ASSERT_MAIN_THREAD();
     if (parent == _parent) return;
     GameObject* go = gameObject();
     HD_ASSERT(!parent || !parent->IsChildOf(this));
@@ -138,16 +141,19 @@ void Transform::SetParent(Transform* parent, bool world_position_stays) {
 }
 
 void Transform::setLocalPosition(Vector3 p) {
+    HD_ASSERT_MAIN_THREAD();
     _local_position = p;
     _version = ++g_version_counter;
 }
 
 void Transform::setLocalRotation(Quaternion q) {
+    HD_ASSERT_MAIN_THREAD();
     _local_rotation = q;
     _version = ++g_version_counter;
 }
 
 void Transform::setLocalScale(Vector3 s) {
+    HD_ASSERT_MAIN_THREAD();
     _local_scale = s;
     _version = ++g_version_counter;
 }

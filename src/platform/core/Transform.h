@@ -11,6 +11,8 @@ namespace hd {
 enum class eSpace { World, Self };
 
 /// Placement of a GameObject and its place in the hierarchy. A transform owns its children.
+/// Main-thread only: jobs get positions copied into their buffers and the main thread writes
+/// their results back (the setters assert this in debug builds).
 class Transform : public Component {
 public:
     Transform() = default;

@@ -4,6 +4,7 @@
 
 #include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/MainThread.h"
 
 namespace hd {
 namespace {
@@ -81,6 +82,7 @@ void World::UnloadScene(Scene* scene) {
 }
 
 void World::Register(Component* c) {
+    HD_ASSERT_MAIN_THREAD();
     // Transforms have no per-frame work: keep them out of the update list.
     if (dynamic_cast<Transform*>(c)) return;
     HD_ASSERT(c->_world_index < 0);
@@ -90,6 +92,7 @@ void World::Register(Component* c) {
 }
 
 void World::Unregister(Component* c) {
+    HD_ASSERT_MAIN_THREAD();
     if (c->_world_index < 0) return;
     _components[c->_world_index] = nullptr;
     c->_world_index = -1;

@@ -17,6 +17,7 @@ class GameObject;
 
 /// Everything that lives: the loaded scenes, the components in creation order and the queue of
 /// pending destructions. One world exists at a time (the application's, or a test fixture's).
+/// Main-thread only: scene changes, Instantiate and Destroy never run inside a job.
 class World {
 public:
     using SceneBuilder = std::function<void(Scene&)>;
