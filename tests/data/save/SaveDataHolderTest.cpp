@@ -24,7 +24,8 @@ long FullDiskWrite(int, const void*, std::size_t) {
     return -1;
 }
 const hd::Files::SystemCalls kFullDisk{&FullDiskWrite, hd::Files::RealSystemCalls().fsync,
-                                       hd::Files::RealSystemCalls().rename};
+                                       hd::Files::RealSystemCalls().rename, hd::Files::RealSystemCalls().link,
+                                       hd::Files::RealSystemCalls().unlink};
 
 class SaveDataHolderTest : public SaveFixture {
 protected:

@@ -31,7 +31,8 @@ int MaybeFailingRename(const char* from, const char* to) {
     }
     return hd::Files::RealSystemCalls().rename(from, to);
 }
-const hd::Files::SystemCalls kCut{&CutWrite, hd::Files::RealSystemCalls().fsync, &MaybeFailingRename};
+const hd::Files::SystemCalls kCut{&CutWrite, hd::Files::RealSystemCalls().fsync, &MaybeFailingRename,
+                                  hd::Files::RealSystemCalls().link, hd::Files::RealSystemCalls().unlink};
 
 class SaveInterruptionTest : public SaveFixture {
 protected:
