@@ -204,7 +204,18 @@ NUK::Routine SaveDataBase::FileDelete(std::string path) {
         co_return;
     }
     Begin();
-    auto removed = hd::Files::Remove(GetFilePath(path));
+    // The backup goes too, or the next load would restore the record from it; it goes first, so
+    // that a deletion cut short leaves the record whole.
+    const std::string file = GetFilePath(path);
+    const std::string backup = file + std::string(kBackupSuffix);
+    if (hd::Files::Entry(backup) == hd::Files::eEntry::File) {
+        if (auto removed = hd::Files::Remove(backup); !removed) {
+            hd::Log::Error(kTag, "{}", removed.error());
+            End(eResult::Failed);
+            co_return;
+        }
+    }
+    auto removed = hd::Files::Remove(file);
     if (!removed) hd::Log::Error(kTag, "{}", removed.error());
     End(removed ? eResult::Success : eResult::Failed);
 }

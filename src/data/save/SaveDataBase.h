@@ -63,7 +63,7 @@ public:
     /// Writes this record to the file of `path`. The record must live until the routine's first
     /// step, in which it completes.
     NUK::Routine Save(std::string path) const;
-    /// Deletes the file of `path` (not its backup).
+    /// Deletes the file of `path` and its backup.
     static NUK::Routine FileDelete(std::string path);
     /// Finishes as soon as no file operation is in progress (tested at once).
     static NUK::Routine WaitSaving();
@@ -124,6 +124,8 @@ hd::Result<bool> SaveDataBase::FromBytes(hd::ByteSpan bytes, T& data, bool is_ov
 template <class T>
 hd::Result<T> SaveDataBase::ReadRecordFile(const std::string& file) {
     T record;
+    // Reading a pipe or a device could block or never end.
+    if (hd::Files::Entry(file) == hd::Files::eEntry::Other) return hd::Result<T>::Fail("not a regular file");
     auto bytes = hd::Files::ReadAll(file, kMaxFileBytes);
     if (!bytes) return hd::Result<T>::Fail(bytes.error());
     if (std::string why = DecodeFileBytes(bytes.value(), record); !why.empty())

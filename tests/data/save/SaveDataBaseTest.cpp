@@ -1,5 +1,7 @@
 #include "data/save/SaveDataBase.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "SaveFixture.h"
@@ -172,15 +174,20 @@ TEST_F(SaveDataBaseTest, ResultCodesOfTheFileOperations) {
     RunToEnd(SaveDataBase::FileDelete("welcome"));
     EXPECT_TRUE(SaveDataBase::isSuccess());
     EXPECT_FALSE(SaveDataBase::FileExists("welcome"));
+    EXPECT_FALSE(std::filesystem::exists(SaveDataBase::GetBackupPath("welcome")));  // nothing to restore it from
     EXPECT_FALSE(SaveDataBase::isOnSave());
 
-    // A folder in the file's place is no file that is missing, but one that cannot be read.
+    // A folder or a pipe in the file's place is no missing file, but one that cannot be read.
     std::filesystem::create_directories(SaveDataBase::GetFilePath("welcome"));
     called = false;
     RunToEnd(
         SaveDataBase::Load<WelcomeBackSaveData>("welcome", [&](WelcomeBackSaveData&&) { called = true; }));
     EXPECT_EQ(SaveDataBase::result(), eResult::Failed);
     EXPECT_TRUE(called);
+    std::filesystem::remove_all(SaveDataBase::GetFilePath("welcome"));
+    ASSERT_EQ(::mkfifo(SaveDataBase::GetFilePath("welcome").c_str(), 0600), 0);
+    WelcomeBackSaveData from_pipe;
+    EXPECT_EQ(SaveDataBase::LoadNow("welcome", from_pipe), eResult::Failed);  // and does not hang
 }
 
 TEST_F(SaveDataBaseTest, ASaveLeavesFileAndBackupCurrentAndKeepsUnreadableOnesAside) {
