@@ -18,8 +18,9 @@ class BootFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _dir = std::filesystem::temp_directory_path() /
-               (std::string("boot_") + info->test_suite_name() + "_" + info->name() + "_" + std::to_string(::getpid()));
+        _dir =
+            std::filesystem::temp_directory_path() / (std::string("boot_") + info->test_suite_name() + "_" +
+                                                      info->name() + "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(_dir);
         hd::Paths::SetPersistentDataPath(_dir.string());
         hd::Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);

@@ -18,7 +18,8 @@ constexpr std::string_view kBrokenTag = "broken";
 // Editors add a byte-order mark and a final newline; neither belongs to the Base64 text.
 hd::ByteSpan WithoutEditorMarks(hd::ByteSpan bytes) {
     constexpr std::uint8_t kBom[] = {0xEF, 0xBB, 0xBF};
-    if (bytes.size() >= 3 && std::equal(std::begin(kBom), std::end(kBom), bytes.begin())) bytes = bytes.subspan(3);
+    if (bytes.size() >= 3 && std::equal(std::begin(kBom), std::end(kBom), bytes.begin()))
+        bytes = bytes.subspan(3);
     auto is_space = [](std::uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     while (!bytes.empty() && is_space(bytes.back())) bytes = bytes.first(bytes.size() - 1);
     return bytes;
@@ -27,9 +28,15 @@ hd::ByteSpan WithoutEditorMarks(hd::ByteSpan bytes) {
 
 namespace save_json {
 
-std::string FromJson(const Json& j, bool& out) { return hd::json_value::Read(j, out); }
-std::string FromJson(const Json& j, int& out) { return hd::json_value::Read(j, out); }
-std::string FromJson(const Json& j, std::int64_t& out) { return hd::json_value::Read(j, out); }
+std::string FromJson(const Json& j, bool& out) {
+    return hd::json_value::Read(j, out);
+}
+std::string FromJson(const Json& j, int& out) {
+    return hd::json_value::Read(j, out);
+}
+std::string FromJson(const Json& j, std::int64_t& out) {
+    return hd::json_value::Read(j, out);
+}
 
 // Unlike the shared reader, a stored null is an absent (empty) string.
 std::string FromJson(const Json& j, std::string& out) {
@@ -167,8 +174,8 @@ bool SaveDataBase::PutFile(const std::string& target, const hd::Bytes& bytes, st
             if (!SetAside(target, path, which, "not a regular file")) return false;
             break;
     }
-    auto written =
-        hd::Files::WriteAtomic(target, bytes, [this](hd::ByteSpan on_disk) { return CheckFileBytes(on_disk); });
+    auto written = hd::Files::WriteAtomic(target, bytes,
+                                          [this](hd::ByteSpan on_disk) { return CheckFileBytes(on_disk); });
     if (!written) {
         hd::Log::Error(kTag, "cannot save '{}' ({}): {}", path, which, written.error());
         return false;
@@ -180,10 +187,12 @@ bool SaveDataBase::SetAside(const std::string& target, std::string_view path, st
                             const std::string& problem) {
     // A file stays in place until its replacement is renamed over it, so the name never goes
     // missing; a folder or the like has to move first.
-    auto aside = hd::Files::Entry(target) == hd::Files::eEntry::File ? hd::Files::KeepAside(target, kBrokenTag)
-                                                                     : hd::Files::MoveAside(target, kBrokenTag);
+    auto aside = hd::Files::Entry(target) == hd::Files::eEntry::File
+                     ? hd::Files::KeepAside(target, kBrokenTag)
+                     : hd::Files::MoveAside(target, kBrokenTag);
     const std::string kept = aside ? std::filesystem::path(aside.value()).filename().string() : std::string();
-    hd::EventLog::Emit("save_broken", {{"name", path}, {"file", which}, {"problem", problem}, {"kept_as", kept}});
+    hd::EventLog::Emit("save_broken",
+                       {{"name", path}, {"file", which}, {"problem", problem}, {"kept_as", kept}});
     if (!aside) {
         hd::Log::Error(kTag, "'{}' ({}) is unreadable ({}) and cannot be set aside, so it stays: {}", path,
                        which, problem, aside.error());

@@ -116,7 +116,8 @@ hd::Result<bool> SaveDataBase::FromBytes(hd::ByteSpan bytes, T& data, bool is_ov
     if (is_override) parsed = data;
     auto doc = hd::json_value::Parse(hd::ToText(bytes), kMaxJsonDepth);
     if (!doc) return hd::Result<bool>::Fail("not valid JSON: " + doc.error());
-    if (std::string error = parsed.ReadJson(doc.value()); !error.empty()) return hd::Result<bool>::Fail(error);
+    if (std::string error = parsed.ReadJson(doc.value()); !error.empty())
+        return hd::Result<bool>::Fail(error);
     data = std::move(parsed);
     return hd::Result<bool>::Ok(true);
 }

@@ -184,7 +184,8 @@ Result<std::string> Files::MoveAside(const std::string& path, std::string_view t
         }
         if (errno == EEXIST) continue;
         // Folders, and file systems without hard links: take the unused name with rename.
-        if (g_calls->rename(path.c_str(), aside.c_str()) == 0) return Result<std::string>::Ok(std::move(aside));
+        if (g_calls->rename(path.c_str(), aside.c_str()) == 0)
+            return Result<std::string>::Ok(std::move(aside));
         return Result<std::string>::Fail(Errno("cannot move aside", path));
     }
     return Result<std::string>::Fail(fmt::format("no free name to move '{}' aside", path));

@@ -174,7 +174,8 @@ TEST_F(SaveDataBaseTest, ResultCodesOfTheFileOperations) {
     RunToEnd(SaveDataBase::FileDelete("welcome"));
     EXPECT_TRUE(SaveDataBase::isSuccess());
     EXPECT_FALSE(SaveDataBase::FileExists("welcome"));
-    EXPECT_FALSE(std::filesystem::exists(SaveDataBase::GetBackupPath("welcome")));  // nothing to restore it from
+    EXPECT_FALSE(
+        std::filesystem::exists(SaveDataBase::GetBackupPath("welcome")));  // nothing to restore it from
     EXPECT_FALSE(SaveDataBase::isOnSave());
 
     // A folder or a pipe in the file's place is no missing file, but one that cannot be read.
@@ -218,18 +219,21 @@ TEST_F(SaveDataBaseTest, AnEditorsByteOrderMarkOrFinalNewlineDoesNotBreakAFile) 
     const std::string file = SaveDataBase::GetFilePath("welcome");
     const std::string saved = ReadText(file);
     ASSERT_EQ(saved.find_first_of(" \t\r\n"), std::string::npos);  // written without them
-    for (const std::string& edited :
-         {saved + "\n", saved + "\r\n", saved + " \t\n\n", "\xEF\xBB\xBF" + saved, "\xEF\xBB\xBF" + saved + "\r\n"}) {
+    for (const std::string& edited : {saved + "\n", saved + "\r\n", saved + " \t\n\n", "\xEF\xBB\xBF" + saved,
+                                      "\xEF\xBB\xBF" + saved + "\r\n"}) {
         WriteText(file, edited);
         WelcomeBackSaveData loaded;
-        EXPECT_EQ(SaveDataBase::LoadNow("welcome", loaded), eResult::Success) << ::testing::PrintToString(edited);
+        EXPECT_EQ(SaveDataBase::LoadNow("welcome", loaded), eResult::Success)
+            << ::testing::PrintToString(edited);
         EXPECT_EQ(loaded.in_stage, 9);
     }
     // Marks anywhere else are still damage.
-    for (const std::string& damaged : {"\n" + saved, saved.substr(0, 8) + "\n" + saved.substr(8), "\xEF\xBB" + saved}) {
+    for (const std::string& damaged :
+         {"\n" + saved, saved.substr(0, 8) + "\n" + saved.substr(8), "\xEF\xBB" + saved}) {
         WriteText(file, damaged);
         WelcomeBackSaveData loaded;
-        EXPECT_EQ(SaveDataBase::LoadNow("welcome", loaded), eResult::Failed) << ::testing::PrintToString(damaged);
+        EXPECT_EQ(SaveDataBase::LoadNow("welcome", loaded), eResult::Failed)
+            << ::testing::PrintToString(damaged);
     }
     ASSERT_EQ(record.SaveNow("welcome"), eResult::Success);
     EXPECT_EQ(ReadText(file), saved);

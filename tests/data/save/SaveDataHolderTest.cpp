@@ -13,11 +13,13 @@ std::vector<std::string> g_events;
 void Watch(const nlohmann::ordered_json& line) {
     const std::string event = line["event"].get<std::string>();
     if (event == "load" || event == "save") {
-        g_events.push_back(event + " " + line["name"].get<std::string>() + " " + line["result"].get<std::string>());
+        g_events.push_back(event + " " + line["name"].get<std::string>() + " " +
+                           line["result"].get<std::string>());
     } else if (event == "save_broken") {
         // The file it is kept as is its own name with ".broken-<n>".
         const std::string kept = line["kept_as"].get<std::string>();
-        g_events.push_back("broken " + line["name"].get<std::string>() + " " + line["file"].get<std::string>() +
+        g_events.push_back("broken " + line["name"].get<std::string>() + " " +
+                           line["file"].get<std::string>() +
                            (kept.empty() ? " left" : " " + kept.substr(kept.rfind('.') + 1)));
     }
 }
@@ -41,8 +43,9 @@ int ReadOnlyRenameOrLink(const char*, const char*) {
     errno = EROFS;
     return -1;
 }
-const hd::Files::SystemCalls kReadOnly{&ReadOnlyWrite, hd::Files::RealSystemCalls().fsync, &ReadOnlyRenameOrLink,
-                                       &ReadOnlyRenameOrLink, hd::Files::RealSystemCalls().unlink};
+const hd::Files::SystemCalls kReadOnly{&ReadOnlyWrite, hd::Files::RealSystemCalls().fsync,
+                                       &ReadOnlyRenameOrLink, &ReadOnlyRenameOrLink,
+                                       hd::Files::RealSystemCalls().unlink};
 
 // Only the renames onto one file fail.
 std::string g_unwritable;
@@ -53,9 +56,9 @@ int RenameExceptOnto(const char* from, const char* to) {
     }
     return hd::Files::RealSystemCalls().rename(from, to);
 }
-const hd::Files::SystemCalls kOneUnwritable{hd::Files::RealSystemCalls().write, hd::Files::RealSystemCalls().fsync,
-                                            &RenameExceptOnto, hd::Files::RealSystemCalls().link,
-                                            hd::Files::RealSystemCalls().unlink};
+const hd::Files::SystemCalls kOneUnwritable{
+    hd::Files::RealSystemCalls().write, hd::Files::RealSystemCalls().fsync, &RenameExceptOnto,
+    hd::Files::RealSystemCalls().link, hd::Files::RealSystemCalls().unlink};
 
 class SaveDataHolderTest : public SaveFixture {
 protected:
@@ -111,7 +114,8 @@ TEST_F(SaveDataHolderTest, EachOfTheParallelLoadsReportsItsOwnResult) {
     hd::Files::SetSystemCalls(&kOneUnwritable);
     LoadBoth(holder);
     hd::Files::SetSystemCalls(nullptr);
-    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "save system Failed"), 1) << ::testing::PrintToString(g_events);
+    EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "save system Failed"), 1)
+        << ::testing::PrintToString(g_events);
     EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "save welcome Success"), 1);
     EXPECT_EQ(std::count(g_events.begin(), g_events.end(), "save system Success"), 0);
     EXPECT_FALSE(SaveDataBase::FileExists("system"));
@@ -127,8 +131,8 @@ TEST_F(SaveDataHolderTest, TheBackupHoldsTheNewestRecordSoDamageCostsNothing) {
     WriteText(SystemFile(), "damaged");
     holder = Restart();
     EXPECT_TRUE(holder->system_data.isAgreePolicy);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"load system FailedCausedBroken", "broken system main broken-1",
-                                                  "save system Success"}));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"load system FailedCausedBroken",
+                                                  "broken system main broken-1", "save system Success"}));
 }
 
 // Whatever is missing or unreadable, the other of the pair brings the record back, the bad one is
@@ -141,13 +145,21 @@ TEST_F(SaveDataHolderTest, EitherOfThePairRestoresTheOther) {
         std::vector<std::string> events;
         const char* kept;  // the name the bad one is kept under, if any
     } cases[] = {
-        {"missing file", "missing", "good", {"load system FailedCausedBroken", "save system Success"}, nullptr},
+        {"missing file",
+         "missing",
+         "good",
+         {"load system FailedCausedBroken", "save system Success"},
+         nullptr},
         {"folder as the file",
          "folder",
          "good",
          {"load system FailedCausedBroken", "broken system main broken-1", "save system Success"},
          ".broken-1"},
-        {"junk backup", "good", "junk", {"load system Success", "broken system backup broken-1"}, ".bak.broken-1"},
+        {"junk backup",
+         "good",
+         "junk",
+         {"load system Success", "broken system backup broken-1"},
+         ".bak.broken-1"},
         {"folder as the backup",
          "good",
          "folder",
@@ -247,8 +259,8 @@ TEST_F(SaveDataHolderTest, BrokenFileIsKeptAsideAndTheBackupRestored) {
 
     holder = Restart();
     EXPECT_EQ(holder->system_data.coinNum(), 200);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"load system FailedCausedBroken", "broken system main broken-1",
-                                                  "save system Success"}));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"load system FailedCausedBroken",
+                                                  "broken system main broken-1", "save system Success"}));
     EXPECT_EQ(ReadText(SystemFile() + ".broken-1"), truncated);
     EXPECT_EQ(ReadText(SystemFile()), good);
     EXPECT_EQ(ReadText(SystemBackup()), good);

@@ -196,7 +196,8 @@ TEST_F(SaveInterruptionTest, AProcessKilledAtAnyStepLeavesTheLastCompleteRecord)
             int status = 0;
             ::waitpid(child, &status, 0);
             int last_reported = 4;
-            for (int stage = 0; ::read(pipe_fds[0], &stage, sizeof stage) == sizeof stage;) last_reported = stage;
+            for (int stage = 0; ::read(pipe_fds[0], &stage, sizeof stage) == sizeof stage;)
+                last_reported = stage;
             ::close(pipe_fds[0]);
             const std::string at = std::string(c.what) + ", killed before step " + std::to_string(g_kill_at);
             got_through = WIFEXITED(status);
@@ -211,7 +212,8 @@ TEST_F(SaveInterruptionTest, AProcessKilledAtAnyStepLeavesTheLastCompleteRecord)
                 << at << ": loaded " << loaded << ", last saved " << last_reported;
             if (got_through) EXPECT_EQ(loaded, 6) << at;
             EXPECT_EQ(ReadText(Backup()), ReadText(File())) << at;
-            for (const std::string& name : Files()) EXPECT_EQ(name.find(".tmp-"), std::string::npos) << at << name;
+            for (const std::string& name : Files())
+                EXPECT_EQ(name.find(".tmp-"), std::string::npos) << at << name;
         }
         EXPECT_TRUE(got_through) << c.what;
         EXPECT_GT(g_kill_at, 10) << c.what;  // the kills reached into both saves
