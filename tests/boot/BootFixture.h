@@ -18,8 +18,9 @@ class BootFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _dir = std::filesystem::temp_directory_path() /
-               (std::string("boot_") + info->test_suite_name() + "_" + info->name() + "_" + std::to_string(::getpid()));
+        _dir =
+            std::filesystem::temp_directory_path() / (std::string("boot_") + info->test_suite_name() + "_" +
+                                                      info->name() + "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(_dir);
         hd::Paths::SetPersistentDataPath(_dir.string());
         hd::Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
@@ -33,13 +34,21 @@ protected:
     }
     /// A new start of the game, booted (the bot agreeing to the policy) until the main part runs.
     BootRun& StartWithBot() {
-        _run.reset();
-        _run = std::make_unique<BootRun>(true);
-        _run->UntilMain();
+        BootRun& run = Boot(true);
         EXPECT_TRUE(BootRun::InMain());
-        return *_run;
+        return run;
     }
+    /// A new start with no one to tap: it reaches the main part only if no dialog waits for a player.
+    BootRun& StartAlone() { return Boot(false); }
 
     std::unique_ptr<BootRun> _run;
     std::filesystem::path _dir;
+
+private:
+    BootRun& Boot(bool with_bot) {
+        _run.reset();
+        _run = std::make_unique<BootRun>(with_bot);
+        _run->UntilMain();
+        return *_run;
+    }
 };

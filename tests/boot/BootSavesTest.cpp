@@ -2,6 +2,8 @@
 // the welcome-back record whenever the application goes to the background.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "BootFixture.h"
 #include "data/save/SaveDataHolder.h"
 #include "level/settings/GameConstant.h"
@@ -45,6 +47,22 @@ TEST_F(BootSavesTest, FirstStartRepairsTheRecordAndLaterStartsKeepProgress) {
     EXPECT_EQ(holder->system_data.skinList.size(), 1u);
     ASSERT_TRUE(holder->welcom_data.has_value());  // the default file written on the first start
     EXPECT_EQ(holder->welcom_data->lastTicks, 0);
+}
+
+// A start cut off while the progress file was being replaced finds only the backup: the record
+// comes back from it, so the consent is not asked for again and nothing is rotated away.
+TEST_F(BootSavesTest, AStartWithoutTheProgressFileRestoresItsBackup) {
+    SaveDataHolder* holder = Start();
+    holder->system_data.setCoinNum(40);
+    holder->SystemSave();
+    std::filesystem::remove(SaveDataBase::GetFilePath("system"));
+
+    StartAlone();
+    ASSERT_TRUE(BootRun::InMain()) << "the policy dialog asked again";
+    holder = SaveDataHolder::instance();
+    EXPECT_TRUE(holder->system_data.isAgreePolicy);
+    EXPECT_EQ(holder->system_data.coinNum(), 40);
+    EXPECT_TRUE(SaveDataBase::FileExists("system"));
 }
 
 TEST_F(BootSavesTest, GoingToTheBackgroundStampsAndSavesTheWelcomeRecord) {

@@ -1,23 +1,42 @@
 #include "data/save/SaveDataBase.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "data/save/SaveRecord.h"
 #include "framework/cipher/Aes.h"
 #include "framework/routine/ConditionWait.h"
+#include "platform/app/EventLog.h"
 #include "platform/io/JsonValue.h"
 #include "platform/io/Paths.h"
 
 namespace {
 constexpr std::string_view kTag = "SaveData";
 constexpr std::string_view kBackupSuffix = ".bak";
+constexpr std::string_view kBrokenTag = "broken";
+
+// Editors add a byte-order mark and a final newline; neither belongs to the Base64 text.
+hd::ByteSpan WithoutEditorMarks(hd::ByteSpan bytes) {
+    constexpr std::uint8_t kBom[] = {0xEF, 0xBB, 0xBF};
+    if (bytes.size() >= 3 && std::equal(std::begin(kBom), std::end(kBom), bytes.begin()))
+        bytes = bytes.subspan(3);
+    auto is_space = [](std::uint8_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!bytes.empty() && is_space(bytes.back())) bytes = bytes.first(bytes.size() - 1);
+    return bytes;
+}
 }  // namespace
 
 namespace save_json {
 
-std::string FromJson(const Json& j, bool& out) { return hd::json_value::Read(j, out); }
-std::string FromJson(const Json& j, int& out) { return hd::json_value::Read(j, out); }
-std::string FromJson(const Json& j, std::int64_t& out) { return hd::json_value::Read(j, out); }
+std::string FromJson(const Json& j, bool& out) {
+    return hd::json_value::Read(j, out);
+}
+std::string FromJson(const Json& j, int& out) {
+    return hd::json_value::Read(j, out);
+}
+std::string FromJson(const Json& j, std::int64_t& out) {
+    return hd::json_value::Read(j, out);
+}
 
 // Unlike the shared reader, a stored null is an absent (empty) string.
 std::string FromJson(const Json& j, std::string& out) {
@@ -93,7 +112,7 @@ hd::Bytes SaveDataBase::ToBytes() const {
 }
 
 std::string SaveDataBase::DecodeFileBytes(hd::ByteSpan bytes, SaveDataBase& into) {
-    auto plain = NUK::Aes::Decrypt(bytes, true);
+    auto plain = NUK::Aes::Decrypt(WithoutEditorMarks(bytes), true);
     if (!plain) return plain.error();
     auto doc = hd::json_value::Parse(hd::ToText(plain.value()), kMaxJsonDepth);
     if (!doc) return "not valid JSON: " + doc.error();
@@ -113,36 +132,74 @@ SaveDataBase::eResult SaveDataBase::SaveNow(const std::string& path) const {
         End(eResult::Failed);
         return s_result;
     }
-    if (hd::Files::Exists(file)) {
-        auto old = hd::Files::ReadAll(file, 4u << 20);
-        std::string why = old ? CheckFileBytes(old.value()) : old.error();
-        if (why.empty()) {
-            // The previous good file becomes the backup; an identical one is already covered.
-            if (old.value() != bytes.value()) {
-                if (auto kept = hd::Files::WriteAtomic(file + std::string(kBackupSuffix), old.value()); !kept) {
-                    hd::Log::Warning(kTag, "no backup of '{}': {}", path, kept.error());
-                }
-            }
-        } else {
-            auto aside = hd::Files::MoveAside(file, "broken");
-            if (!aside) {
-                hd::Log::Error(kTag, "'{}' is unreadable ({}) and cannot be moved aside: {}", path, why,
-                               aside.error());
-                End(eResult::Failed);
-                return s_result;
-            }
-            hd::Log::Error(kTag, "'{}' was unreadable ({}); kept as {}", path, why, aside.value());
-        }
+    // The file first: from its rename on it holds this record while the backup still holds the one
+    // before, so a stop at any point leaves one of them whole and no older than the record before.
+    if (!PutFile(file, bytes.value(), path, "main")) {
+        End(eResult::Failed);
+        return s_result;
     }
-    auto written = hd::Files::WriteAtomic(file, bytes.value(),
-                                          [this](hd::ByteSpan on_disk) { return CheckFileBytes(on_disk); });
-    if (!written) {
-        hd::Log::Error(kTag, "cannot save '{}': {}", path, written.error());
+    if (!PutFile(file + std::string(kBackupSuffix), bytes.value(), path, "backup")) {
+        hd::Log::Error(kTag, "'{}' is saved, but its backup still holds an older record", path);
         End(eResult::Failed);
         return s_result;
     }
     End(eResult::Success);
     return s_result;
+}
+
+bool SaveDataBase::UpdateBackup(const std::string& path) const {
+    const std::string file = GetFilePath(path);
+    if (file.empty()) return false;
+    auto bytes = hd::Files::ReadAll(file, kMaxFileBytes);
+    if (!bytes) {
+        hd::Log::Error(kTag, "no backup of '{}': {}", path, bytes.error());
+        return false;
+    }
+    return PutFile(file + std::string(kBackupSuffix), bytes.value(), path, "backup");
+}
+
+bool SaveDataBase::PutFile(const std::string& target, const hd::Bytes& bytes, std::string_view path,
+                           std::string_view which) const {
+    switch (hd::Files::Entry(target)) {
+        case hd::Files::eEntry::None:
+            break;
+        case hd::Files::eEntry::File: {
+            auto old = hd::Files::ReadAll(target, kMaxFileBytes);
+            if (old && old.value() == bytes) return true;
+            const std::string problem = old ? CheckFileBytes(old.value()) : old.error();
+            if (!problem.empty() && !SetAside(target, path, which, problem)) return false;
+            break;
+        }
+        case hd::Files::eEntry::Other:
+            if (!SetAside(target, path, which, "not a regular file")) return false;
+            break;
+    }
+    auto written = hd::Files::WriteAtomic(target, bytes,
+                                          [this](hd::ByteSpan on_disk) { return CheckFileBytes(on_disk); });
+    if (!written) {
+        hd::Log::Error(kTag, "cannot save '{}' ({}): {}", path, which, written.error());
+        return false;
+    }
+    return true;
+}
+
+bool SaveDataBase::SetAside(const std::string& target, std::string_view path, std::string_view which,
+                            const std::string& problem) {
+    // A file stays in place until its replacement is renamed over it, so the name never goes
+    // missing; a folder or the like has to move first.
+    auto aside = hd::Files::Entry(target) == hd::Files::eEntry::File
+                     ? hd::Files::KeepAside(target, kBrokenTag)
+                     : hd::Files::MoveAside(target, kBrokenTag);
+    const std::string kept = aside ? std::filesystem::path(aside.value()).filename().string() : std::string();
+    hd::EventLog::Emit("save_broken",
+                       {{"name", path}, {"file", which}, {"problem", problem}, {"kept_as", kept}});
+    if (!aside) {
+        hd::Log::Error(kTag, "'{}' ({}) is unreadable ({}) and cannot be set aside, so it stays: {}", path,
+                       which, problem, aside.error());
+        return false;
+    }
+    hd::Log::Error(kTag, "'{}' ({}) is unreadable ({}); kept as {}", path, which, problem, aside.value());
+    return true;
 }
 
 NUK::Routine SaveDataBase::Save(std::string path) const {
@@ -156,7 +213,18 @@ NUK::Routine SaveDataBase::FileDelete(std::string path) {
         co_return;
     }
     Begin();
-    auto removed = hd::Files::Remove(GetFilePath(path));
+    // The backup goes too, or the next load would restore the record from it; it goes first, so
+    // that a deletion cut short leaves the record whole.
+    const std::string file = GetFilePath(path);
+    const std::string backup = file + std::string(kBackupSuffix);
+    if (hd::Files::Entry(backup) == hd::Files::eEntry::File) {
+        if (auto removed = hd::Files::Remove(backup); !removed) {
+            hd::Log::Error(kTag, "{}", removed.error());
+            End(eResult::Failed);
+            co_return;
+        }
+    }
+    auto removed = hd::Files::Remove(file);
     if (!removed) hd::Log::Error(kTag, "{}", removed.error());
     End(removed ? eResult::Success : eResult::Failed);
 }

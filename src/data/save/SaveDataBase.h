@@ -15,8 +15,10 @@
 /// record into an encrypted file in the persistent data folder and back. Main thread only.
 ///
 /// A file is the Base64 text of the AES encryption of the record's compact JSON. Every save
-/// replaces the file atomically and keeps the previous good file beside it as "<file>.bak"; a file
-/// found unreadable by a save is moved aside ("<file>.broken-<n>"), never overwritten.
+/// replaces the file atomically and then its backup beside it ("<file>.bak"), so a completed save
+/// leaves both holding the record, and a save stopped at any point leaves one of them whole. A
+/// file or backup found unreadable by a save is set aside ("<file>.broken-<n>", reported as a
+/// "save_broken" event), never overwritten.
 class SaveDataBase {
 public:
     enum class eResult : int {
@@ -31,6 +33,8 @@ public:
     /// Records nest three deep; room is left for fields of later versions, but not for text
     /// that would make the parser recurse without bound.
     static constexpr int kMaxJsonDepth = 16;
+    /// A stored record is a few kilobytes; a far larger file is not one of ours.
+    static constexpr std::size_t kMaxFileBytes = 4u << 20;
 
     virtual ~SaveDataBase() = default;
 
@@ -46,17 +50,20 @@ public:
     static std::string GetFilePath(std::string_view path);
     /// The backup kept beside that file.
     static std::string GetBackupPath(std::string_view path);
+    /// Whether the file is there as a regular file.
     static bool FileExists(std::string_view path);
 
     /// Reads the file into a new T and hands it to out_action: the decoded record, or a record of
-    /// defaults when the file cannot be read, decrypted or parsed (result Failed). A missing file
-    /// gives FailedCausedNoData and no call. Completes in its first step.
+    /// defaults when the file cannot be read, decrypted or parsed, or something other than a file
+    /// has its name (result Failed). Nothing at all there gives FailedCausedNoData and no call.
+    /// A leading UTF-8 byte-order mark and trailing ASCII white space are ignored. Completes in
+    /// its first step.
     template <class T>
     static NUK::Routine Load(std::string path, std::function<void(T&&)> out_action);
     /// Writes this record to the file of `path`. The record must live until the routine's first
     /// step, in which it completes.
     NUK::Routine Save(std::string path) const;
-    /// Deletes the file of `path` (not its backup).
+    /// Deletes the file of `path` and its backup.
     static NUK::Routine FileDelete(std::string path);
     /// Finishes as soon as no file operation is in progress (tested at once).
     static NUK::Routine WaitSaving();
@@ -69,8 +76,12 @@ public:
     template <class T>
     static hd::Result<bool> FromBytes(hd::ByteSpan bytes, T& data, bool is_override);
 
-    /// The same operations without the routine, for the holder and for tools.
+    /// The same operations without the routine, for the holder and for tools. SaveNow succeeds
+    /// only once both the file and its backup hold the record.
     eResult SaveNow(const std::string& path) const;
+    /// Makes the backup of `path` a copy of its file, which holds a record of this type; false
+    /// (logged) when it cannot.
+    bool UpdateBackup(const std::string& path) const;
     template <class T>
     static eResult LoadNow(const std::string& path, T& out);
     /// The record stored in a file of this format at `file` (decrypt, then parse).
@@ -87,6 +98,12 @@ protected:
     static std::string DecodeFileBytes(hd::ByteSpan bytes, SaveDataBase& into);
 
 private:
+    /// Puts `bytes` into `target` (the "main" file of `path` or its "backup") unless it holds them
+    /// already, setting an unreadable occupant aside first; false (logged) when it cannot.
+    bool PutFile(const std::string& target, const hd::Bytes& bytes, std::string_view path,
+                 std::string_view which) const;
+    static bool SetAside(const std::string& target, std::string_view path, std::string_view which,
+                         const std::string& problem);
     static void Begin();
     static void End(eResult result);
     static inline eResult s_result = eResult::Success;
@@ -99,7 +116,8 @@ hd::Result<bool> SaveDataBase::FromBytes(hd::ByteSpan bytes, T& data, bool is_ov
     if (is_override) parsed = data;
     auto doc = hd::json_value::Parse(hd::ToText(bytes), kMaxJsonDepth);
     if (!doc) return hd::Result<bool>::Fail("not valid JSON: " + doc.error());
-    if (std::string error = parsed.ReadJson(doc.value()); !error.empty()) return hd::Result<bool>::Fail(error);
+    if (std::string error = parsed.ReadJson(doc.value()); !error.empty())
+        return hd::Result<bool>::Fail(error);
     data = std::move(parsed);
     return hd::Result<bool>::Ok(true);
 }
@@ -107,8 +125,9 @@ hd::Result<bool> SaveDataBase::FromBytes(hd::ByteSpan bytes, T& data, bool is_ov
 template <class T>
 hd::Result<T> SaveDataBase::ReadRecordFile(const std::string& file) {
     T record;
-    // A stored record is a few kilobytes; a far larger file is not one of ours.
-    auto bytes = hd::Files::ReadAll(file, 4u << 20);
+    // Reading a pipe or a device could block or never end.
+    if (hd::Files::Entry(file) == hd::Files::eEntry::Other) return hd::Result<T>::Fail("not a regular file");
+    auto bytes = hd::Files::ReadAll(file, kMaxFileBytes);
     if (!bytes) return hd::Result<T>::Fail(bytes.error());
     if (std::string why = DecodeFileBytes(bytes.value(), record); !why.empty())
         return hd::Result<T>::Fail(why);
@@ -117,12 +136,13 @@ hd::Result<T> SaveDataBase::ReadRecordFile(const std::string& file) {
 
 template <class T>
 SaveDataBase::eResult SaveDataBase::LoadNow(const std::string& path, T& out) {
-    if (!FileExists(path)) {
+    const std::string file = GetFilePath(path);
+    if (file.empty() || hd::Files::Entry(file) == hd::Files::eEntry::None) {
         s_result = eResult::FailedCausedNoData;
         return s_result;
     }
     Begin();
-    auto record = ReadRecordFile<T>(GetFilePath(path));
+    auto record = ReadRecordFile<T>(file);
     if (record) {
         out = std::move(record).value();
         End(eResult::Success);

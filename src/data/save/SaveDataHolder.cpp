@@ -29,17 +29,7 @@ void SaveDataHolder::WelcomeSave() {
         NUK::Co::eType::Update, gameObject());
 }
 
-void SaveDataHolder::Report(std::string_view event, std::string_view path, eResult result) {
+void SaveDataHolder::Finish(std::string_view event, std::string_view path, eResult result) {
+    _result = result;
     hd::EventLog::Emit(event, {{"name", path}, {"result", SaveDataBase::ResultName(result)}});
-}
-
-bool SaveDataHolder::MoveAside(const std::string& file, std::string_view path) {
-    auto aside = hd::Files::MoveAside(file, "broken");
-    if (!aside) {
-        hd::Log::Error("SaveData", "'{}' is unreadable and cannot be moved aside, so it is left alone: {}",
-                       path, aside.error());
-        return false;
-    }
-    hd::Log::Error("SaveData", "'{}' is unreadable; kept as {}", path, aside.value());
-    return true;
 }

@@ -20,6 +20,15 @@ void SystemSaveData::setRareCoinNum(int value) {
     rare_coin = std::min(value, GameConstant::settings().MaxRareCoinNum);
 }
 
+std::string SystemSaveData::ReadJson(const Json& in) {
+    std::string error = SaveRecord::ReadJson(in);
+    // A stored count above the cap (a file from other settings, or edited) would overflow on the next gain.
+    setCoinNum(coin_num);
+    setInStageCoinNum(in_stage_coin_num);
+    setRareCoinNum(rare_coin);
+    return error;
+}
+
 bool SystemSaveData::isOptionFlag(eOptionFlag flag) const {
     if (option_flag < 0) return false;
     return (option_flag >> static_cast<int>(flag)) & 1;

@@ -71,6 +71,9 @@ public:
     /// and owns skin 1; gimmick 1 is always listed.
     void OnLoaded();
 
+    /// Reads the stored fields; coins and keys are capped as their setters cap them.
+    std::string ReadJson(const Json& in) override;
+
     template <class Self, class V>
     static void VisitFields(Self& s, V&& v) {
         v("uid", s.uid);

@@ -25,8 +25,14 @@ int RealFsync(int fd) {
 int RealRename(const char* from, const char* to) {
     return ::rename(from, to);
 }
+int RealLink(const char* from, const char* to) {
+    return ::link(from, to);
+}
+int RealUnlink(const char* path) {
+    return ::unlink(path);
+}
 
-const Files::SystemCalls kReal{&RealWrite, &RealFsync, &RealRename};
+const Files::SystemCalls kReal{&RealWrite, &RealFsync, &RealRename, &RealLink, &RealUnlink};
 const Files::SystemCalls* g_calls = &kReal;
 
 std::string Errno(std::string_view what, const std::string& path) {
@@ -105,8 +111,15 @@ std::string ParentOf(const std::string& path) {
 }  // namespace
 
 bool Files::Exists(const std::string& path) {
+    return Entry(path) == eEntry::File;
+}
+
+Files::eEntry Files::Entry(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    if (::stat(path.c_str(), &st) == 0) return S_ISREG(st.st_mode) ? eEntry::File : eEntry::Other;
+    if (errno != ENOENT && errno != ENOTDIR) return eEntry::Other;
+    // A link to nothing still takes the name.
+    return ::lstat(path.c_str(), &st) == 0 ? eEntry::Other : eEntry::None;
 }
 
 Result<Bytes> Files::ReadAll(const std::string& path, std::size_t limit) {
@@ -125,7 +138,7 @@ Result<bool> Files::WriteAtomic(const std::string& path, ByteSpan bytes, const C
     FileDescriptor fd(::mkostemp(temp.data(), O_CLOEXEC));
     if (fd.get() < 0) return Result<bool>::Fail(Errno("cannot create a temporary file for", path));
     auto fail = [&](std::string error) {
-        ::unlink(temp.c_str());
+        g_calls->unlink(temp.c_str());
         return Result<bool>::Fail(std::move(error));
     };
 
@@ -161,24 +174,47 @@ Result<std::string> Files::MoveAside(const std::string& path, std::string_view t
         struct stat st {};
         if (::lstat(aside.c_str(), &st) == 0) continue;
         // link + unlink never overwrites an existing name, unlike rename.
-        if (::link(path.c_str(), aside.c_str()) == 0) {
-            if (::unlink(path.c_str()) != 0) {
+        if (g_calls->link(path.c_str(), aside.c_str()) == 0) {
+            if (g_calls->unlink(path.c_str()) != 0) {
                 std::string error = Errno("cannot move aside", path);
-                ::unlink(aside.c_str());
+                g_calls->unlink(aside.c_str());
                 return Result<std::string>::Fail(error);
             }
             return Result<std::string>::Ok(std::move(aside));
         }
         if (errno == EEXIST) continue;
-        // File systems without hard links: take the unused name with rename.
-        if (::rename(path.c_str(), aside.c_str()) == 0) return Result<std::string>::Ok(std::move(aside));
+        // Folders, and file systems without hard links: take the unused name with rename.
+        if (g_calls->rename(path.c_str(), aside.c_str()) == 0)
+            return Result<std::string>::Ok(std::move(aside));
         return Result<std::string>::Fail(Errno("cannot move aside", path));
     }
     return Result<std::string>::Fail(fmt::format("no free name to move '{}' aside", path));
 }
 
+Result<std::string> Files::KeepAside(const std::string& path, std::string_view tag) {
+    auto bytes = ReadAll(path);
+    if (!bytes) return Result<std::string>::Fail(bytes.error());
+    for (int n = 1; n < 1000; ++n) {
+        std::string aside = fmt::format("{}.{}-{}", path, tag, n);
+        struct stat st {};
+        if (::lstat(aside.c_str(), &st) == 0) {
+            if (auto kept = ReadAll(aside, bytes.value().size()); kept && kept.value() == bytes.value())
+                return Result<std::string>::Ok(std::move(aside));
+            continue;
+        }
+        if (g_calls->link(path.c_str(), aside.c_str()) == 0) return Result<std::string>::Ok(std::move(aside));
+        if (errno == EEXIST) continue;
+        // File systems without hard links get a copy.
+        if (auto copied = WriteAtomic(aside, bytes.value()); !copied) {
+            return Result<std::string>::Fail(fmt::format("cannot keep '{}' aside: {}", path, copied.error()));
+        }
+        return Result<std::string>::Ok(std::move(aside));
+    }
+    return Result<std::string>::Fail(fmt::format("no free name to keep '{}' aside", path));
+}
+
 Result<bool> Files::Remove(const std::string& path) {
-    if (::unlink(path.c_str()) != 0) return Result<bool>::Fail(Errno("cannot delete", path));
+    if (g_calls->unlink(path.c_str()) != 0) return Result<bool>::Fail(Errno("cannot delete", path));
     return Result<bool>::Ok(true);
 }
 

@@ -1,5 +1,7 @@
 #include "data/save/SaveDataBase.h"
 
+#include <sys/stat.h>
+
 #include <cstdio>
 
 #include "SaveFixture.h"
@@ -172,26 +174,69 @@ TEST_F(SaveDataBaseTest, ResultCodesOfTheFileOperations) {
     RunToEnd(SaveDataBase::FileDelete("welcome"));
     EXPECT_TRUE(SaveDataBase::isSuccess());
     EXPECT_FALSE(SaveDataBase::FileExists("welcome"));
+    EXPECT_FALSE(
+        std::filesystem::exists(SaveDataBase::GetBackupPath("welcome")));  // nothing to restore it from
     EXPECT_FALSE(SaveDataBase::isOnSave());
+
+    // A folder or a pipe in the file's place is no missing file, but one that cannot be read.
+    std::filesystem::create_directories(SaveDataBase::GetFilePath("welcome"));
+    called = false;
+    RunToEnd(
+        SaveDataBase::Load<WelcomeBackSaveData>("welcome", [&](WelcomeBackSaveData&&) { called = true; }));
+    EXPECT_EQ(SaveDataBase::result(), eResult::Failed);
+    EXPECT_TRUE(called);
+    std::filesystem::remove_all(SaveDataBase::GetFilePath("welcome"));
+    ASSERT_EQ(::mkfifo(SaveDataBase::GetFilePath("welcome").c_str(), 0600), 0);
+    WelcomeBackSaveData from_pipe;
+    EXPECT_EQ(SaveDataBase::LoadNow("welcome", from_pipe), eResult::Failed);  // and does not hang
 }
 
-TEST_F(SaveDataBaseTest, ASaveMovesAnUnreadableFileAsideAndBacksUpAGoodOne) {
+TEST_F(SaveDataBaseTest, ASaveLeavesFileAndBackupCurrentAndKeepsUnreadableOnesAside) {
     WelcomeBackSaveData record;
     const std::string file = SaveDataBase::GetFilePath("welcome");
-    record.in_stage = 1;
-    ASSERT_EQ(record.SaveNow("welcome"), eResult::Success);
-    const std::string first = ReadText(file);
-    record.in_stage = 2;
-    ASSERT_EQ(record.SaveNow("welcome"), eResult::Success);
-    EXPECT_EQ(ReadText(file + ".bak"), first);
+    const std::string backup = SaveDataBase::GetBackupPath("welcome");
+    for (int stage : {1, 2}) {
+        record.in_stage = stage;
+        ASSERT_EQ(record.SaveNow("welcome"), eResult::Success);
+        EXPECT_EQ(ReadText(backup), ReadText(file)) << stage;
+    }
 
     WriteText(file, "not a save");
+    WriteText(backup, "not a backup");
     record.in_stage = 3;
     ASSERT_EQ(record.SaveNow("welcome"), eResult::Success);
     EXPECT_EQ(ReadText(file + ".broken-1"), "not a save");
-    EXPECT_EQ(ReadText(file + ".bak"), first);  // the broken file never becomes the backup
+    EXPECT_EQ(ReadText(backup + ".broken-1"), "not a backup");
     EXPECT_EQ(StoredJson(file),
               R"({"lastTicks":0,"in_stage":3,"out_stage":0,"in_bonus_stage":0,"out_bonus_stage":0})");
+    EXPECT_EQ(ReadText(backup), ReadText(file));
+}
+
+TEST_F(SaveDataBaseTest, AnEditorsByteOrderMarkOrFinalNewlineDoesNotBreakAFile) {
+    WelcomeBackSaveData record;
+    record.in_stage = 9;
+    ASSERT_EQ(record.SaveNow("welcome"), eResult::Success);
+    const std::string file = SaveDataBase::GetFilePath("welcome");
+    const std::string saved = ReadText(file);
+    ASSERT_EQ(saved.find_first_of(" \t\r\n"), std::string::npos);  // written without them
+    for (const std::string& edited : {saved + "\n", saved + "\r\n", saved + " \t\n\n", "\xEF\xBB\xBF" + saved,
+                                      "\xEF\xBB\xBF" + saved + "\r\n"}) {
+        WriteText(file, edited);
+        WelcomeBackSaveData loaded;
+        EXPECT_EQ(SaveDataBase::LoadNow("welcome", loaded), eResult::Success)
+            << ::testing::PrintToString(edited);
+        EXPECT_EQ(loaded.in_stage, 9);
+    }
+    // Marks anywhere else are still damage.
+    for (const std::string& damaged :
+         {"\n" + saved, saved.substr(0, 8) + "\n" + saved.substr(8), "\xEF\xBB" + saved}) {
+        WriteText(file, damaged);
+        WelcomeBackSaveData loaded;
+        EXPECT_EQ(SaveDataBase::LoadNow("welcome", loaded), eResult::Failed)
+            << ::testing::PrintToString(damaged);
+    }
+    ASSERT_EQ(record.SaveNow("welcome"), eResult::Success);
+    EXPECT_EQ(ReadText(file), saved);
 }
 
 // The stored file is standard AES-128-CBC + PKCS#7 in Base64: the openssl tool reads it with the

@@ -9,13 +9,17 @@ namespace {
 class SystemSaveDataTest : public ::testing::Test {
 protected:
     void TearDown() override { GameConstant::SetSettings(nullptr); }
+    /// Settings with small caps, so that the cases can cross them.
+    static void UseCaps(int max_coins, int max_keys) {
+        auto settings = std::make_shared<GameSettings>();
+        settings->MaxCoinNum = max_coins;
+        settings->MaxRareCoinNum = max_keys;
+        GameConstant::SetSettings(settings);
+    }
 };
 
 TEST_F(SystemSaveDataTest, CoinsAndKeysAreCappedFromAboveOnly) {
-    auto settings = std::make_shared<GameSettings>();
-    settings->MaxCoinNum = 500;
-    settings->MaxRareCoinNum = 2;
-    GameConstant::SetSettings(settings);
+    UseCaps(500, 2);
     struct Case {
         int written;
         int coins;
@@ -34,6 +38,28 @@ TEST_F(SystemSaveDataTest, CoinsAndKeysAreCappedFromAboveOnly) {
     SystemSaveData r;
     r.setCoinNum(GameSettings{}.MaxCoinNum + 1);
     EXPECT_EQ(r.coinNum(), 9999);
+}
+
+TEST_F(SystemSaveDataTest, LoadedCoinsAndKeysAreCappedAsWrittenOnes) {
+    UseCaps(500, 2);
+    struct Case {
+        const char* json;
+        int coins;
+        int in_stage;
+        int keys;
+    } cases[] = {
+        // At the top of int, the next gain would overflow.
+        {R"({"coin_num":2147483647,"in_stage_coin_num":2147483647,"rare_coin":2147483647})", 500, 500, 2},
+        {R"({"coin_num":501,"in_stage_coin_num":499,"rare_coin":3})", 500, 499, 2},
+        {R"({"coin_num":-5,"rare_coin":-2147483648})", -5, 0, -2147483647 - 1},  // no lower bound
+    };
+    for (const Case& c : cases) {
+        SystemSaveData data;
+        ASSERT_TRUE(SaveDataBase::FromBytes(hd::AsBytes(c.json), data, false)) << c.json;
+        EXPECT_EQ(data.coinNum(), c.coins) << c.json;
+        EXPECT_EQ(data.inStageCoinNum(), c.in_stage) << c.json;
+        EXPECT_EQ(data.rareCoinNum(), c.keys) << c.json;
+    }
 }
 
 TEST_F(SystemSaveDataTest, OptionFlags) {

@@ -52,7 +52,16 @@ int FaultyRename(const char* from, const char* to) {
     }
     return hd::Files::RealSystemCalls().rename(from, to);
 }
-const hd::Files::SystemCalls kFaulty{&FaultyWrite, &FaultyFsync, &FaultyRename};
+bool g_no_links = false;  // a file system without hard links
+int MaybeMissingLink(const char* from, const char* to) {
+    if (g_no_links) {
+        errno = EPERM;
+        return -1;
+    }
+    return hd::Files::RealSystemCalls().link(from, to);
+}
+const hd::Files::SystemCalls kFaulty{&FaultyWrite, &FaultyFsync, &FaultyRename, &MaybeMissingLink,
+                                     hd::Files::RealSystemCalls().unlink};
 
 class FilesTest : public ::testing::Test {
 protected:
@@ -62,6 +71,7 @@ protected:
         fs::remove_all(_dir);
         fs::create_directories(_dir);
         g_faults = {};
+        g_no_links = false;
         hd::Files::SetSystemCalls(&kFaulty);
     }
     void TearDown() override {
@@ -160,6 +170,48 @@ TEST_F(FilesTest, MoveAsideNeverOverwritesAndReadAllHonoursItsLimit) {
     EXPECT_FALSE(hd::Files::ReadAll(names[1], 3));
     EXPECT_TRUE(hd::Files::ReadAll(names[1], 6));
     EXPECT_FALSE(hd::Files::ReadAll(Path("missing.dat")));
+}
+
+TEST_F(FilesTest, KeepAsideLeavesTheFileAndKeepsEachContentOnce) {
+    const std::string path = Path("record.dat");
+    for (bool no_links : {false, true}) {
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+        g_no_links = no_links;
+        ASSERT_TRUE(hd::Files::WriteAtomic(path, hd::AsBytes("first")));
+        auto kept = hd::Files::KeepAside(path, "broken");
+        ASSERT_TRUE(kept) << kept.error();
+        EXPECT_EQ(Read(path), "first") << no_links;
+        EXPECT_EQ(Read(kept.value()), "first") << no_links;
+        // Kept again (a retry), it is not copied twice.
+        EXPECT_EQ(hd::Files::KeepAside(path, "broken").value(), kept.value()) << no_links;
+        // Replacing the file leaves the kept one as it was.
+        ASSERT_TRUE(hd::Files::WriteAtomic(path, hd::AsBytes("second")));
+        EXPECT_EQ(Read(kept.value()), "first") << no_links;
+        auto next = hd::Files::KeepAside(path, "broken");
+        ASSERT_TRUE(next) << next.error();
+        EXPECT_NE(next.value(), kept.value()) << no_links;
+        EXPECT_EQ(Read(next.value()), "second") << no_links;
+        EXPECT_FALSE(hd::Files::KeepAside(Path("missing.dat"), "broken")) << no_links;
+    }
+}
+
+TEST_F(FilesTest, AFolderOrADanglingLinkTakesTheNameButIsNoFile) {
+    fs::create_directories(_dir / "folder" / "inside");
+    fs::create_symlink(_dir / "nowhere", _dir / "dangling");
+    ASSERT_TRUE(hd::Files::WriteAtomic(Path("file"), hd::AsBytes("x")));
+    using E = hd::Files::eEntry;
+    EXPECT_EQ(hd::Files::Entry(Path("file")), E::File);
+    EXPECT_EQ(hd::Files::Entry(Path("folder")), E::Other);
+    EXPECT_EQ(hd::Files::Entry(Path("dangling")), E::Other);
+    EXPECT_EQ(hd::Files::Entry(Path("missing")), E::None);
+    EXPECT_EQ(hd::Files::Entry(Path("file/below")), E::None);
+    EXPECT_FALSE(hd::Files::Exists(Path("folder")));
+    // A folder moves aside whole.
+    auto aside = hd::Files::MoveAside(Path("folder"), "broken");
+    ASSERT_TRUE(aside) << aside.error();
+    EXPECT_EQ(hd::Files::Entry(Path("folder")), E::None);
+    EXPECT_TRUE(fs::is_directory(fs::path(aside.value()) / "inside"));
 }
 
 TEST_F(FilesTest, StaleTemporariesOfOneFileAreRemoved) {
