@@ -210,7 +210,9 @@ TEST_F(SaveInterruptionTest, AProcessKilledAtAnyStepLeavesTheLastCompleteRecord)
             const int loaded = LoadedStage();
             EXPECT_TRUE(loaded == last_reported || loaded == last_reported + 1)
                 << at << ": loaded " << loaded << ", last saved " << last_reported;
-            if (got_through) EXPECT_EQ(loaded, 6) << at;
+            if (got_through) {
+                EXPECT_EQ(loaded, 6) << at;
+            }
             EXPECT_EQ(ReadText(Backup()), ReadText(File())) << at;
             for (const std::string& name : Files())
                 EXPECT_EQ(name.find(".tmp-"), std::string::npos) << at << name;
