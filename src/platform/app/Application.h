@@ -37,6 +37,8 @@ private:
     void OnQuitRequested() override { _quit = true; }
     void OnFocusPause(bool paused) override;
     void SetPaused(bool paused);
+    /// The player's --fps, or the rate the game asks for.
+    int FrameRate() const;
 
     AppOptions _options;
     std::unique_ptr<AppBackend> _backend;
