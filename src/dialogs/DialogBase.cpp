@@ -59,10 +59,13 @@ hd::Button* DialogBase::SubmitTarget() const {
     const hd::EventSystem* events = hd::EventSystem::current();
     // Enter belongs to an input field while one is being typed into.
     if (events && events->focusedField()) return nullptr;
-    auto usable = [](const hd::Ref<hd::Button>& b) { return b && b->isActiveAndEnabled() && b->IsInteractable(); };
+    auto usable = [](const hd::Ref<hd::Button>& b) {
+        return b && b->isActiveAndEnabled() && b->IsInteractable();
+    };
     if (events && events->selected()) {
-        auto focused = std::find_if(_buttons.begin(), _buttons.end(),
-                                    [&](const hd::Ref<hd::Button>& b) { return b.get() == events->selected(); });
+        auto focused = std::find_if(_buttons.begin(), _buttons.end(), [&](const hd::Ref<hd::Button>& b) {
+            return b.get() == events->selected();
+        });
         if (focused != _buttons.end() && usable(*focused)) return focused->get();
     }
     auto fallback = std::find_if(_default_buttons.begin(), _default_buttons.end(), usable);

@@ -68,7 +68,8 @@ TEST_F(FrameRateTest, SixtyFramesASecondPlayTheSameGameAsThirty) {
     const std::vector<std::string> at60 = Play(60, 30);
     EXPECT_EQ(g_fixed_steps[30], 1500) << "30 s of 0.02 s physics steps";
     EXPECT_EQ(g_fixed_steps[60], g_fixed_steps[30]) << "the physics step does not follow the frame rate";
-    EXPECT_NE(std::find(at30.begin(), at30.end(), R"({"event":"part","name":"Main","previous":"Logo"})"), at30.end())
+    EXPECT_NE(std::find(at30.begin(), at30.end(), R"({"event":"part","name":"Main","previous":"Logo"})"),
+              at30.end())
         << "the run reaches the main part";
     EXPECT_EQ(at30, at60);
 }

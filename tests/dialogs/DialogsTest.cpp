@@ -177,9 +177,12 @@ TEST_F(DialogsTest, EnterOrSpacePressesTheDefaultButton) {
         PressKeyNextFrame(c.key);
         Frame(20);
         EXPECT_FALSE(c.menu->isOpen()) << c.what;
-        if (c.menu == common) EXPECT_EQ(common->result, c.result) << c.what;
+        if (c.menu == common) {
+            EXPECT_EQ(common->result, c.result) << c.what;
+        }
     }
-    EXPECT_TRUE(SaveDataHolder::instance()->system_data.isAgreePolicy) << "Enter on the policy agrees, as OK does";
+    EXPECT_TRUE(SaveDataHolder::instance()->system_data.isAgreePolicy)
+        << "Enter on the policy agrees, as OK does";
     EXPECT_TRUE(SaveDataBase::FileExists("system"));
 }
 

@@ -68,7 +68,7 @@ const std::vector<Switch>& Switches() {
              return ParseInRange(v, o.height, AppOptions::kMinWindowSize, AppOptions::kMaxWindowSize);
          },
          Range(AppOptions::kMinWindowSize, AppOptions::kMaxWindowSize)},
-        {"--fullscreen", nullptr, "start in full screen (F11 or Alt+Enter toggles)",
+        {"--fullscreen", nullptr, "start in full screen (default: as last time; F11 or Alt+Enter toggles)",
          [](AppOptions& o, const std::string&) { return o.fullscreen = true; }},
         {"--autoplay", nullptr, "let a bot play through the screens with scripted touches",
          [](AppOptions& o, const std::string&) { return o.autoplay = true; }},

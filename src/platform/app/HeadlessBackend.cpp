@@ -10,7 +10,9 @@ namespace {
 // Set by the signal handler, read by the loop: the only thing a handler may safely do here.
 volatile std::sig_atomic_t g_stop_requested = 0;
 
-extern "C" void RequestStop(int) { g_stop_requested = 1; }
+extern "C" void RequestStop(int) {
+    g_stop_requested = 1;
+}
 
 constexpr int kStopSignals[] = {SIGINT, SIGTERM};
 
@@ -25,10 +27,12 @@ public:
         action.sa_handler = RequestStop;
         sigemptyset(&action.sa_mask);
         action.sa_flags = SA_RESETHAND;
-        for (size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &action, &_previous[i]);
+        for (size_t i = 0; i < std::size(kStopSignals); ++i)
+            sigaction(kStopSignals[i], &action, &_previous[i]);
     }
     ~HeadlessBackend() override {
-        for (size_t i = 0; i < std::size(kStopSignals); ++i) sigaction(kStopSignals[i], &_previous[i], nullptr);
+        for (size_t i = 0; i < std::size(kStopSignals); ++i)
+            sigaction(kStopSignals[i], &_previous[i], nullptr);
     }
 
     bool isHeadless() const override { return true; }
@@ -47,6 +51,8 @@ private:
 
 }  // namespace
 
-std::unique_ptr<AppBackend> AppBackend::CreateHeadless() { return std::make_unique<HeadlessBackend>(); }
+std::unique_ptr<AppBackend> AppBackend::CreateHeadless() {
+    return std::make_unique<HeadlessBackend>();
+}
 
 }  // namespace hd

@@ -171,7 +171,8 @@ private:
                 const SDL_Keycode k = e.key.keysym.sym;
                 // Alt+Enter belongs to the window: the game does not see it as Enter.
                 const bool alt_enter = k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT);
-                if (e.type == SDL_KEYDOWN && !e.key.repeat && (k == SDLK_F11 || alt_enter)) ToggleFullScreen();
+                if (e.type == SDL_KEYDOWN && !e.key.repeat && (k == SDLK_F11 || alt_enter))
+                    ToggleFullScreen();
                 if (alt_enter) break;
                 Input::Enqueue({e.type == SDL_KEYDOWN ? eType::KeyDown : eType::KeyUp, 0, {}, KeyFor(k)});
                 break;

@@ -18,14 +18,16 @@ Result<int> ReadSize(const nlohmann::json& doc, const char* key) {
     if (!it->is_number_integer()) return Result<int>::Fail(fmt::format("'{}' is not a whole number", key));
     const auto value = it->get<int64_t>();
     if (value < AppOptions::kMinWindowSize || value > AppOptions::kMaxWindowSize)
-        return Result<int>::Fail(fmt::format("'{}' is {}, outside {} to {}", key, value, AppOptions::kMinWindowSize,
-                                             AppOptions::kMaxWindowSize));
+        return Result<int>::Fail(fmt::format("'{}' is {}, outside {} to {}", key, value,
+                                             AppOptions::kMinWindowSize, AppOptions::kMaxWindowSize));
     return Result<int>::Ok(static_cast<int>(value));
 }
 
 }  // namespace
 
-std::string WindowSettings::DefaultPath() { return Paths::DefaultConfigDir() + "/window.json"; }
+std::string WindowSettings::DefaultPath() {
+    return Paths::DefaultConfigDir() + "/window.json";
+}
 
 Result<std::optional<WindowOptions>> WindowSettings::Load(const std::string& path) {
     using R = Result<std::optional<WindowOptions>>;
@@ -55,7 +57,8 @@ Result<bool> WindowSettings::Save(const std::string& path, const WindowOptions& 
     return Files::WriteAtomic(path, AsBytes(text));
 }
 
-WindowOptions WindowSettings::Choose(const AppOptions& options, const std::optional<WindowOptions>& remembered) {
+WindowOptions WindowSettings::Choose(const AppOptions& options,
+                                     const std::optional<WindowOptions>& remembered) {
     WindowOptions window = remembered.value_or(WindowOptions{});
     if (options.width || options.height) window.fullscreen = false;
     window.width = options.width.value_or(window.width);

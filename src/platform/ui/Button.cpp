@@ -6,6 +6,8 @@ void Button::Press() {
     if (IsInteractable()) _on_click.Invoke();
 }
 
-void Button::OnPointerClick(PointerEventData&) { Press(); }
+void Button::OnPointerClick(PointerEventData&) {
+    Press();
+}
 
 }  // namespace hd

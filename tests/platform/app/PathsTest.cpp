@@ -55,7 +55,11 @@ TEST(PathsTest, EnsureDirectoryNamesTheCause) {
     std::filesystem::remove_all(dir);
     EXPECT_TRUE(hd::Paths::EnsureDirectory((dir / "a/b").string()));
     EXPECT_TRUE(hd::Paths::EnsureDirectory((dir / "a/b").string())) << "an existing folder is fine";
-    { std::FILE* f = std::fopen((dir / "file").c_str(), "w"); ASSERT_NE(f, nullptr); std::fclose(f); }
+    {
+        std::FILE* f = std::fopen((dir / "file").c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fclose(f);
+    }
     auto under_file = hd::Paths::EnsureDirectory((dir / "file/sub").string());
     ASSERT_FALSE(under_file);
     EXPECT_EQ(under_file.error(), "Not a directory");
