@@ -7,6 +7,7 @@
 #include "platform/content/LayoutLoader.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
 
 using NUK::Co;
@@ -48,11 +49,20 @@ Routine DialogBase::WatchBackKey(std::function<void()> on_back) {
 
 Routine DialogBase::WatchSubmitKeys() {
     while (isOpen()) {
-        if (!IsBlockInput() && hd::Input::submitKeyDown()) {
+        if (!IsBlockInput() && hd::Input::submitKeyDown() && IsTopmostOpenDialog()) {
             if (hd::Button* button = SubmitTarget()) button->Press();
         }
         co_yield nullptr;
     }
+}
+
+bool DialogBase::IsTopmostOpenDialog() const {
+    const auto canvases = hd::Canvas::ActiveRootCanvases();
+    for (auto c = canvases.rbegin(); c != canvases.rend(); ++c) {
+        const auto* dialog = (*c)->gameObject()->GetComponent<DialogBase>();
+        if (dialog && dialog->isOpen()) return dialog == this;
+    }
+    return true;
 }
 
 hd::Button* DialogBase::SubmitTarget() const {

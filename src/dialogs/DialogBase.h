@@ -14,7 +14,8 @@ class Button;
 /// The pattern shared by the system dialogs: input is blocked while they animate, buttons close
 /// them through a routine, and those that listen to the back key watch it while they are open.
 /// While open and not blocked, Enter or Space presses the focused button (the one the pointer
-/// last pressed) when it is one of the dialog's, otherwise the first shown default button.
+/// last pressed) when it is one of the dialog's, otherwise the first shown default button; when
+/// dialogs are open over each other, only the one drawn on top.
 class DialogBase : public NUK::MenuBase {
 public:
     /// Blocks input, plays "in", unblocks (and starts watching Enter and Space).
@@ -42,6 +43,8 @@ protected:
 private:
     NUK::Routine WatchBackKey(std::function<void()> on_back);
     NUK::Routine WatchSubmitKeys();
+    /// No other open dialog is drawn above this one (only the one on top takes Enter and Space).
+    bool IsTopmostOpenDialog() const;
     /// The button Enter or Space would press now, or null.
     hd::Button* SubmitTarget() const;
 

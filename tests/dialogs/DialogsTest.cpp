@@ -210,6 +210,23 @@ TEST_F(DialogsTest, EnterPressesTheFocusedButtonAndNothingWhileBlocked) {
     EXPECT_FALSE(SaveDataHolder::instance()->system_data.isAgreePolicy);
 }
 
+TEST_F(DialogsTest, OnlyTheDialogOnTopTakesEnter) {
+    Menu_Common* common = Load<Menu_Common>(std::string(kLogoBundle) + "Canvas_Common.json");
+    Menu_Error* error = Load<Menu_Error>(std::string(kLogoBundle) + "Canvas_Error.json");
+    RunToEnd(common->OpenYesBack("", "Leave?", "Yes", "No"));
+    RunToEnd(error->Open());
+    Frame();
+    PressKeyNextFrame(hd::eKeyCode::Return);
+    Frame(20);
+    EXPECT_FALSE(error->isOpen());
+    EXPECT_TRUE(common->isOpen()) << "the dialog underneath keeps its question";
+    EXPECT_EQ(common->result, Menu_Common::eResult::Invalid);
+    PressKeyNextFrame(hd::eKeyCode::Return);
+    Frame(20);
+    EXPECT_FALSE(common->isOpen());
+    EXPECT_EQ(common->result, Menu_Common::eResult::Ok);
+}
+
 Routine WaitError(bool& done) {
     co_yield Menu_Error::OpenWhile();
     done = true;
