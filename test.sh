@@ -12,7 +12,7 @@ case "${1:-}" in
     --tsan) preset=tsan ;;
     *) echo "usage: $0 [--asan | --tsan]" >&2; exit 2 ;;
 esac
-./scripts/install-deps.sh
+./scripts/install-deps.sh test
 cmake --preset "$preset" >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"
 ctest --preset "$preset" -j "$(nproc)"

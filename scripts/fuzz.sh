@@ -11,7 +11,7 @@ harnesses=("$@")
 [ ${#harnesses[@]} -gt 0 ] || harnesses=(BundleFuzzer NrbfFuzzer MasterDataJsonFuzzer MessageFuzzer HashListFuzzer)
 jobs="${FUZZ_JOBS:-4}"
 
-./scripts/install-deps.sh
+./scripts/install-deps.sh test
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j "$jobs" --target "${harnesses[@]}"
 

@@ -107,7 +107,39 @@ else
     failures=$((failures + 1))
 fi
 
-for bad in "--width 10" "--height abc" "--width"; do
+# Without a display and without --headless the game says so and stops, instead of waiting
+# headless at a dialog nobody can answer.
+status=0
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER "$game" --frames 3 --data-dir "$work/data" \
+    >"$work/nodisplay.out" 2>"$work/nodisplay.err" || status=$?
+if [ "$status" -eq 1 ] && grep -q -- "--headless" "$work/nodisplay.err" && [ ! -s "$work/nodisplay.out" ]; then
+    passes=$((passes + 1))
+else
+    echo "smoke: FAILED: without a display the game exits with 1 and names --headless (got $status)"
+    failures=$((failures + 1))
+fi
+
+# A headless run without --frames runs until stopped; SIGTERM quits it as closing the window
+# does, with the pause and the welcome-back save.
+"$game" --headless --seed 7 --data-dir "$work/data" --events "$work/signal.jsonl" &
+runner=$!
+for _ in $(seq 600); do
+    grep -q '"event":"part","name":"Main"' "$work/signal.jsonl" 2>/dev/null && break
+    kill -0 "$runner" 2>/dev/null || break
+    sleep 0.1
+done
+kill -TERM "$runner" 2>/dev/null || true
+status=0
+wait "$runner" || status=$?
+if [ "$status" -eq 0 ] && grep -q '"event":"part","name":"Main"' "$work/signal.jsonl" &&
+    awk '/"event":"pause","paused":true/{p=1} /"event":"save","name":"welcome","result":"Success"/{if(p)s=1} END{exit !s}' "$work/signal.jsonl"; then
+    passes=$((passes + 1))
+else
+    echo "smoke: FAILED: SIGTERM ends a headless run with the pause and its save (status $status)"
+    failures=$((failures + 1))
+fi
+
+for bad in "--width 10" "--height abc" "--width" "--frames 0" "--fps 5"; do
     status=0
     # shellcheck disable=SC2086
     "$game" --headless --frames 1 $bad >/dev/null 2>&1 || status=$?
@@ -118,10 +150,10 @@ for bad in "--width 10" "--height abc" "--width"; do
         failures=$((failures + 1))
     fi
 done
-if "$game" --headless --frames 5 --width 720 --height 1280 --data-dir "$work/data" >/dev/null; then
+if "$game" --headless --frames 5 --width 720 --height 1280 --fps 60 --data-dir "$work/data" >/dev/null; then
     passes=$((passes + 1))
 else
-    echo "smoke: FAILED: a headless run with a window size"
+    echo "smoke: FAILED: a headless run with a window size and a frame rate"
     failures=$((failures + 1))
 fi
 

@@ -30,7 +30,7 @@ const std::string& Menu_AppReview::ANDROID_URL() {
 Routine Menu_AppReview::Initialize() {
     if (!_bound) {
         _bound = true;
-        BindButton("Window/Buttons/Review", [this] { OnClickReview(); });
+        BindDefaultButton("Window/Buttons/Review", [this] { OnClickReview(); });
         BindButton("Window/Buttons/Close", [this] { OnClickClose(); });
     }
     co_yield MenuBase::Initialize();

@@ -18,8 +18,8 @@ void Menu_Common::BindChildren() {
     _yes_back_object = hd::BindChild<hd::GameObject>(root, "Window/YesBack");
     _yes_text = hd::BindChild<hd::Text>(root, "Window/YesBack/Yes/Text");
     _back_text = hd::BindChild<hd::Text>(root, "Window/YesBack/Back/Text");
-    BindButton("Window/OnlyOk/OK", [this] { OnClickOK(); });
-    BindButton("Window/YesBack/Yes", [this] { OnClickOK(); });
+    BindDefaultButton("Window/OnlyOk/OK", [this] { OnClickOK(); });
+    BindDefaultButton("Window/YesBack/Yes", [this] { OnClickOK(); });
     BindButton("Window/YesBack/Back", [this] { OnClickClose(); });
 }
 

@@ -16,7 +16,7 @@ Routine Menu_Error::OpenWhile() {
 Routine Menu_Error::Initialize() {
     if (!_bound) {
         _bound = true;
-        BindButton("Window/OK", [this] { OnClickOK(); });
+        BindDefaultButton("Window/OK", [this] { OnClickOK(); });
     }
     co_yield MenuBase::Initialize();
 }

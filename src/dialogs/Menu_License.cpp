@@ -9,7 +9,7 @@ Routine Menu_License::Initialize() {
     if (!_bound) {
         _bound = true;
         _scroll_rect = hd::BindChild<hd::ScrollRect>(gameObject(), "Window/Scroll");
-        BindButton("Window/Close", [this] { OnClickClose(); });
+        BindDefaultButton("Window/Close", [this] { OnClickClose(); });
     }
     co_yield MenuBase::Initialize();
 }

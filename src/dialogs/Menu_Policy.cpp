@@ -10,7 +10,7 @@ using NUK::Routine;
 Routine Menu_Policy::Initialize() {
     if (!_bound) {
         _bound = true;
-        BindButton("Window/Buttons/OK", [this] { OnClickOK(); });
+        BindDefaultButton("Window/Buttons/OK", [this] { OnClickOK(); });
         BindButton("Window/Links/Policy", [this] { OnClickPolicy(); });
         BindButton("Window/Links/Terms", [this] { OnClickTerms(); });
     }

@@ -79,7 +79,8 @@ protected:
         const hd::Vector2 centre{(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f};
         script->Tap(hd::Time::frameCount(), centre);
     }
-    void PressBackNextFrame() { script->KeyPress(hd::Time::frameCount(), hd::eKeyCode::Escape); }
+    void PressBackNextFrame() { PressKeyNextFrame(hd::eKeyCode::Escape); }
+    void PressKeyNextFrame(hd::eKeyCode key) { script->KeyPress(hd::Time::frameCount(), key); }
 
     std::shared_ptr<hd::ScriptedInput> script;
 

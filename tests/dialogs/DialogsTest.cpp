@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "DialogFixture.h"
 #include "data/save/SaveDataBase.h"
 #include "data/save/SaveDataHolder.h"
@@ -141,6 +143,88 @@ TEST_F(DialogsTest, YesBackDefaultsToCatalogueTextsAndTheBackKeyAnswersBack) {
     Frame(20);
     EXPECT_EQ(common->result, Menu_Common::eResult::Ok);
     EXPECT_FALSE(common->isOpen());
+}
+
+TEST_F(DialogsTest, EnterOrSpacePressesTheDefaultButton) {
+    using hd::eKeyCode;
+    NUK::MessageManager::instance()->AddTable("37|OK!\n28|Go back\n");
+    Menu_Policy* policy = Load<Menu_Policy>(std::string(kLogoBundle) + "Canvas_Policy.json");
+    Menu_Common* common = Load<Menu_Common>(std::string(kLogoBundle) + "Canvas_Common.json");
+    Menu_Error* error = Load<Menu_Error>(std::string(kLogoBundle) + "Canvas_Error.json");
+    Menu_License* license = Load<Menu_License>("layouts/Canvas_License.json");
+    const struct {
+        const char* what;
+        NUK::MenuBase* menu;
+        std::function<Routine()> open;
+        eKeyCode key;
+        Menu_Common::eResult result;  // for the common dialog
+    } cases[] = {
+        {"policy OK", policy, [&] { return policy->Open(); }, eKeyCode::Return, {}},
+        {"only-ok OK", common, [&] { return common->OpenOnlyOk("", "Saved.", ""); }, eKeyCode::Space,
+         Menu_Common::eResult::Ok},
+        {"yes-back Yes", common, [&] { return common->OpenYesBack("", "Leave?", "", ""); }, eKeyCode::Return,
+         Menu_Common::eResult::Ok},
+        {"error OK", error, [&] { return error->Open(); }, eKeyCode::Space, {}},
+        {"licence Close", license, [&] { return license->Open(); }, eKeyCode::Return, {}},
+    };
+    for (const auto& c : cases) {
+        RunToEnd(c.open());
+        ASSERT_TRUE(c.menu->isOpen()) << c.what;
+        Frame();
+        PressKeyNextFrame(eKeyCode::A);
+        Frame(20);
+        EXPECT_TRUE(c.menu->isOpen()) << c.what << ": other keys press nothing";
+        PressKeyNextFrame(c.key);
+        Frame(20);
+        EXPECT_FALSE(c.menu->isOpen()) << c.what;
+        if (c.menu == common) {
+            EXPECT_EQ(common->result, c.result) << c.what;
+        }
+    }
+    EXPECT_TRUE(SaveDataHolder::instance()->system_data.isAgreePolicy)
+        << "Enter on the policy agrees, as OK does";
+    EXPECT_TRUE(SaveDataBase::FileExists("system"));
+}
+
+TEST_F(DialogsTest, EnterPressesTheFocusedButtonAndNothingWhileBlocked) {
+    Menu_Policy* policy = Load<Menu_Policy>(std::string(kLogoBundle) + "Canvas_Policy.json");
+    Routine open = Co::Run(policy->Open());
+    ASSERT_TRUE(policy->IsBlockInput());
+    PressKeyNextFrame(hd::eKeyCode::Return);
+    while (Co::IsRun(open)) Frame();
+    Frame(20);
+    EXPECT_TRUE(policy->isOpen()) << "a press while it animates is not remembered";
+    EXPECT_FALSE(SaveDataHolder::instance()->system_data.isAgreePolicy);
+
+    g_urls.clear();
+    hd::EventLog::SetWatcher(&WatchUrls);
+    TapNextFrame(policy->gameObject(), "Window/Links/Terms");
+    Frame(3);
+    PressKeyNextFrame(hd::eKeyCode::Return);
+    Frame(3);
+    PressKeyNextFrame(hd::eKeyCode::Space);
+    Frame(3);
+    hd::EventLog::SetWatcher(nullptr);
+    EXPECT_EQ(g_urls.size(), 3u) << "the tapped link keeps the focus";
+    EXPECT_TRUE(policy->isOpen());
+    EXPECT_FALSE(SaveDataHolder::instance()->system_data.isAgreePolicy);
+}
+
+TEST_F(DialogsTest, OnlyTheDialogOnTopTakesEnter) {
+    Menu_Common* common = Load<Menu_Common>(std::string(kLogoBundle) + "Canvas_Common.json");
+    Menu_Error* error = Load<Menu_Error>(std::string(kLogoBundle) + "Canvas_Error.json");
+    RunToEnd(common->OpenYesBack("", "Leave?", "Yes", "No"));
+    RunToEnd(error->Open());
+    Frame();
+    PressKeyNextFrame(hd::eKeyCode::Return);
+    Frame(20);
+    EXPECT_FALSE(error->isOpen());
+    EXPECT_TRUE(common->isOpen()) << "the dialog underneath keeps its question";
+    EXPECT_EQ(common->result, Menu_Common::eResult::Invalid);
+    PressKeyNextFrame(hd::eKeyCode::Return);
+    Frame(20);
+    EXPECT_FALSE(common->isOpen());
+    EXPECT_EQ(common->result, Menu_Common::eResult::Ok);
 }
 
 Routine WaitError(bool& done) {

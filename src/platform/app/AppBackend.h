@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace hd {
@@ -37,7 +38,11 @@ public:
     virtual void WaitForNextFrame(double last_frame, int target_frame_rate) = 0;
     /// Presents the frame that was drawn.
     virtual void Present() {}
+    /// The window's size in points as last seen outside full screen, and whether it is in full
+    /// screen now; none without a window.
+    virtual std::optional<WindowOptions> windowState() const { return std::nullopt; }
 
+    /// While it lives, SIGINT and SIGTERM ask the run to quit (through OnQuitRequested).
     static std::unique_ptr<AppBackend> CreateHeadless();
     /// A window with an OpenGL 3.3 core context made current, or null (with the reason in `error`)
     /// when no display can be opened.

@@ -17,14 +17,24 @@ struct AppOptions {
     std::optional<int64_t> frames;
     /// Event stream target ("-" for standard output); empty for none.
     std::string events_path;
-    /// Window size in points (also the headless screen size in pixels).
-    int width = 540;
-    int height = 960;
+    /// Window size in points (also the headless screen size in pixels); none means the size the
+    /// window had when it last closed, or 540 x 960.
+    std::optional<int> width;
+    std::optional<int> height;
+    static constexpr int kDefaultWidth = 540;
+    static constexpr int kDefaultHeight = 960;
+    static constexpr int kMinWindowSize = 64;
+    static constexpr int kMaxWindowSize = 16384;
     bool fullscreen = false;
     /// PNG written with the last frame before quitting; empty for none.
     std::string screenshot_path;
     /// A bot plays through the screens with scripted touches.
     bool autoplay = false;
+    /// Frames per second of the loop; none means the rate the game asks for (30). The fixed
+    /// physics step stays the same at any rate.
+    std::optional<int> fps;
+    static constexpr int kMinFps = 10;
+    static constexpr int kMaxFps = 240;
 };
 
 }  // namespace hd

@@ -8,6 +8,7 @@
 #include "platform/app/CommandLine.h"
 #include "platform/app/EventLog.h"
 #include "platform/app/Screen.h"
+#include "platform/app/WindowSettings.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
@@ -58,33 +59,47 @@ int Application::Main(int argc, char** argv, const Boot& boot) {
             break;
     }
 
-    std::unique_ptr<AppBackend> backend;
-    if (!options.headless) {
-        std::string why;
-        backend = AppBackend::CreateWindow({options.width, options.height, options.fullscreen}, &why);
-        if (!backend) {
-            std::fprintf(stderr, "%s: no display available (%s); running headless\n", program.c_str(), why.c_str());
-            options.headless = true;
-        }
-    }
-    if (!backend) {
-        backend = AppBackend::CreateHeadless();
-        Screen::SetSize(options.width, options.height);
-    }
-
     Paths::SetPersistentDataPath(options.data_dir.empty() ? Paths::DefaultDataDir() : options.data_dir);
-    if (!Paths::EnsureDirectory(Paths::persistentDataPath())) {
-        std::fprintf(stderr, "%s: cannot create the data folder '%s'\n", program.c_str(),
-                     Paths::persistentDataPath().c_str());
+    if (auto made = Paths::EnsureDirectory(Paths::persistentDataPath()); !made) {
+        std::fprintf(stderr, "%s: cannot create the data folder '%s': %s\n", program.c_str(),
+                     Paths::persistentDataPath().c_str(), made.error().c_str());
         return 1;
     }
     Paths::SetAssetsPath(FindAssets());
     Paths::SetStreamingAssetsPath(FindStreamingAssets());
+
+    // Only a window run remembers its window; a headless run never touches the settings.
+    std::string window_settings;
+    std::unique_ptr<AppBackend> backend;
+    if (options.headless) {
+        backend = AppBackend::CreateHeadless();
+        Screen::SetSize(options.width.value_or(AppOptions::kDefaultWidth),
+                        options.height.value_or(AppOptions::kDefaultHeight));
+    } else {
+        window_settings = WindowSettings::DefaultPath();
+        auto remembered = WindowSettings::Load(window_settings);
+        if (!remembered)
+            std::fprintf(stderr, "%s: ignoring the window settings '%s': %s\n", program.c_str(),
+                         window_settings.c_str(), remembered.error().c_str());
+        std::string why;
+        backend = AppBackend::CreateWindow(
+            WindowSettings::Choose(options, remembered ? remembered.value() : std::nullopt), &why);
+        if (!backend) {
+            // Running on headless would wait for ever at a dialog nobody can answer.
+            std::fprintf(stderr, "%s: cannot open a window: %s\n(--headless runs the game without one)\n",
+                         program.c_str(), why.c_str());
+            return 1;
+        }
+    }
     if (!options.events_path.empty() && !EventLog::Open(options.events_path)) return 1;
 
     Application app(std::move(options), std::move(backend));
     int status = app.Run(boot);
     EventLog::Close();
+    if (auto state = app._backend->windowState(); state && !window_settings.empty()) {
+        if (auto saved = WindowSettings::Save(window_settings, *state); !saved)
+            std::fprintf(stderr, "%s: cannot keep the window settings: %s\n", program.c_str(), saved.error().c_str());
+    }
     return status;
 }
 
@@ -113,6 +128,8 @@ void Application::SetPaused(bool paused) {
     _engine->world().BroadcastApplicationPause(paused);
 }
 
+int Application::FrameRate() const { return _options.fps.value_or(Time::targetFrameRate()); }
+
 int Application::Run(const Boot& boot) {
     _engine = std::make_unique<Engine>();
     _input = std::make_unique<InputSystem>();
@@ -138,11 +155,11 @@ int Application::Run(const Boot& boot) {
         if (_quit) break;
         if (_paused) {
             // In the background nothing runs; the clock restarts on return so no frame jumps.
-            _backend->WaitForNextFrame(_backend->Now(), Time::targetFrameRate());
+            _backend->WaitForNextFrame(_backend->Now(), FrameRate());
             last = _backend->Now();
             continue;
         }
-        _backend->WaitForNextFrame(last, Time::targetFrameRate());
+        _backend->WaitForNextFrame(last, FrameRate());
         double now = _backend->Now();
         _engine->Frame(now, now - last);
         _backend->Present();

@@ -17,7 +17,8 @@ public:
     using Boot = std::function<void()>;
 
     /// Parses the command line, runs the game and returns the process's exit status
-    /// (2 for a bad command line).
+    /// (2 for a bad command line, 1 when no window can be opened without --headless). A window
+    /// run starts with the window as it was last closed and remembers it when it closes.
     static int Main(int argc, char** argv, const Boot& boot);
 
     Application(AppOptions options, std::unique_ptr<AppBackend> backend);
@@ -37,6 +38,8 @@ private:
     void OnQuitRequested() override { _quit = true; }
     void OnFocusPause(bool paused) override;
     void SetPaused(bool paused);
+    /// The player's --fps, or the rate the game asks for.
+    int FrameRate() const;
 
     AppOptions _options;
     std::unique_ptr<AppBackend> _backend;

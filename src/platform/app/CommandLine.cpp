@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <functional>
+#include <optional>
 
 #include <fmt/format.h>
 
@@ -13,6 +14,7 @@ struct Switch {
     const char* value;  // null for a flag
     const char* help;
     std::function<bool(AppOptions&, const std::string&)> apply;
+    std::string expected;  // what a good value looks like, for the error message
 };
 
 template <class T>
@@ -20,6 +22,15 @@ bool ParseNumber(const std::string& text, T& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return ec == std::errc() && end == text.data() + text.size();
 }
+
+bool ParseInRange(const std::string& text, std::optional<int>& out, int lo, int hi) {
+    int n = 0;
+    if (!ParseNumber(text, n) || n < lo || n > hi) return false;
+    out = n;
+    return true;
+}
+
+std::string Range(int lo, int hi) { return fmt::format("a whole number from {} to {}", lo, hi); }
 
 const std::vector<Switch>& Switches() {
     static const std::vector<Switch> s = {
@@ -34,25 +45,30 @@ const std::vector<Switch>& Switches() {
          }},
         {"--seed", "N", "seed of the random stream (default 0)",
          [](AppOptions& o, const std::string& v) { return ParseNumber(v, o.seed); }},
-        {"--frames", "N", "run N frames, then quit as a player closing the game would",
+        {"--frames", "N", "run N frames (1 or more), then quit as a player closing the game would",
          [](AppOptions& o, const std::string& v) {
              int64_t n = 0;
-             if (!ParseNumber(v, n) || n < 0) return false;
+             if (!ParseNumber(v, n) || n < 1) return false;
              o.frames = n;
              return true;
-         }},
+         },
+         "a whole number from 1 up"},
         {"--events", "FILE", "write one JSON object a line per observable event ('-': standard output)",
          [](AppOptions& o, const std::string& v) {
              o.events_path = v;
              return !v.empty();
          }},
-        {"--width", "N", "window width in points (default 540)",
-         [](AppOptions& o, const std::string& v) { return ParseNumber(v, o.width) && o.width >= 64 && o.width <= 16384; }},
-        {"--height", "N", "window height in points (default 960)",
+        {"--width", "N", "window width in points, 64 to 16384 (default: as last time, or 540)",
          [](AppOptions& o, const std::string& v) {
-             return ParseNumber(v, o.height) && o.height >= 64 && o.height <= 16384;
-         }},
-        {"--fullscreen", nullptr, "start in full screen (F11 or Alt+Enter toggles)",
+             return ParseInRange(v, o.width, AppOptions::kMinWindowSize, AppOptions::kMaxWindowSize);
+         },
+         Range(AppOptions::kMinWindowSize, AppOptions::kMaxWindowSize)},
+        {"--height", "N", "window height in points, 64 to 16384 (default: as last time, or 960)",
+         [](AppOptions& o, const std::string& v) {
+             return ParseInRange(v, o.height, AppOptions::kMinWindowSize, AppOptions::kMaxWindowSize);
+         },
+         Range(AppOptions::kMinWindowSize, AppOptions::kMaxWindowSize)},
+        {"--fullscreen", nullptr, "start in full screen (default: as last time; F11 or Alt+Enter toggles)",
          [](AppOptions& o, const std::string&) { return o.fullscreen = true; }},
         {"--autoplay", nullptr, "let a bot play through the screens with scripted touches",
          [](AppOptions& o, const std::string&) { return o.autoplay = true; }},
@@ -61,6 +77,9 @@ const std::vector<Switch>& Switches() {
              o.screenshot_path = v;
              return !v.empty();
          }},
+        {"--fps", "N", "frames per second, 10 to 240 (default 30); the game runs the same at any rate",
+         [](AppOptions& o, const std::string& v) { return ParseInRange(v, o.fps, AppOptions::kMinFps, AppOptions::kMaxFps); },
+         Range(AppOptions::kMinFps, AppOptions::kMaxFps)},
     };
     return s;
 }
@@ -97,7 +116,8 @@ CommandLine::eResult CommandLine::Parse(const std::vector<std::string>& args, Ap
             return eResult::Error;
         }
         if (!sw->apply(options, value)) {
-            error = fmt::format("bad value '{}' for {}", value, sw->name);
+            error = !sw->expected.empty() ? fmt::format("bad value '{}' for {} ({})", value, sw->name, sw->expected)
+                                 : fmt::format("bad value '{}' for {}", value, sw->name);
             return eResult::Error;
         }
     }

@@ -1,7 +1,9 @@
 #include "platform/app/EventLog.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -22,7 +24,7 @@ bool EventLog::Open(const std::string& path) {
     }
     g_file = std::fopen(path.c_str(), "w");
     if (!g_file) {
-        Log::Error("events", "cannot write the event log '{}'", path);
+        Log::Error("events", "cannot write the event log '{}': {}", path, std::strerror(errno));
         return false;
     }
     g_owns_file = true;

@@ -22,6 +22,7 @@ eKeyCode KeyFor(SDL_Keycode k) {
         case SDLK_AC_BACK:
             return eKeyCode::Escape;
         case SDLK_RETURN:
+        case SDLK_KP_ENTER:
             return eKeyCode::Return;
         case SDLK_SPACE:
             return eKeyCode::Space;
@@ -59,8 +60,13 @@ eKeyCode KeyFor(SDL_Keycode k) {
 // A portrait GL 3.3 window on the real clock, with the frame rate capped at the target.
 class WindowBackend final : public AppBackend {
 public:
-    WindowBackend(SDL_Window* window, SDL_GLContext context, bool vsync)
-        : _window(window), _context(context), _start(SDL_GetPerformanceCounter()) {
+    WindowBackend(SDL_Window* window, SDL_GLContext context, const WindowOptions& options)
+        : _window(window),
+          _context(context),
+          _start(SDL_GetPerformanceCounter()),
+          _windowed_width(options.width),
+          _windowed_height(options.height) {
+        const bool vsync = options.vsync;
         // Adaptive sync is refused by some drivers (Mesa's llvmpipe); plain vsync then.
         if (!vsync)
             SDL_GL_SetSwapInterval(0);
@@ -95,6 +101,14 @@ public:
 
     void Present() override { SDL_GL_SwapWindow(_window); }
 
+    std::optional<WindowOptions> windowState() const override {
+        WindowOptions state;
+        state.width = _windowed_width;
+        state.height = _windowed_height;
+        state.fullscreen = isFullScreen();
+        return state;
+    }
+
 private:
     void UpdateScreen() {
         int pw = 0, ph = 0, ww = 0, wh = 0;
@@ -103,11 +117,18 @@ private:
         _scale_x = ww > 0 ? static_cast<float>(pw) / ww : 1.0f;
         _scale_y = wh > 0 ? static_cast<float>(ph) / wh : 1.0f;
         Screen::SetSize(pw, ph, _scale_x);
-        Screen::SetFullScreenState((SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0);
+        Screen::SetFullScreenState(isFullScreen());
+        // The size to come back to is the one in a window, not the screen's.
+        if (!isFullScreen() && ww > 0 && wh > 0) {
+            _windowed_width = ww;
+            _windowed_height = wh;
+        }
     }
 
+    bool isFullScreen() const { return (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
     void ToggleFullScreen() {
-        const bool full = (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN) != 0;
+        const bool full = isFullScreen();
         if (SDL_SetWindowFullscreen(_window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
             Log::Warning("window", "cannot switch full screen: {}", SDL_GetError());
         UpdateScreen();
@@ -148,9 +169,11 @@ private:
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
                 const SDL_Keycode k = e.key.keysym.sym;
-                if (e.type == SDL_KEYDOWN && !e.key.repeat &&
-                    (k == SDLK_F11 || (k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
+                // Alt+Enter belongs to the window: the game does not see it as Enter.
+                const bool alt_enter = k == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT);
+                if (e.type == SDL_KEYDOWN && !e.key.repeat && (k == SDLK_F11 || alt_enter))
                     ToggleFullScreen();
+                if (alt_enter) break;
                 Input::Enqueue({e.type == SDL_KEYDOWN ? eType::KeyDown : eType::KeyUp, 0, {}, KeyFor(k)});
                 break;
             }
@@ -195,6 +218,7 @@ private:
     SDL_GLContext _context;
     Uint64 _start;
     float _scale_x = 1.0f, _scale_y = 1.0f;
+    int _windowed_width, _windowed_height;
 };
 
 }  // namespace
@@ -241,7 +265,7 @@ std::unique_ptr<AppBackend> AppBackend::CreateWindow(const WindowOptions& option
     // Text input (and a phone's keyboard) runs only while an input field has the focus.
     SDL_StopTextInput();
     EventSystem::SetTextInputHook([](bool on) { on ? SDL_StartTextInput() : SDL_StopTextInput(); });
-    return std::make_unique<WindowBackend>(window, context, options.vsync);
+    return std::make_unique<WindowBackend>(window, context, options);
 }
 
 }  // namespace hd

@@ -40,6 +40,8 @@ public:
     static bool anyKeyDown();
     /// The back key (Escape, or the phone's back button) pressed in this frame.
     static bool backKeyDown() { return GetKeyDown(eKeyCode::Escape); }
+    /// Enter (either one) or Space pressed in this frame: press the focused or default button.
+    static bool submitKeyDown() { return GetKeyDown(eKeyCode::Return) || GetKeyDown(eKeyCode::Space); }
 
     /// Platform events for the next frame (the window back end calls this).
     static void Enqueue(const InputEvent& e);

@@ -18,13 +18,18 @@ std::string HomeDir() {
     if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
     return ".";
 }
+
+// An XDG base folder: the variable when it holds an absolute path, otherwise the fallback under home.
+std::string XdgFolder(const char* variable, const char* fallback_under_home) {
+    const char* xdg = std::getenv(variable);
+    if (xdg && xdg[0] == '/') return std::string(xdg) + "/hordedash";
+    return HomeDir() + "/" + fallback_under_home + "/hordedash";
+}
 }  // namespace
 
-std::string Paths::DefaultDataDir() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg && xdg[0] == '/') return std::string(xdg) + "/hordedash";
-    return HomeDir() + "/.local/share/hordedash";
-}
+std::string Paths::DefaultDataDir() { return XdgFolder("XDG_DATA_HOME", ".local/share"); }
+
+std::string Paths::DefaultConfigDir() { return XdgFolder("XDG_CONFIG_HOME", ".config"); }
 
 const std::string& Paths::persistentDataPath() { return g_data_path; }
 
@@ -38,10 +43,12 @@ const std::string& Paths::streamingAssetsPath() { return g_streaming_path; }
 
 void Paths::SetStreamingAssetsPath(std::string path) { g_streaming_path = std::move(path); }
 
-bool Paths::EnsureDirectory(const std::string& path) {
+Result<bool> Paths::EnsureDirectory(const std::string& path) {
     std::error_code ec;
     std::filesystem::create_directories(path, ec);
-    return !ec && std::filesystem::is_directory(path, ec);
+    if (ec) return Result<bool>::Fail(ec.message());
+    if (!std::filesystem::is_directory(path, ec)) return Result<bool>::Fail(ec ? ec.message() : "Not a directory");
+    return Result<bool>::Ok(true);
 }
 
 }  // namespace hd

@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "platform/io/Result.h"
+
 namespace hd {
 
 /// Where the game's files live.
@@ -9,6 +11,9 @@ public:
     /// $XDG_DATA_HOME/hordedash, where an empty or relative XDG_DATA_HOME counts as unset and
     /// ~/.local/share/hordedash is used instead.
     static std::string DefaultDataDir();
+    /// $XDG_CONFIG_HOME/hordedash (the player's settings), with the same rule: an empty or relative
+    /// XDG_CONFIG_HOME counts as unset and ~/.config/hordedash is used instead.
+    static std::string DefaultConfigDir();
     /// The persistent data folder of this run (saves); set once at start.
     static const std::string& persistentDataPath();
     static void SetPersistentDataPath(std::string path);
@@ -19,8 +24,8 @@ public:
     /// writes them (empty when there is none, so every load uses the resource tree).
     static const std::string& streamingAssetsPath();
     static void SetStreamingAssetsPath(std::string path);
-    /// Creates the folder and its parents; false if that fails.
-    static bool EnsureDirectory(const std::string& path);
+    /// Creates the folder and its parents; on failure the system's reason ("Permission denied").
+    static Result<bool> EnsureDirectory(const std::string& path);
 };
 
 }  // namespace hd

@@ -2,6 +2,9 @@
 
 #include <stb/stb_image_write.h>
 
+#include <cerrno>
+#include <cstring>
+
 #include "platform/app/Screen.h"
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
@@ -94,8 +97,10 @@ bool RenderSystem::SaveScreenshot(const std::string& path) {
                    path);
         return false;
     }
+    errno = 0;  // stb opens the file with fopen, which says why it could not
     if (!stbi_write_png(path.c_str(), w, h, 3, rgb.data(), w * 3)) {
-        Log::Error("render", "cannot write the screenshot '{}'", path);
+        Log::Error("render", "cannot write the screenshot '{}': {}", path,
+                   errno ? std::strerror(errno) : "the PNG could not be written");
         return false;
     }
     return true;

@@ -2,8 +2,12 @@
 
 namespace hd {
 
-void Button::OnPointerClick(PointerEventData&) {
+void Button::Press() {
     if (IsInteractable()) _on_click.Invoke();
+}
+
+void Button::OnPointerClick(PointerEventData&) {
+    Press();
 }
 
 }  // namespace hd

@@ -8,6 +8,8 @@ namespace hd {
 class Button : public ComponentT<Button, Selectable>, public IPointerClickHandler {
 public:
     Event<>& onClick() { return _on_click; }
+    /// What a click does, for keys that press the button: raises onClick when interactable.
+    void Press();
     void OnPointerClick(PointerEventData& e) override;
 
 private:

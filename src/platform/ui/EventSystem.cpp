@@ -109,6 +109,7 @@ void EventSystem::Process(const PointerSample& sample) {
         Execute<IPointerDownHandler>(press, [&](IPointerDownHandler& h) { h.OnPointerDown(_data); });
         if (!press) press = FindHandler<IPointerClickHandler>(hit_go);
         _data.pointerPress = press;
+        _selected = press ? press->GetComponent<Selectable>() : nullptr;
         if (InputField* f = _focused.get(); f && f->gameObject() != press) SetFocus(nullptr);
         GameObject* drag = FindHandler<IDragHandler>(hit_go);
         _data.pointerDrag = drag;

@@ -6,6 +6,7 @@
 #include "platform/core/Ref.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/PointerEventData.h"
+#include "platform/ui/Selectable.h"
 
 namespace hd {
 
@@ -50,6 +51,9 @@ public:
     void SubmitKey(eKey key);
     InputField* focusedField() const { return _focused.get(); }
     void SetFocus(InputField* field);
+    /// The widget the pointer last pressed (the keyboard focus of buttons); null after a press
+    /// on nothing selectable or once it is gone.
+    Selectable* selected() const { return _selected.get(); }
 
     void OnEnable() override;
     void OnDisable() override;
@@ -60,6 +64,7 @@ private:
     bool _was_pressed = false;
     float _drag_threshold = 10.0f;
     Ref<InputField> _focused;
+    Ref<Selectable> _selected;
 };
 
 }  // namespace hd

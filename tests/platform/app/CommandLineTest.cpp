@@ -22,15 +22,18 @@ TEST(CommandLineTest, ParsesEverySwitch) {
 TEST(CommandLineTest, ParsesTheWindowSwitches) {
     AppOptions o;
     std::string error;
-    EXPECT_EQ(o.width, 540);
-    EXPECT_EQ(o.height, 960);
-    ASSERT_EQ(CommandLine::Parse({"--width", "720", "--height=1280", "--fullscreen", "--screenshot", "a.png"}, o, error),
+    EXPECT_FALSE(o.width) << "no size given: the remembered one applies";
+    EXPECT_FALSE(o.height);
+    EXPECT_FALSE(o.fps) << "no rate given: the game's own";
+    ASSERT_EQ(CommandLine::Parse({"--width", "720", "--height=1280", "--fullscreen", "--screenshot", "a.png", "--fps", "60"},
+                                 o, error),
               CommandLine::eResult::Run)
         << error;
     EXPECT_EQ(o.width, 720);
     EXPECT_EQ(o.height, 1280);
     EXPECT_TRUE(o.fullscreen);
     EXPECT_EQ(o.screenshot_path, "a.png");
+    EXPECT_EQ(o.fps, 60);
 }
 
 TEST(CommandLineTest, RejectsWhatItDoesNotKnow) {
@@ -43,11 +46,16 @@ TEST(CommandLineTest, RejectsWhatItDoesNotKnow) {
         {{"--frames"}, "needs a value"},
         {{"--frames", "ten"}, "bad value"},
         {{"--frames", "-3"}, "bad value"},
+        {{"--frames", "0"}, "from 1 up"},
         {{"--seed", "12x"}, "bad value"},
         {{"--headless=yes"}, "takes no value"},
         {{"--data-dir", ""}, "bad value"},
-        {{"--width", "63"}, "bad value"},
-        {{"--height", "wide"}, "bad value"},
+        {{"--width", "63"}, "from 64 to 16384"},
+        {{"--width", "16385"}, "from 64 to 16384"},
+        {{"--height", "wide"}, "from 64 to 16384"},
+        {{"--fps", "9"}, "from 10 to 240"},
+        {{"--fps", "241"}, "from 10 to 240"},
+        {{"--fps", "60.5"}, "bad value"},
         {{"--fullscreen=1"}, "takes no value"},
         {{"--screenshot", ""}, "bad value"},
     };
