@@ -9,8 +9,8 @@
 #include "boot/Boot.h"
 #include "platform/app/Engine.h"
 #include "platform/content/LayoutLoader.h"
-#include "platform/core/Log.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/io/Paths.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Boot::RegisterContent();
         return new hd::Engine();
     }();
-    hd::LayoutResult layout =
-        hd::LayoutLoader::LoadFromText(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json");
+    hd::LayoutResult layout = hd::LayoutLoader::LoadFromText(
+        std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.json");
     if (!layout) {
         if (layout.error.empty()) std::abort();
         return 0;
