@@ -1,5 +1,6 @@
-// Writes the seed inputs of the binary readers (NRBF streams, bundle files) with our own writers,
-// so no binary file is kept in the repository. Usage: MakeSeeds <output folder>
+// Writes the seed inputs of the binary readers (NRBF streams, bundle files) and of the save
+// records with our own writers, so no binary file is kept in the repository and the records'
+// seeds follow their fields. Usage: MakeSeeds <output folder>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +9,8 @@
 #include "data/masterdata/MasterDataCodec.h"
 #include "data/masterdata/MasterData_DailySpin.h"
 #include "data/masterdata/MasterData_StageData.h"
+#include "data/save/SystemSaveData.h"
+#include "data/save/WelcomeBackSaveData.h"
 #include "platform/content/AssetBundle.h"
 
 namespace {
@@ -39,6 +42,19 @@ int main(int argc, char** argv) {
     ok = ok && Put(root / "BundleFuzzer" / "two_entries.bin",
                    hd::AssetBundle::Write({{"US_msg_game", "text", "1|Hello\n2|World"}, {"stage_data", "text", stage_bytes}}));
     ok = ok && Put(root / "BundleFuzzer" / "no_entries.bin", hd::AssetBundle::Write({}));
+
+    SystemSaveData progress;
+    progress.OnLoaded();
+    progress.stage = 7;
+    progress.setCoinNum(1234);
+    progress.FindSkin(3).isOpen = true;
+    progress.FindGimmick(2).isOpen = true;
+    WelcomeBackSaveData welcome;
+    welcome.lastTicks = 638000000000000000;
+    welcome.in_stage = 7;
+    ok = ok && Put(root / "SaveRecordFuzzer" / "empty_progress.json", hd::ToText(SystemSaveData{}.ToBytes())) &&
+         Put(root / "SaveRecordFuzzer" / "progress.json", hd::ToText(progress.ToBytes())) &&
+         Put(root / "SaveRecordFuzzer" / "welcome_back.json", hd::ToText(welcome.ToBytes()));
     if (!ok) {
         std::fprintf(stderr, "%s: cannot write the seeds under %s\n", argv[0], root.c_str());
         return 1;

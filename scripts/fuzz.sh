@@ -8,7 +8,8 @@ cd "$(dirname "$0")/.."
 seconds="${1:-60}"
 shift || true
 harnesses=("$@")
-[ ${#harnesses[@]} -gt 0 ] || harnesses=(BundleFuzzer NrbfFuzzer MasterDataJsonFuzzer MessageFuzzer HashListFuzzer)
+[ ${#harnesses[@]} -gt 0 ] || harnesses=(BundleFuzzer NrbfFuzzer MasterDataJsonFuzzer MessageFuzzer HashListFuzzer SaveRecordFuzzer
+    SettingsFuzzer LayoutFuzzer)
 jobs="${FUZZ_JOBS:-4}"
 
 ./scripts/install-deps.sh test

@@ -9,25 +9,30 @@ namespace {
 
 class BootSoundTest : public BootFixture {
 protected:
-    /// A start of the game; the music volume it ends with.
-    float StartAndReadMusicVolume() {
-        StartWithBot();
-        return NUK::SoundManager::instance()->GetVolume(NUK::eAudioClipType::BGM);
+    static float MusicVolume() { return NUK::SoundManager::instance()->GetVolume(NUK::eAudioClipType::BGM); }
+    static void SetMusicOff(bool off) {
+        SaveDataHolder::instance()->system_data.setOptionFlag(SystemSaveData::eOptionFlag::BGMOff, off);
     }
 };
 
 TEST_F(BootSoundTest, StoredMusicSettingIsAppliedAtStartAndFollowsLaterChanges) {
-    EXPECT_FLOAT_EQ(StartAndReadMusicVolume(), NUK::SoundManager::BGM_VOLUME_DEFAULT);
-
-    SaveDataHolder::instance()->system_data.setOptionFlag(SystemSaveData::eOptionFlag::BGMOff, true);
+    StartWithBot();
+    EXPECT_FLOAT_EQ(MusicVolume(), NUK::SoundManager::BGM_VOLUME_DEFAULT);
+    SetMusicOff(true);
     SaveDataHolder::instance()->SystemSave();
-    EXPECT_FLOAT_EQ(StartAndReadMusicVolume(), 0.0f);
 
-    // The options panel toggles the flag and re-applies the setting through the same query.
-    SaveDataHolder::instance()->system_data.setOptionFlag(SystemSaveData::eOptionFlag::BGMOff, false);
+    // A new start reads the stored flag: a boot that left the volume alone would play at the default.
+    StartWithBot();
+    EXPECT_FLOAT_EQ(MusicVolume(), 0.0f);
+
+    // The options panel toggles the live record and re-applies the setting through the query the
+    // boot installed, in both directions.
+    SetMusicOff(false);
     NUK::SoundManager::instance()->SetVolumeDefaultBGM();
-    EXPECT_FLOAT_EQ(NUK::SoundManager::instance()->GetVolume(NUK::eAudioClipType::BGM),
-                    NUK::SoundManager::BGM_VOLUME_DEFAULT);
+    EXPECT_FLOAT_EQ(MusicVolume(), NUK::SoundManager::BGM_VOLUME_DEFAULT);
+    SetMusicOff(true);
+    NUK::SoundManager::instance()->SetVolumeDefaultBGM();
+    EXPECT_FLOAT_EQ(MusicVolume(), 0.0f);
 }
 
 }  // namespace

@@ -15,9 +15,15 @@ void Tween::DrawRandomStart() {
     _current_time = hd::Random::Range(0.0f, _duration);
 }
 
+float Tween::Progress() const {
+    if (_duration > 0.0f) return _current_time / _duration;
+    // A pass without length has no middle: it is at its start until its time moves, then at its end.
+    if (_is_reverse) return _current_time < 0.0f ? 0.0f : 1.0f;
+    return _current_time > 0.0f ? 1.0f : 0.0f;
+}
+
 void Tween::Reset(bool is_reverse) {
     _is_reverse = is_reverse;
-    if (_duration <= 0.0f) _duration = 1.0f;
     if (_is_random_play) {
         DrawRandomStart();
     } else {
@@ -39,7 +45,6 @@ void Tween::Awake() {
 
 void Tween::Update() {
     const float dt = _is_ignore_timescale ? hd::Time::unscaledDeltaTime() : hd::Time::deltaTime();
-    if (_duration <= 0.0f) _duration = 1.0f;  // a zero duration set after the last reset
     if (_current_delay < _delay) {
         _current_delay += dt;
         ApplyCurrent();

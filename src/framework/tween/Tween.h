@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -18,9 +19,8 @@ public:
     static constexpr hd::Vector3 VECTOR3_ZERO{0.0f, 0.0f, 0.0f};
     static constexpr hd::Vector3 VECTOR3_ONE{1.0f, 1.0f, 1.0f};
 
-    /// Sets the direction, makes a non-positive duration 1, puts the time at the start (the end
-    /// when reversed; a random point with random play) and applies that value. Playing or not
-    /// is left as it was.
+    /// Sets the direction, puts the time at the start (the end when reversed; a random point with
+    /// random play) and applies that value. Playing or not is left as it was.
     void Reset(bool is_reverse);
     /// Reset, then play.
     void Play(bool is_reverse);
@@ -36,7 +36,8 @@ public:
     ePlayType playType() const { return _play_type; }
     void setPlayType(ePlayType t) { _play_type = t; }
     float duration() const { return _duration; }
-    void setDuration(float d) { _duration = d; }
+    /// A duration of 0 (or less, stored as 0) ends the pass at the first update that moves time.
+    void setDuration(float d) { _duration = std::max(d, 0.0f); }
     const hd::AnimationCurve& curve() const { return _curve; }
     void setCurve(hd::AnimationCurve c) { _curve = std::move(c); }
     float delay() const { return _delay; }
@@ -67,7 +68,9 @@ protected:
     virtual void FindTargets(bool take_values) = 0;
 
 private:
-    void ApplyCurrent() { EvaluateValue(_current_time / _duration); }
+    /// The current time normalised to the pass.
+    float Progress() const;
+    void ApplyCurrent() { EvaluateValue(Progress()); }
     void DrawRandomStart();
 
     ePlayType _play_type = ePlayType::PlayOnce;

@@ -25,7 +25,7 @@ template <class Record>
 int ReadObject(const Json& object, std::string_view source, const std::string& prefix, Record& record) {
     int problems = 0;
     std::vector<std::string> known;
-    Record::VisitFields(record, [&](const char* name, auto& field) {
+    Record::VisitFields(record, [&](const char* name, auto& field, const SettingRange& range) {
         known.emplace_back(name);
         const std::string full = prefix + name;
         auto it = object.find(name);
@@ -38,9 +38,17 @@ int ReadObject(const Json& object, std::string_view source, const std::string& p
                 return;
             }
             problems += ReadObject(*it, source, full + ".", field);
-        } else if (std::string expected = hd::json_value::Read(*it, field); !expected.empty()) {
-            Report(source, full, "expected " + expected);
-            ++problems;
+        } else {
+            Field value = field;
+            if (std::string expected = hd::json_value::Read(*it, value); !expected.empty()) {
+                Report(source, full, "expected " + expected);
+                ++problems;
+            } else if (std::string outside = range.Outside(value); !outside.empty()) {
+                Report(source, full, outside + " is out of range, expected " + range.Describe());
+                ++problems;
+            } else {
+                field = std::move(value);
+            }
         }
     });
     for (auto it = object.begin(); it != object.end(); ++it) {

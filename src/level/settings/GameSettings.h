@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "level/settings/SettingRange.h"
 #include "level/settings/ZombieSetting.h"
 #include "platform/math/Color.h"
 #include "platform/math/Vector3.h"
@@ -93,101 +94,106 @@ struct GameSettings {
     int ZombieMax = 500;
     ZombieSetting zombieSettings;
 
+    bool operator==(const GameSettings&) const = default;
+
     /// Clamps a runner's parameter level to 1..PameterLevelMax.
     int ClampParameterLevel(int level) const;
 
     /// Reads a settings file: one key per field; a missing key keeps its default. An unknown key,
-    /// a value of the wrong type or an unreadable file is reported (standard error and the event
-    /// stream, with the field's name) and the default is kept.
+    /// a value of the wrong type or outside the field's range, or an unreadable file is reported
+    /// (standard error and the event stream, with the field's name) and the default is kept.
     static std::shared_ptr<const GameSettings> LoadFile(const std::string& path);
     /// The same from text; `source` names it in the reports. Returns how many problems were found.
     static int ReadJson(std::string_view text, std::string_view source, GameSettings& out);
     /// settings/GameSettings.json under the assets folder.
     static std::string DefaultPath();
 
+    /// Calls v(name, field, range) for every field in declaration order: the field list of the
+    /// file, with each field's meaningful values.
     template <class Self, class Visitor>
     static void VisitFields(Self& s, Visitor&& v);
 };
 
 template <class Self, class Visitor>
 void GameSettings::VisitFields(Self& s, Visitor&& v) {
-    v("UsernameMaxLength", s.UsernameMaxLength);
-    v("MaxCoinNum", s.MaxCoinNum);
-    v("MaxRareCoinNum", s.MaxRareCoinNum);
-    v("PlayerLevelMax", s.PlayerLevelMax);
-    v("LisencePolicyURL", s.LisencePolicyURL);
-    v("TermsOfUseURL", s.TermsOfUseURL);
-    v("VrelGmaesURL", s.VrelGmaesURL);
-    v("PlayerDefaultName", s.PlayerDefaultName);
-    v("InterstitialStopLevel", s.InterstitialStopLevel);
-    v("DaylySpinSpanSec", s.DaylySpinSpanSec);
-    v("FirstGiftCoin", s.FirstGiftCoin);
-    v("GiftLottery", s.GiftLottery);
-    v("GiftGetCoin", s.GiftGetCoin);
-    v("ChestLottery", s.ChestLottery);
-    v("ChestGetCoin", s.ChestGetCoin);
-    v("ChestFirstSkinId", s.ChestFirstSkinId);
-    v("ChestSecondSkinId", s.ChestSecondSkinId);
-    v("LocalNotificationOpenLevel", s.LocalNotificationOpenLevel);
-    v("SkinPameterMax", s.SkinPameterMax);
-    v("PameterLevelMax", s.PameterLevelMax);
-    v("SkinDarkColor", s.SkinDarkColor);
-    v("SkinIconSize", s.SkinIconSize);
-    v("DefaultResultCoinValue", s.DefaultResultCoinValue);
-    v("RewardBoostValue", s.RewardBoostValue);
-    v("OnryOutlineMaterial", s.OnryOutlineMaterial);
-    v("RespawnHeight", s.RespawnHeight);
-    v("CameraFollowLerpTime", s.CameraFollowLerpTime);
-    v("GimmickSpawnSpan", s.GimmickSpawnSpan);
-    v("GimmickSpawnRate", s.GimmickSpawnRate);
-    v("GimmickJumpPower", s.GimmickJumpPower);
-    v("BoostGimmickJumpPower", s.BoostGimmickJumpPower);
-    v("GimmickSpeedUpRate", s.GimmickSpeedUpRate);
-    v("GimmickSpeedUpTime", s.GimmickSpeedUpTime);
-    v("GimmickSpeedDownRate", s.GimmickSpeedDownRate);
-    v("GimmickSpeedDownTime", s.GimmickSpeedDownTime);
-    v("ShockWaveRange", s.ShockWaveRange);
-    v("TumbleTime", s.TumbleTime);
-    v("GimmickInvisibleTime", s.GimmickInvisibleTime);
-    v("GimmickInvincibleTime", s.GimmickInvincibleTime);
-    v("GimmickInvincibleRate", s.GimmickInvincibleRate);
-    v("ThunderTime", s.ThunderTime);
-    v("GimmickRankingWeights", s.GimmickRankingWeights);
-    v("GimmickRankingActivateRate", s.GimmickRankingActivateRate);
-    v("GoalProductionWaitAtWin", s.GoalProductionWaitAtWin);
-    v("GoalProductionWaitAtLose", s.GoalProductionWaitAtLose);
-    v("GimmickMax", s.GimmickMax);
-    v("CompeteEffectSpan", s.CompeteEffectSpan);
-    v("IngameCoinValue", s.IngameCoinValue);
-    v("InputDirectionCorrectionValue", s.InputDirectionCorrectionValue);
-    v("NpcAssembleOffset", s.NpcAssembleOffset);
-    v("NpcBeforeAssembleOffset", s.NpcBeforeAssembleOffset);
-    v("ZombieSearchRange", s.ZombieSearchRange);
-    v("GimmickSearchRange", s.GimmickSearchRange);
-    v("DetachFrequency", s.DetachFrequency);
-    v("NPCPowerCollection", s.NPCPowerCollection);
-    v("NPCSpeedCollection", s.NPCSpeedCollection);
-    v("NPCTechniqueCollection", s.NPCTechniqueCollection);
-    v("SkinPameterCorrection", s.SkinPameterCorrection);
-    v("BaseMoveSpeed", s.BaseMoveSpeed);
-    v("BaseCharacterPower", s.BaseCharacterPower);
-    v("BaseClimbSpeed", s.BaseClimbSpeed);
-    v("BaseSlideSpeed", s.BaseSlideSpeed);
-    v("BaseJumpSpeed", s.BaseJumpSpeed);
-    v("ThrowPower", s.ThrowPower);
-    v("RotateSpeed", s.RotateSpeed);
-    v("CompeteTimeCharacter", s.CompeteTimeCharacter);
-    v("ThroughWaitTimeCharacter", s.ThroughWaitTimeCharacter);
-    v("CompeteTimeZombie", s.CompeteTimeZombie);
-    v("ThroughWaitTimeZombie", s.ThroughWaitTimeZombie);
-    v("VerticalCheckValue", s.VerticalCheckValue);
-    v("ClimbAndThroughCheckValue", s.ClimbAndThroughCheckValue);
-    v("ClimbedVelocityVertical", s.ClimbedVelocityVertical);
-    v("ClimbedVelocityHorizontal", s.ClimbedVelocityHorizontal);
-    v("ZombieDecelerationRate", s.ZombieDecelerationRate);
-    v("ZombieDetachTime", s.ZombieDetachTime);
-    v("ZombieNonClingTime", s.ZombieNonClingTime);
-    v("NamePositionDelta", s.NamePositionDelta);
-    v("ZombieMax", s.ZombieMax);
-    v("zombieSettings", s.zombieSettings);
+    namespace r = setting_range;
+    v("UsernameMaxLength", s.UsernameMaxLength, r::kAtLeastOne);
+    v("MaxCoinNum", s.MaxCoinNum, r::kNotNegative);
+    v("MaxRareCoinNum", s.MaxRareCoinNum, r::kAtLeastOne);
+    v("PlayerLevelMax", s.PlayerLevelMax, r::kAtLeastOne);
+    v("LisencePolicyURL", s.LisencePolicyURL, r::kAny);
+    v("TermsOfUseURL", s.TermsOfUseURL, r::kAny);
+    v("VrelGmaesURL", s.VrelGmaesURL, r::kAny);
+    v("PlayerDefaultName", s.PlayerDefaultName, r::kAny);
+    v("InterstitialStopLevel", s.InterstitialStopLevel, r::kNotNegative);
+    v("DaylySpinSpanSec", s.DaylySpinSpanSec, r::kNotNegative);
+    v("FirstGiftCoin", s.FirstGiftCoin, r::kNotNegative);
+    v("GiftLottery", s.GiftLottery, r::kNotNegative);
+    v("GiftGetCoin", s.GiftGetCoin, r::kNotNegative);
+    v("ChestLottery", s.ChestLottery, r::kNotNegative);
+    v("ChestGetCoin", s.ChestGetCoin, r::kNotNegative);
+    v("ChestFirstSkinId", s.ChestFirstSkinId, r::kAtLeastOne);
+    v("ChestSecondSkinId", s.ChestSecondSkinId, r::kAtLeastOne);
+    v("LocalNotificationOpenLevel", s.LocalNotificationOpenLevel, r::kNotNegative);
+    v("SkinPameterMax", s.SkinPameterMax, r::kAtLeastOne);
+    v("PameterLevelMax", s.PameterLevelMax, r::kAtLeastOne);
+    v("SkinDarkColor", s.SkinDarkColor, r::kUnit);
+    v("SkinIconSize", s.SkinIconSize, r::kPositive);
+    v("DefaultResultCoinValue", s.DefaultResultCoinValue, r::kNotNegative);
+    v("RewardBoostValue", s.RewardBoostValue, r::kAtLeastOne);
+    v("OnryOutlineMaterial", s.OnryOutlineMaterial, r::kAny);
+    v("RespawnHeight", s.RespawnHeight, r::kAny);
+    v("CameraFollowLerpTime", s.CameraFollowLerpTime, r::kPositive);
+    v("GimmickSpawnSpan", s.GimmickSpawnSpan, r::kPositive);
+    v("GimmickSpawnRate", s.GimmickSpawnRate, r::kUnit);
+    v("GimmickJumpPower", s.GimmickJumpPower, r::kPositive);
+    v("BoostGimmickJumpPower", s.BoostGimmickJumpPower, r::kPositive);
+    v("GimmickSpeedUpRate", s.GimmickSpeedUpRate, r::kPositive);
+    v("GimmickSpeedUpTime", s.GimmickSpeedUpTime, r::kNotNegative);
+    v("GimmickSpeedDownRate", s.GimmickSpeedDownRate, r::kNotNegative);
+    v("GimmickSpeedDownTime", s.GimmickSpeedDownTime, r::kNotNegative);
+    v("ShockWaveRange", s.ShockWaveRange, r::kNotNegative);
+    v("TumbleTime", s.TumbleTime, r::kNotNegative);
+    v("GimmickInvisibleTime", s.GimmickInvisibleTime, r::kNotNegative);
+    v("GimmickInvincibleTime", s.GimmickInvincibleTime, r::kNotNegative);
+    v("GimmickInvincibleRate", s.GimmickInvincibleRate, r::kPositive);
+    v("ThunderTime", s.ThunderTime, r::kNotNegative);
+    v("GimmickRankingWeights", s.GimmickRankingWeights, r::kNotNegative);
+    v("GimmickRankingActivateRate", s.GimmickRankingActivateRate, r::kPercent);
+    v("GoalProductionWaitAtWin", s.GoalProductionWaitAtWin, r::kNotNegative);
+    v("GoalProductionWaitAtLose", s.GoalProductionWaitAtLose, r::kNotNegative);
+    v("GimmickMax", s.GimmickMax, r::kCapacity);
+    v("CompeteEffectSpan", s.CompeteEffectSpan, r::kPositive);
+    v("IngameCoinValue", s.IngameCoinValue, r::kNotNegative);
+    v("InputDirectionCorrectionValue", s.InputDirectionCorrectionValue, r::kPositive);
+    v("NpcAssembleOffset", s.NpcAssembleOffset, r::kAny);
+    v("NpcBeforeAssembleOffset", s.NpcBeforeAssembleOffset, r::kAny);
+    v("ZombieSearchRange", s.ZombieSearchRange, r::kNotNegative);
+    v("GimmickSearchRange", s.GimmickSearchRange, r::kNotNegative);
+    v("DetachFrequency", s.DetachFrequency, r::kPositive);
+    v("NPCPowerCollection", s.NPCPowerCollection, r::kNotNegative);
+    v("NPCSpeedCollection", s.NPCSpeedCollection, r::kNotNegative);
+    v("NPCTechniqueCollection", s.NPCTechniqueCollection, r::kNotNegative);
+    v("SkinPameterCorrection", s.SkinPameterCorrection, r::kNotNegative);
+    v("BaseMoveSpeed", s.BaseMoveSpeed, r::kPositive);
+    v("BaseCharacterPower", s.BaseCharacterPower, r::kPositive);
+    v("BaseClimbSpeed", s.BaseClimbSpeed, r::kPositive);
+    v("BaseSlideSpeed", s.BaseSlideSpeed, r::kPositive);
+    v("BaseJumpSpeed", s.BaseJumpSpeed, r::kPositive);
+    v("ThrowPower", s.ThrowPower, r::kPositive);
+    v("RotateSpeed", s.RotateSpeed, r::kPositive);
+    v("CompeteTimeCharacter", s.CompeteTimeCharacter, r::kNotNegative);
+    v("ThroughWaitTimeCharacter", s.ThroughWaitTimeCharacter, r::kNotNegative);
+    v("CompeteTimeZombie", s.CompeteTimeZombie, r::kNotNegative);
+    v("ThroughWaitTimeZombie", s.ThroughWaitTimeZombie, r::kNotNegative);
+    v("VerticalCheckValue", s.VerticalCheckValue, r::kUnit);
+    v("ClimbAndThroughCheckValue", s.ClimbAndThroughCheckValue, r::kUnit);
+    v("ClimbedVelocityVertical", s.ClimbedVelocityVertical, r::kNotNegative);
+    v("ClimbedVelocityHorizontal", s.ClimbedVelocityHorizontal, r::kNotNegative);
+    v("ZombieDecelerationRate", s.ZombieDecelerationRate, r::kNotNegative);
+    v("ZombieDetachTime", s.ZombieDetachTime, r::kPositive);
+    v("ZombieNonClingTime", s.ZombieNonClingTime, r::kNotNegative);
+    v("NamePositionDelta", s.NamePositionDelta, r::kAny);
+    v("ZombieMax", s.ZombieMax, r::kCapacity);
+    v("zombieSettings", s.zombieSettings, r::kAny);
 }

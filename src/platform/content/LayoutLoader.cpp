@@ -54,7 +54,7 @@ bool Parse(std::string_view text, json& out, std::string& error) {
     };
     try {
         out = json::parse(text.begin(), text.end(), limit);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // also a number too large for a double
         error = e.what();
         return false;
     }
@@ -69,8 +69,11 @@ bool Parse(std::string_view text, json& out, std::string& error) {
 bool HasCanvas(const json& node) {
     auto it = node.find("components");
     if (it == node.end() || !it->is_array()) return false;
-    for (const auto& c : *it)
-        if (c.is_object() && c.value("type", std::string()) == "Canvas") return true;
+    for (const auto& c : *it) {
+        if (!c.is_object()) continue;
+        auto type = c.find("type");  // a type that is not a string is reported when the component is added
+        if (type != c.end() && type->is_string() && *type == "Canvas") return true;
+    }
     return false;
 }
 

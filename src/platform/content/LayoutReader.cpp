@@ -1,8 +1,19 @@
 #include "platform/content/LayoutReader.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace hd {
+namespace {
+
+// A JSON number as a float, when a float holds it (1e39 does not).
+bool AsFloat(const nlohmann::json& j, float& out) {
+    if (!j.is_number()) return false;
+    out = j.get<float>();
+    return std::isfinite(out);
+}
+
+}  // namespace
 
 void LayoutReader::Fail(std::string_view key, const std::string& message) const {
     throw LayoutError(key.empty() ? _path : _path + "/" + std::string(key), message);
@@ -17,8 +28,7 @@ const nlohmann::json* LayoutReader::Field(std::string_view key) const {
 bool LayoutReader::Read(std::string_view key, float& out) const {
     const auto* f = Field(key);
     if (!f) return false;
-    if (!f->is_number()) Fail(key, "expected a number");
-    out = f->get<float>();
+    if (!AsFloat(*f, out)) Fail(key, "expected a number");
     return true;
 }
 
@@ -51,8 +61,7 @@ bool LayoutReader::ReadFloats(std::string_view key, float* out, size_t count) co
     if (!f) return false;
     if (!f->is_array() || f->size() != count) Fail(key, "expected an array of " + std::to_string(count) + " numbers");
     for (size_t i = 0; i < count; ++i) {
-        if (!(*f)[i].is_number()) Fail(key, "expected an array of " + std::to_string(count) + " numbers");
-        out[i] = (*f)[i].get<float>();
+        if (!AsFloat((*f)[i], out[i])) Fail(key, "expected an array of " + std::to_string(count) + " numbers");
     }
     return true;
 }
@@ -97,8 +106,7 @@ bool LayoutReader::Read(std::string_view key, Color& out) const {
     if (f->is_array() && (f->size() == 3 || f->size() == 4)) {
         float c[4] = {0, 0, 0, 1};
         for (size_t i = 0; i < f->size(); ++i) {
-            if (!(*f)[i].is_number()) Fail(key, "expected colour components as numbers");
-            c[i] = (*f)[i].get<float>();
+            if (!AsFloat((*f)[i], c[i])) Fail(key, "expected colour components as numbers");
         }
         out = {c[0], c[1], c[2], c[3]};
         return true;
@@ -127,8 +135,7 @@ bool LayoutReader::Read(std::string_view key, AnimationCurve& out) const {
         if (!k.is_array() || (k.size() != 2 && k.size() != 4)) Fail(at, "expected [time, value] or [time, value, in, out]");
         float v[4] = {0, 0, 0, 0};
         for (size_t j = 0; j < k.size(); ++j) {
-            if (!k[j].is_number()) Fail(at, "expected numbers");
-            v[j] = k[j].get<float>();
+            if (!AsFloat(k[j], v[j])) Fail(at, "expected numbers");
         }
         keys.push_back({v[0], v[1], v[2], v[3]});
     }

@@ -1,5 +1,7 @@
 #include "platform/io/JsonValue.h"
 
+#include <cmath>
+
 #include <fmt/format.h>
 
 namespace hd::json_value {
@@ -31,7 +33,10 @@ int NestingDepth(std::string_view text) {
 
 std::string ReadNumber(const Json& j, float& out) {
     if (!j.is_number()) return "a number";
-    out = j.get<float>();
+    // 1e39 parses, but not into a float; 1e999 parses as infinity.
+    const float value = j.get<float>();
+    if (!std::isfinite(value)) return "a finite number";
+    out = value;
     return {};
 }
 

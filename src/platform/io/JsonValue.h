@@ -25,6 +25,7 @@ Result<Json> Parse(std::string_view text, int max_depth);
 std::string Read(const Json& j, bool& out);
 std::string Read(const Json& j, int& out);
 std::string Read(const Json& j, std::int64_t& out);
+/// A number that is finite as a float.
 std::string Read(const Json& j, float& out);
 std::string Read(const Json& j, std::string& out);
 /// [x, y, z]

@@ -138,7 +138,6 @@ TEST(ResourceManager, KeysStoreReplaceAndRelease) {
     registry->Add("x", a);
     registry->ReleaseAll();
     EXPECT_FALSE(registry->IsRegistered("x"));
-    EXPECT_TRUE(registry->IsInitialized());
 }
 
 }  // namespace

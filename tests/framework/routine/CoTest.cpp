@@ -199,18 +199,22 @@ TEST_F(CoTest, ListRoutineLinksEveryMemberAndWaitsForAll) {
 
 TEST(ListStackTest, ReusesTheMostRecentlyReleasedList) {
     using Pool = NUK::ListStack<int>;
-    int created = Pool::listCount();
+    const int created = Pool::listCount();
+    const int lent = Pool::activeListCount();
     auto first = Pool::Get();
     auto second = Pool::Get();
     EXPECT_EQ(Pool::listCount(), created + 2);
+    EXPECT_EQ(Pool::activeListCount(), lent + 2);
     first->push_back(7);
     auto* first_raw = first.get();
     Pool::Release(std::move(second));
     Pool::Release(std::move(first));
     EXPECT_EQ(Pool::inactiveListCount(), 2);
+    EXPECT_EQ(Pool::activeListCount(), lent);
     auto again = Pool::Get();
     EXPECT_EQ(again.get(), first_raw);
     EXPECT_TRUE(again->empty());
-    EXPECT_EQ(Pool::activeListCount(), Pool::listCount() - Pool::inactiveListCount());
+    EXPECT_EQ(Pool::listCount(), created + 2) << "a pooled list is not counted again";
+    EXPECT_EQ(Pool::activeListCount(), lent + 1);
     Pool::Release(std::move(again));
 }

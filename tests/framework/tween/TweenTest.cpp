@@ -137,13 +137,26 @@ TEST_F(TweenTest, PingPongDoesNotBringTheTimeBackIntoRange) {
     EXPECT_EQ(X(*t), 10.0f);  // the curve holds its last value past 1
 }
 
-TEST_F(TweenTest, ResetMakesANonPositiveDurationOne) {
+TEST_F(TweenTest, AZeroDurationEndsAtTheNextUpdate) {
+    // A negative duration counts as none. Forwards ends at `to`, reversed at `from`, each once.
     for (float d : {0.0f, -2.0f}) {
-        Tween_Position* t = MakeMover("M", d);
-        t->Reset(true);
-        EXPECT_EQ(t->duration(), 1.0f);
-        EXPECT_EQ(t->currentTime(), 1.0f);
-        EXPECT_FALSE(t->enabled());  // reset leaves playing as it was
+        for (bool reversed : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "duration " << d << (reversed ? " reversed" : " forwards"));
+            Tween_Position* t = MakeMover("M", d);
+            int finished = 0;
+            t->onFinished().AddListener([&] { ++finished; });
+            t->Reset(reversed);
+            EXPECT_FALSE(t->enabled());  // reset leaves playing as it was
+            EXPECT_EQ(t->duration(), 0.0f);
+            EXPECT_EQ(X(*t), reversed ? 10.0f : 0.0f) << "reset applies the start of the pass";
+            t->Play(reversed);
+            Frame();
+            EXPECT_FALSE(t->enabled());
+            EXPECT_EQ(X(*t), reversed ? 0.0f : 10.0f);
+            Frame(3);
+            EXPECT_EQ(finished, 1);
+            hd::Destroy(t->gameObject());
+        }
     }
 }
 
@@ -160,7 +173,7 @@ TEST_F(TweenTest, SetDurationQuirksByGroupName) {
     EXPECT_EQ(a->duration(), 0.0f);
     EXPECT_EQ(b->duration(), 0.0f);
     a->Reset(false);
-    EXPECT_EQ(a->duration(), 1.0f);
+    EXPECT_EQ(a->duration(), 0.0f) << "a reset keeps a zero duration";
 }
 
 TEST_F(TweenTest, GroupsPlayPauseResumeAndSkipDestroyedTweens) {
@@ -298,6 +311,16 @@ TEST_F(TweenTest, TimescaleClampsTheFactorAndRunsOnRealTime) {
     EXPECT_FLOAT_EQ(hd::Time::timeScale(), 0.2f);
     t->UpdateValue(0.5f);
     EXPECT_FLOAT_EQ(hd::Time::timeScale(), 0.6f);
+
+    // Raising the clock from a standstill: on game time the tween would never move.
+    t->setFrom(0.0f);
+    t->setTo(1.0f);
+    t->setDuration(0.5f);
+    t->Play(false);
+    EXPECT_EQ(hd::Time::timeScale(), 0.0f);
+    Frame(16);
+    EXPECT_FALSE(t->enabled());
+    EXPECT_EQ(hd::Time::timeScale(), 1.0f);
     hd::Time::setTimeScale(1.0f);
 }
 

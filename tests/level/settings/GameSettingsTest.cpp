@@ -53,7 +53,7 @@ TEST_F(GameSettingsTest, TheShippedFileListsEveryField) {
     auto doc = nlohmann::ordered_json::parse(hd::ToText(text.value()));
     GameSettings settings;
     std::vector<std::string> order;
-    GameSettings::VisitFields(settings, [&](const char* name, auto&) {
+    GameSettings::VisitFields(settings, [&](const char* name, auto&, const SettingRange&) {
         order.emplace_back(name);
         EXPECT_TRUE(doc.contains(name)) << name;
     });
@@ -93,11 +93,46 @@ TEST_F(GameSettingsTest, BadValuesAreReportedByFieldAndKeepTheirDefault) {
     }
 }
 
+TEST_F(GameSettingsTest, ValuesOutsideTheirRangeAreReportedByFieldAndKeepTheirDefault) {
+    struct Case {
+        const char* json;
+        const char* field;
+    } cases[] = {
+        {R"({"MaxCoinNum":-1})", "MaxCoinNum"},                        // a count
+        {R"({"GimmickSpawnSpan":0})", "GimmickSpawnSpan"},             // a span between attempts
+        {R"({"GimmickSpeedUpTime":-0.5})", "GimmickSpeedUpTime"},      // a duration
+        {R"({"GimmickSpawnRate":1.5})", "GimmickSpawnRate"},           // a chance
+        {R"({"BaseMoveSpeed":0})", "BaseMoveSpeed"},                   // a speed
+        {R"({"InputDirectionCorrectionValue":0})", "InputDirectionCorrectionValue"},  // a divisor
+        {R"({"PameterLevelMax":0})", "PameterLevelMax"},
+        {R"({"ZombieMax":2000000000})", "ZombieMax"},                  // a buffer size
+        {R"({"GiftLottery":[50,20,-15,10,5]})", "GiftLottery"},        // one weight of five
+        {R"({"GimmickRankingActivateRate":[100,100,101,100]})", "GimmickRankingActivateRate"},
+        {R"({"SkinDarkColor":[0.1,0.1,0.12,2]})", "SkinDarkColor"},
+        {R"({"zombieSettings":{"clingRange":-1}})", "zombieSettings.clingRange"},
+        {R"({"RotateSpeed":1e39})", "RotateSpeed"},                    // infinite as a float
+        {R"({"NamePositionDelta":[0,1e39,0]})", "NamePositionDelta"},
+    };
+    const GameSettings defaults;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        g_errors.clear();
+        g_event_fields.clear();
+        GameSettings settings;
+        EXPECT_EQ(GameSettings::ReadJson(c.json, "test", settings), 1);
+        ASSERT_EQ(g_errors.size(), 1u);
+        EXPECT_NE(g_errors[0].find(c.field), std::string::npos) << g_errors[0];
+        EXPECT_EQ(g_event_fields, std::vector<std::string>{c.field});
+        EXPECT_TRUE(settings == defaults) << "every field keeps its default";
+    }
+}
+
 TEST_F(GameSettingsTest, ValuesOfTheRightTypeReplaceTheDefaults) {
     GameSettings settings;
     const char* json =
         R"({"PlayerDefaultName":"Ace","ChestGetCoin":[1,2,3,4],"NpcAssembleOffset":[],)"
-        R"("NamePositionDelta":[0,2,0.5],"zombieSettings":{"clingDelay":0.25},"RespawnHeight":-9})";
+        R"("NamePositionDelta":[0,2,0.5],"zombieSettings":{"clingDelay":0.25},"RespawnHeight":-9,)"
+        R"("MaxCoinNum":0,"GimmickSpawnRate":1,"GimmickSpeedUpTime":0,"ZombieMax":100000})";  // range ends
     EXPECT_EQ(GameSettings::ReadJson(json, "test", settings), 0);
     EXPECT_EQ(settings.PlayerDefaultName, "Ace");
     EXPECT_EQ(settings.ChestGetCoin, (std::array<int, 4>{1, 2, 3, 4}));
@@ -105,10 +140,14 @@ TEST_F(GameSettingsTest, ValuesOfTheRightTypeReplaceTheDefaults) {
     EXPECT_EQ(settings.NamePositionDelta, hd::Vector3(0, 2, 0.5f));
     EXPECT_EQ(settings.zombieSettings.clingDelay, 0.25f);
     EXPECT_EQ(settings.RespawnHeight, -9);
+    EXPECT_EQ(settings.MaxCoinNum, 0);
+    EXPECT_EQ(settings.GimmickSpawnRate, 1.0f);
+    EXPECT_EQ(settings.ZombieMax, 100000);
 }
 
 TEST_F(GameSettingsTest, AnUnreadableFileGivesTheDefaults) {
-    for (const char* text : {"{not json", "[1,2]", "[[[[[[[[[[[[1]]]]]]]]]]]]"}) {
+    // A number beyond a double is refused by the parser, so it fails the whole file.
+    for (const char* text : {"{not json", "[1,2]", "[[[[[[[[[[[[1]]]]]]]]]]]]", R"({"ThrowPower":1e999})"}) {
         g_errors.clear();
         GameSettings settings;
         EXPECT_EQ(GameSettings::ReadJson(text, "test", settings), 1) << text;
