@@ -1,7 +1,9 @@
 #include "platform/content/LayoutReader.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <limits>
 
 namespace hd {
 namespace {
@@ -36,6 +38,11 @@ bool LayoutReader::Read(std::string_view key, int& out) const {
     const auto* f = Field(key);
     if (!f) return false;
     if (!f->is_number_integer()) Fail(key, "expected a whole number");
+    // Read wide and check, so 4294967297 is an error and not a silent 1.
+    const bool negative = f->is_number_integer() && !f->is_number_unsigned();
+    if (negative ? f->get<int64_t>() < std::numeric_limits<int>::min()
+                 : f->get<uint64_t>() > uint64_t(std::numeric_limits<int>::max()))
+        Fail(key, "whole number out of range");
     out = f->get<int>();
     return true;
 }
