@@ -25,6 +25,11 @@ struct AppOptions {
     std::string screenshot_path;
     /// A bot plays through the screens with scripted touches.
     bool autoplay = false;
+    /// The device reports no network for the whole run.
+    bool offline = false;
+    /// Reminders go to the desktop's own service when it has one (real runs with a window only,
+    /// never tests).
+    bool desktop_services = false;
 };
 
 }  // namespace hd

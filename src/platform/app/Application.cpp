@@ -13,6 +13,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/device/Connectivity.h"
+#include "platform/device/Vibration.h"
 #include "platform/io/Paths.h"
 
 namespace hd {
@@ -72,6 +74,7 @@ int Application::Main(int argc, char** argv, const Boot& boot) {
         Screen::SetSize(options.width, options.height);
     }
 
+    options.desktop_services = !options.headless;
     Paths::SetPersistentDataPath(options.data_dir.empty() ? Paths::DefaultDataDir() : options.data_dir);
     if (!Paths::EnsureDirectory(Paths::persistentDataPath())) {
         std::fprintf(stderr, "%s: cannot create the data folder '%s'\n", program.c_str(),
@@ -92,12 +95,15 @@ Application::Application(AppOptions options, std::unique_ptr<AppBackend> backend
     : _options(std::move(options)), _backend(std::move(backend)) {
     HD_ASSERT(g_app == nullptr);
     g_app = this;
+    Connectivity::SetOffline(_options.offline);
 }
 
 Application::~Application() {
     _engine.reset();
     _input.reset();
     _renderer.reset();
+    Vibration::Shutdown();
+    Connectivity::SetOffline(false);
     g_app = nullptr;
 }
 
