@@ -1,9 +1,11 @@
 #include "services/ads/Menu_Ads.h"
 
 #include "dialogs/Menu_Error.h"
+#include "framework/menu/ResourcePack.h"
 #include "framework/routine/Coroutine.h"
 #include "framework/sound/SoundManager.h"
 #include "platform/app/EventLog.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/device/Connectivity.h"
 
@@ -34,6 +36,23 @@ std::string_view Menu_Ads::Name(eAdsType type) {
             break;
     }
     return "Max";
+}
+
+Menu_Ads* Menu_Ads::Rent() {
+    NUK::ResourcePack* pack = NUK::ResourcePack::instance();
+    return pack ? pack->Rent<Menu_Ads>(kFileName) : nullptr;
+}
+
+Routine Menu_Ads::RewardedAction(std::function<void()> grant) {
+    Menu_Ads* ads = Rent();
+    if (!ads || !CheckNetworkEnable()) {
+        if (!ads) hd::Log::Error("ads", "no \"{}\" in the resource pack; nothing can be watched", kFileName);
+        co_yield Menu_Error::OpenWhile();
+        co_return;
+    }
+    hd::Ref<Menu_Ads> ref = ads;
+    co_yield ads->Open(eAdsType::RewardedMovie);
+    if (ref && ref->GetIsAddReward() && grant) grant();
 }
 
 VrelAdvertisementScript* Menu_Ads::CheckVREL() {

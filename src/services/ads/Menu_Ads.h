@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <string_view>
 
@@ -28,6 +29,11 @@ public:
 
     static bool CheckNetworkEnable();
     static std::string_view Name(eAdsType type);
+    /// The presenter of the resource pack ("Canvas_Ads"); null when the pack has none.
+    static Menu_Ads* Rent();
+    /// The pattern of every rewarded action: the error dialog without a network (or without the
+    /// presenter), else a rewarded video; `grant` runs only when that video earned its reward.
+    static NUK::Routine RewardedAction(std::function<void()> grant);
 
     /// Shows an ad of that kind; see the class comment. Max (or any other value) does nothing.
     NUK::Routine Open(eAdsType ads_type);
