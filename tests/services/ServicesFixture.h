@@ -40,8 +40,9 @@ protected:
     void SetUp() override {
         SceneFixture::SetUp();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _dir = std::filesystem::temp_directory_path() / (std::string("services_") + info->test_suite_name() + "_" +
-                                                         info->name() + "_" + std::to_string(::getpid()));
+        _dir =
+            std::filesystem::temp_directory_path() / (std::string("services_") + info->test_suite_name() +
+                                                      "_" + info->name() + "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(_dir);
         std::filesystem::create_directories(_dir);
         hd::Paths::SetPersistentDataPath(_dir.string());
@@ -108,7 +109,8 @@ protected:
         auto* rt = dynamic_cast<hd::RectTransform*>(root->transform()->Find(path));
         ASSERT_NE(rt, nullptr) << path;
         const auto corners = rt->GetWorldCorners();
-        script->Tap(hd::Time::frameCount(), {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
+        script->Tap(hd::Time::frameCount(),
+                    {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
     }
     /// A resource tree of its own holding only this advertising configuration text (none when
     /// `text` is empty).
@@ -116,7 +118,8 @@ protected:
         const auto tree = _dir / "tree";
         std::filesystem::create_directories(tree / "VREL");
         if (!text.empty())
-            EXPECT_TRUE(hd::Files::WriteAtomic((tree / "VREL/VrelAdvertisementData.json").string(), hd::AsBytes(text)));
+            EXPECT_TRUE(hd::Files::WriteAtomic((tree / "VREL/VrelAdvertisementData.json").string(),
+                                               hd::AsBytes(text)));
         hd::ResourceTree::SetRoot(tree.string());
     }
     const std::filesystem::path& dir() const { return _dir; }

@@ -77,7 +77,8 @@ private:
         while (!ads->GetIsOpenBannar()) co_yield nullptr;
         co_yield Frames(3);
         g.banner = RenderSystem::current()->SaveScreenshot(g.banner_png);
-        for (const char* path : {"Banner", "Banner/Label", "Banner/Headline"}) g.rects[path] = RectOf(Part(path));
+        for (const char* path : {"Banner", "Banner/Label", "Banner/Headline"})
+            g.rects[path] = RectOf(Part(path));
         co_yield ads->Close();
 
         NUK::Routine watch = NUK::Co::Run(Menu_Ads::RewardedAction([] { g.granted_online = true; }),
@@ -89,8 +90,8 @@ private:
         while (NUK::Co::IsRun(watch)) co_yield nullptr;
 
         Connectivity::SetOffline(true);
-        watch = NUK::Co::Run(Menu_Ads::RewardedAction([] { g.granted_offline = true; }), NUK::Co::eType::Update,
-                             gameObject());
+        watch = NUK::Co::Run(Menu_Ads::RewardedAction([] { g.granted_offline = true; }),
+                             NUK::Co::eType::Update, gameObject());
         Menu_Error* error = NUK::MenuManager::instance()->Get<Menu_Error>("Canvas_Error");
         while (!error->isOpen() || error->isOpening() || error->IsBlockInput()) co_yield nullptr;
         co_yield Frames(3);
@@ -103,9 +104,15 @@ private:
     bool _started = false;
 };
 
-bool Near(Rgb p, int r, int gr, int b) { return NearRgb(p, r, gr, b, 14); }
-bool White(Rgb p) { return p.r > 200 && p.g > 200 && p.b > 200; }
-bool Dark(Rgb p) { return p.r < 80 && p.g < 80 && p.b < 80; }
+bool Near(Rgb p, int r, int gr, int b) {
+    return NearRgb(p, r, gr, b, 14);
+}
+bool White(Rgb p) {
+    return p.r > 200 && p.g > 200 && p.b > 200;
+}
+bool Dark(Rgb p) {
+    return p.r < 80 && p.g < 80 && p.b < 80;
+}
 
 TEST(AdsWindowTest, ShowsAHouseBannerARewardedClipAndTheOfflineError) {
     g.banner_png = FreshArtifactPath("ad_banner.png");
@@ -150,7 +157,8 @@ TEST(AdsWindowTest, ShowsAHouseBannerARewardedClipAndTheOfflineError) {
     EXPECT_TRUE(Near(video.At(bar.x1 - 4, bar.cy()), 0x2B, 0x3A, 0x55)) << "and still to go";
     EXPECT_GT(video.InkRows(g.rects["Video/Countdown"], White), 10);
     EXPECT_GT(video.InkRows(g.rects["Video/Title"], White), 20);
-    EXPECT_TRUE(Near(video.At(g.rects["Video/Close"].x0 + 4, g.rects["Video/Close"].y0 + 4), 0x3F, 0x5A, 0x85));
+    EXPECT_TRUE(
+        Near(video.At(g.rects["Video/Close"].x0 + 4, g.rects["Video/Close"].y0 + 4), 0x3F, 0x5A, 0x85));
 
     Screenshot offline;
     ASSERT_TRUE(offline.Load(g.offline_png));

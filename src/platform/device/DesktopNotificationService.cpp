@@ -6,8 +6,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 
@@ -28,7 +28,8 @@ std::string FindOnPath(std::string_view name) {
         const size_t colon = rest.find(':');
         const std::string_view dir = rest.substr(0, colon);
         rest = colon == std::string_view::npos ? std::string_view() : rest.substr(colon + 1);
-        if (dir.empty() || dir.front() != '/') continue;  // a relative PATH entry depends on the working folder
+        if (dir.empty() || dir.front() != '/')
+            continue;  // a relative PATH entry depends on the working folder
         const std::string candidate = std::string(dir) + "/" + std::string(name);
         if (::access(candidate.c_str(), X_OK) == 0) return candidate;
     }
@@ -64,7 +65,8 @@ bool IsPlainText(std::string_view text) {
 bool DesktopNotificationService::Find(Programs& programs) {
     // The user's service manager listens on the runtime folder's bus.
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    if (!runtime || !*runtime || !std::filesystem::exists(std::filesystem::path(runtime) / "bus")) return false;
+    if (!runtime || !*runtime || !std::filesystem::exists(std::filesystem::path(runtime) / "bus"))
+        return false;
     Programs found{FindOnPath("systemd-run"), FindOnPath("systemctl"), FindOnPath("notify-send")};
     if (found.systemd_run.empty() || found.systemctl.empty() || found.notify_send.empty()) return false;
     programs = std::move(found);
@@ -74,7 +76,8 @@ bool DesktopNotificationService::Find(Programs& programs) {
 DesktopNotificationService::DesktopNotificationService(std::string folder, Programs programs)
     : FileNotificationService(std::move(folder)), _programs(std::move(programs)) {}
 
-std::vector<std::string> DesktopNotificationService::ScheduleCommand(const Entry& entry, long long seconds) const {
+std::vector<std::string> DesktopNotificationService::ScheduleCommand(const Entry& entry,
+                                                                     long long seconds) const {
     const Notification& n = entry.notification;
     return {_programs.systemd_run,
             "--user",
@@ -94,7 +97,8 @@ std::vector<std::string> DesktopNotificationService::ScheduleCommand(const Entry
 bool DesktopNotificationService::Deliver(const Entry& entry) {
     const Notification& n = entry.notification;
     if (!IsPlainText(n.title) || !IsPlainText(n.text) || !IsPlainText(n.large_icon)) {
-        Log::Error("reminders", "reminder {} refused: its text has characters the timer would expand", entry.id);
+        Log::Error("reminders", "reminder {} refused: its text has characters the timer would expand",
+                   entry.id);
         return false;
     }
     const long long seconds = (n.fire_ticks - DateTime::NowTicks()) / DateTime::kTicksPerSecond;

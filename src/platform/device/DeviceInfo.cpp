@@ -25,8 +25,12 @@ std::string DeviceInfo::DeviceId() {
     return Crypto::ToHex(digest);
 }
 
-std::string DeviceInfo::ProductName() { return "Horde Dash"; }
+std::string DeviceInfo::ProductName() {
+    return "Horde Dash";
+}
 
-std::string DeviceInfo::Version() { return HORDEDASH_VERSION; }
+std::string DeviceInfo::Version() {
+    return HORDEDASH_VERSION;
+}
 
 }  // namespace hd

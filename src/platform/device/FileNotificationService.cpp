@@ -27,7 +27,8 @@ void Report(const char* action, const FileNotificationService::Entry& e) {
 
 }  // namespace
 
-FileNotificationService::FileNotificationService(std::string folder) : _path(std::move(folder) + "/" + kFileName) {
+FileNotificationService::FileNotificationService(std::string folder)
+    : _path(std::move(folder) + "/" + kFileName) {
     Read();
 }
 
@@ -82,7 +83,8 @@ void FileNotificationService::Persist() {
 }
 
 void FileNotificationService::RegisterChannel(const NotificationChannel& channel) {
-    auto it = std::find_if(_channels.begin(), _channels.end(), [&](const auto& c) { return c.id == channel.id; });
+    auto it =
+        std::find_if(_channels.begin(), _channels.end(), [&](const auto& c) { return c.id == channel.id; });
     if (it != _channels.end() && it->name == channel.name && it->description == channel.description &&
         it->importance == channel.importance && !_dirty)
         return;

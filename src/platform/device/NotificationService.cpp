@@ -5,7 +5,8 @@
 
 namespace hd {
 
-std::unique_ptr<NotificationService> NotificationService::Create(const std::string& folder, bool use_desktop) {
+std::unique_ptr<NotificationService> NotificationService::Create(const std::string& folder,
+                                                                 bool use_desktop) {
     DesktopNotificationService::Programs programs;
     if (use_desktop && DesktopNotificationService::Find(programs))
         return std::make_unique<DesktopNotificationService>(folder, std::move(programs));

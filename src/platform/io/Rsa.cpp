@@ -32,7 +32,8 @@ std::string OpenSslError(const char* what) {
 }
 
 Result<Pkey> LoadKey(const RsaKey& key, bool need_private) {
-    if (key.modulus.empty() || key.exponent.empty()) return Result<Pkey>::Fail("the RSA key has no modulus or exponent");
+    if (key.modulus.empty() || key.exponent.empty())
+        return Result<Pkey>::Fail("the RSA key has no modulus or exponent");
     if (need_private && !key.isPrivate()) return Result<Pkey>::Fail("decryption needs the private key");
     ParamBld bld(OSSL_PARAM_BLD_new());
     if (!bld) return Result<Pkey>::Fail(OpenSslError("out of memory"));
@@ -46,7 +47,8 @@ Result<Pkey> LoadKey(const RsaKey& key, bool need_private) {
     if (ok && key.isPrivate()) {
         ok = push(OSSL_PKEY_PARAM_RSA_D, key.d) && push(OSSL_PKEY_PARAM_RSA_FACTOR1, key.p) &&
              push(OSSL_PKEY_PARAM_RSA_FACTOR2, key.q) && push(OSSL_PKEY_PARAM_RSA_EXPONENT1, key.dp) &&
-             push(OSSL_PKEY_PARAM_RSA_EXPONENT2, key.dq) && push(OSSL_PKEY_PARAM_RSA_COEFFICIENT1, key.inverse_q);
+             push(OSSL_PKEY_PARAM_RSA_EXPONENT2, key.dq) &&
+             push(OSSL_PKEY_PARAM_RSA_COEFFICIENT1, key.inverse_q);
     }
     if (!ok) return Result<Pkey>::Fail(OpenSslError("cannot read the RSA key"));
     Params params(OSSL_PARAM_BLD_to_param(bld.get()));
@@ -88,9 +90,13 @@ Bytes Number(const EVP_PKEY* pkey, const char* name) {
 
 }  // namespace
 
-Result<Bytes> Rsa::EncryptPkcs1(ByteSpan plain, const RsaKey& key) { return Run(plain, key, true); }
+Result<Bytes> Rsa::EncryptPkcs1(ByteSpan plain, const RsaKey& key) {
+    return Run(plain, key, true);
+}
 
-Result<Bytes> Rsa::DecryptPkcs1(ByteSpan cipher, const RsaKey& key) { return Run(cipher, key, false); }
+Result<Bytes> Rsa::DecryptPkcs1(ByteSpan cipher, const RsaKey& key) {
+    return Run(cipher, key, false);
+}
 
 Result<RsaKey> Rsa::Generate(int bits) {
     Pkey pkey(EVP_RSA_gen(static_cast<unsigned>(bits)));

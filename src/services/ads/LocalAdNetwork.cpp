@@ -182,7 +182,8 @@ void LocalAdNetwork::Update() {
         const int id = it->first;
         const bool ok = !it->second.unit_id.empty() && !_banner_app_id.empty();
         if (ok) ShowBanner(id, it->second);
-        it->second.notices[static_cast<size_t>(ok ? eBannerNotice::Loaded : eBannerNotice::FailedToLoad)].Invoke();
+        it->second.notices[static_cast<size_t>(ok ? eBannerNotice::Loaded : eBannerNotice::FailedToLoad)]
+            .Invoke();
         it = _banners.upper_bound(id);
     }
     if (_video == eVideo::None) return;

@@ -32,10 +32,21 @@ public:
     static constexpr float kRewardedSeconds = 5.0f;
 
     enum class eNotice {
-        RewardedOpened, RewardedClosed, RewardedRewarded, RewardedAvailabilityChanged,
-        RewardedStarted, RewardedEnded, RewardedShowFailed, RewardedClicked,
-        InterstitialReady, InterstitialLoadFailed, InterstitialOpened, InterstitialClosed,
-        InterstitialShowSucceeded, InterstitialShowFailed, InterstitialClicked,
+        RewardedOpened,
+        RewardedClosed,
+        RewardedRewarded,
+        RewardedAvailabilityChanged,
+        RewardedStarted,
+        RewardedEnded,
+        RewardedShowFailed,
+        RewardedClicked,
+        InterstitialReady,
+        InterstitialLoadFailed,
+        InterstitialOpened,
+        InterstitialClosed,
+        InterstitialShowSucceeded,
+        InterstitialShowFailed,
+        InterstitialClicked,
         Max
     };
     enum class eBannerNotice { Loaded, FailedToLoad, Opening, Closed, LeavingApplication, Max };

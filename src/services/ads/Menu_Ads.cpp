@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/device/Connectivity.h"
+#include "services/ads/VrelAdvertisementDataHandler.h"
 
 using NUK::Routine;
 using NUK::SoundManager;
@@ -15,12 +16,15 @@ using NUK::SoundManager;
 namespace {
 
 void Report(Menu_Ads::eAdsType type, bool shown, bool rewarded) {
-    hd::EventLog::Emit("ad", {{"kind", std::string(Menu_Ads::Name(type))}, {"shown", shown}, {"rewarded", rewarded}});
+    hd::EventLog::Emit(
+        "ad", {{"kind", std::string(Menu_Ads::Name(type))}, {"shown", shown}, {"rewarded", rewarded}});
 }
 
 }  // namespace
 
-bool Menu_Ads::CheckNetworkEnable() { return hd::Connectivity::IsNetworkAvailable(); }
+bool Menu_Ads::CheckNetworkEnable() {
+    return hd::Connectivity::IsNetworkAvailable();
+}
 
 std::string_view Menu_Ads::Name(eAdsType type) {
     switch (type) {
@@ -67,11 +71,12 @@ Routine Menu_Ads::Open(eAdsType ads_type) {
     switch (ads_type) {
         case eAdsType::BannerSmall:
             CheckVREL()->RequestBannerSmall();
-            Report(ads_type, CheckVREL()->bannerView() != nullptr, false);
+            // Without a configuration the banner cannot load.
+            Report(ads_type, VrelAdvertisementDataHandler::advertisementData().has_value(), false);
             co_return;
         case eAdsType::RequestBannerLarge:
             CheckVREL()->RequestBannerLarge();
-            Report(ads_type, CheckVREL()->bannerView() != nullptr, false);
+            Report(ads_type, VrelAdvertisementDataHandler::advertisementData().has_value(), false);
             co_return;
         case eAdsType::InterstitialMovie:
         case eAdsType::RewardedMovie:
@@ -115,9 +120,13 @@ Routine Menu_Ads::Close() {
     co_return;
 }
 
-bool Menu_Ads::GetIsAddReward() { return CheckVREL()->GetIsAddReward(); }
+bool Menu_Ads::GetIsAddReward() {
+    return CheckVREL()->GetIsAddReward();
+}
 
-bool Menu_Ads::GetIsOpenBannar() { return CheckVREL()->IsOpenBannar(); }
+bool Menu_Ads::GetIsOpenBannar() {
+    return CheckVREL()->IsOpenBannar();
+}
 
 Routine Menu_Ads::WaitMovie() {
     do {

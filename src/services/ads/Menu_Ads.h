@@ -20,7 +20,13 @@ public:
     /// How long an interstitial may take to load before the request gives up quietly.
     static constexpr float kInterstitialLoadTimeout = 5.0f;
 
-    enum class eAdsType : int { BannerSmall = 0, RequestBannerLarge = 1, InterstitialMovie = 2, RewardedMovie = 3, Max = 4 };
+    enum class eAdsType : int {
+        BannerSmall = 0,
+        RequestBannerLarge = 1,
+        InterstitialMovie = 2,
+        RewardedMovie = 3,
+        Max = 4
+    };
 
     /// Whether the device reports an active network (no server is contacted).
     Menu_Ads() = default;

@@ -28,20 +28,25 @@ struct KeyPart {
     hd::Bytes hd::RsaKey::*member;
 };
 constexpr KeyPart kPublicParts[] = {{"Modulus", &hd::RsaKey::modulus}, {"Exponent", &hd::RsaKey::exponent}};
-constexpr KeyPart kPrivateParts[] = {{"P", &hd::RsaKey::p},   {"Q", &hd::RsaKey::q},
-                                     {"DP", &hd::RsaKey::dp}, {"DQ", &hd::RsaKey::dq},
-                                     {"InverseQ", &hd::RsaKey::inverse_q}, {"D", &hd::RsaKey::d}};
+constexpr KeyPart kPrivateParts[] = {{"P", &hd::RsaKey::p},
+                                     {"Q", &hd::RsaKey::q},
+                                     {"DP", &hd::RsaKey::dp},
+                                     {"DQ", &hd::RsaKey::dq},
+                                     {"InverseQ", &hd::RsaKey::inverse_q},
+                                     {"D", &hd::RsaKey::d}};
 
 }  // namespace
 
 std::string RSAEncryption::PublicKey() {
     const std::string path = hd::Paths::assetsPath() + "/settings/Deployment.json";
     auto bytes = hd::Files::ReadAll(path, 1u << 20);
-    auto doc = bytes ? hd::ParseBoundedJson(hd::ToText(bytes.value())) : hd::Result<nlohmann::json>::Fail(bytes.error());
+    auto doc = bytes ? hd::ParseBoundedJson(hd::ToText(bytes.value()))
+                     : hd::Result<nlohmann::json>::Fail(bytes.error());
     if (doc && doc.value().is_object() && doc.value().contains("adsPublicKey") &&
         doc.value()["adsPublicKey"].is_string())
         return doc.value()["adsPublicKey"].get<std::string>();
-    hd::Log::Error("ads", "'{}' has no string adsPublicKey; an enciphered configuration cannot be read", path);
+    hd::Log::Error("ads", "'{}' has no string adsPublicKey; an enciphered configuration cannot be read",
+                   path);
     return {};
 }
 

@@ -10,10 +10,9 @@ std::optional<VrelAdvertisementData> VrelAdvertisementData::Parse(std::string_vi
     };
     if (!doc.is_object()) return fail("not a JSON object");
     VrelAdvertisementData data;
-    for (auto [name, member] : {std::pair{"bannerUnitId", &data.bannerUnitId},
-                                std::pair{"rectangleUnitId", &data.rectangleUnitId},
-                                std::pair{"bannerAppId", &data.bannerAppId},
-                                std::pair{"videoAppKey", &data.videoAppKey}}) {
+    for (auto [name, member] :
+         {std::pair{"bannerUnitId", &data.bannerUnitId}, std::pair{"rectangleUnitId", &data.rectangleUnitId},
+          std::pair{"bannerAppId", &data.bannerAppId}, std::pair{"videoAppKey", &data.videoAppKey}}) {
         auto it = doc.find(name);
         if (it == doc.end() || !it->is_string()) return fail(std::string("no text member \"") + name + "\"");
         *member = it->get<std::string>();

@@ -35,14 +35,17 @@ bool VrelAdvertisementDataHandler::LoadAppToken() {
     if (s_data) return true;
     hd::Log::Error("ads", "the advertising configuration \"{}\" is unusable ({}); ads are unavailable",
                    JsonDataFileName, why);
-    hd::EventLog::Emit("error",
-                       {{"source", "advertisement"}, {"asset", JsonDataFileName}, {"message", why}});
+    hd::EventLog::Emit("error", {{"source", "advertisement"}, {"asset", JsonDataFileName}, {"message", why}});
     return false;
 }
 
-std::string VrelAdvertisementDataHandler::GetBannerAppId() { return s_data ? s_data->bannerAppId : std::string(); }
+std::string VrelAdvertisementDataHandler::GetBannerAppId() {
+    return s_data ? s_data->bannerAppId : std::string();
+}
 
-std::string VrelAdvertisementDataHandler::GetVideoId() { return s_data ? s_data->videoAppKey : std::string(); }
+std::string VrelAdvertisementDataHandler::GetVideoId() {
+    return s_data ? s_data->videoAppKey : std::string();
+}
 
 std::optional<std::string> VrelAdvertisementDataHandler::GetBannerId(BannerType type) {
     switch (type) {

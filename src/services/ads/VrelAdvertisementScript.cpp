@@ -87,9 +87,13 @@ void VrelAdvertisementScript::ShowRewardedVideoButtonClicked() {
     VrelVideoHandler::ShowReward();
 }
 
-bool VrelAdvertisementScript::IsRewardedVideoReady() const { return VrelVideoHandler::IsRewardedVideoAvailable(); }
+bool VrelAdvertisementScript::IsRewardedVideoReady() const {
+    return VrelVideoHandler::IsRewardedVideoAvailable();
+}
 
-void VrelAdvertisementScript::LoadInterstitialButtonClicked() { VrelVideoHandler::LoadInterstitial(); }
+void VrelAdvertisementScript::LoadInterstitialButtonClicked() {
+    VrelVideoHandler::LoadInterstitial();
+}
 
 void VrelAdvertisementScript::ShowInterstitialButtonClicked() {
     if (!VrelVideoHandler::IsInterstitialReady()) return;
@@ -97,4 +101,6 @@ void VrelAdvertisementScript::ShowInterstitialButtonClicked() {
     VrelVideoHandler::ShowInterstitial();
 }
 
-bool VrelAdvertisementScript::IsInterstitialReady() const { return VrelVideoHandler::IsInterstitialReady(); }
+bool VrelAdvertisementScript::IsInterstitialReady() const {
+    return VrelVideoHandler::IsInterstitialReady();
+}

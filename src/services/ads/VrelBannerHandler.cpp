@@ -8,4 +8,6 @@ void VrelBannerHandler::BannerInit() {
     BannerInit(VrelAdvertisementDataHandler::GetBannerAppId());
 }
 
-void VrelBannerHandler::BannerInit(const std::string& unit_id) { LocalAdNetwork::instance()->InitBanners(unit_id); }
+void VrelBannerHandler::BannerInit(const std::string& unit_id) {
+    LocalAdNetwork::instance()->InitBanners(unit_id);
+}

@@ -1,9 +1,12 @@
 #include "services/ads/VrelBannerView.h"
 
-VrelBannerView::VrelBannerView(std::string unit_id, LocalAdNetwork::eBannerSize size, LocalAdNetwork::eAnchor anchor)
+VrelBannerView::VrelBannerView(std::string unit_id, LocalAdNetwork::eBannerSize size,
+                               LocalAdNetwork::eAnchor anchor)
     : _id(LocalAdNetwork::instance()->CreateBanner(std::move(unit_id), size, anchor)) {}
 
-VrelBannerView::~VrelBannerView() { Destroy(); }
+VrelBannerView::~VrelBannerView() {
+    Destroy();
+}
 
 void VrelBannerView::Subscribe(eNotice notice, std::function<void()> handler) {
     if (!LocalAdNetwork::IsAvailable()) return;

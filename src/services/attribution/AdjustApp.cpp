@@ -25,7 +25,8 @@ std::vector<TrackedRow> Rows(bool is_bonus) {
         MasterDataManager* master = MasterDataManager::instance();
         if (is_bonus) {
             if (auto table = master->Get<MasterData_BonusLevelData>())
-                for (const auto& row : table->rows()) rows.push_back({row.level + 1, row.in_token, row.out_token});
+                for (const auto& row : table->rows())
+                    rows.push_back({row.level + 1, row.in_token, row.out_token});
         } else if (auto table = master->Get<MasterData_StageData>()) {
             for (const auto& row : table->rows()) rows.push_back({row.id, row.in_token, row.out_token});
         }

@@ -35,7 +35,8 @@ bool ReadLog(std::string& text, std::vector<std::string>& tokens) {
     while (start < text.size()) {
         size_t end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        const auto line = nlohmann::json::parse(std::string_view(text).substr(start, end - start), nullptr, false);
+        const auto line =
+            nlohmann::json::parse(std::string_view(text).substr(start, end - start), nullptr, false);
         if (line.is_object() && line.contains("token") && line["token"].is_string())
             tokens.push_back(line["token"].get<std::string>());
         start = end + 1;
@@ -47,7 +48,9 @@ bool ReadLog(std::string& text, std::vector<std::string>& tokens) {
 
 }  // namespace
 
-std::string AttributionLog::Path() { return hd::Paths::persistentDataPath() + "/" + kFileName; }
+std::string AttributionLog::Path() {
+    return hd::Paths::persistentDataPath() + "/" + kFileName;
+}
 
 std::vector<std::string> AttributionLog::SentTokens() {
     std::string text;

@@ -10,7 +10,8 @@
 
 void LocalNotificationManager::OnAwake() {
     const hd::Application* app = hd::Application::current();
-    _service = hd::NotificationService::Create(hd::Paths::persistentDataPath(), app && app->options().desktop_services);
+    _service = hd::NotificationService::Create(hd::Paths::persistentDataPath(),
+                                               app && app->options().desktop_services);
     Setup();
     Clear();
 }
@@ -43,7 +44,8 @@ void LocalNotificationManager::OnApplicationPause(bool pause) {
     for (const Reminder& reminder : kReminders) {
         const std::string text = messages->GetMessage(reminder.message_id, true);
         if (text.empty()) {
-            hd::Log::Warning("reminders", "message {} is not loaded; that reminder is left out", reminder.message_id);
+            hd::Log::Warning("reminders", "message {} is not loaded; that reminder is left out",
+                             reminder.message_id);
             continue;
         }
         const int id = Set(text, reminder.after_sec);

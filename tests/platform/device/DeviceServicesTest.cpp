@@ -28,8 +28,8 @@ class DeviceServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         _dir = std::filesystem::temp_directory_path() /
-               ("device_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
-                std::to_string(::getpid()));
+               ("device_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(_dir);
         std::filesystem::create_directories(_dir);
         g_events.clear();
@@ -75,7 +75,8 @@ TEST_F(DeviceServicesTest, EveryPulseIsAnEventEvenWithoutAController) {
 
 TEST_F(DeviceServicesTest, TheDeviceIsNamedFromTheBuildAndItsMachineId) {
     EXPECT_EQ(hd::DeviceInfo::ProductName(), "Horde Dash");
-    EXPECT_TRUE(std::regex_match(hd::DeviceInfo::Version(), std::regex(R"(\d+\.\d+\.\d+)"))) << hd::DeviceInfo::Version();
+    EXPECT_TRUE(std::regex_match(hd::DeviceInfo::Version(), std::regex(R"(\d+\.\d+\.\d+)")))
+        << hd::DeviceInfo::Version();
     EXPECT_TRUE(std::regex_match(hd::DeviceInfo::DeviceId(), std::regex("[0-9a-f]{32}")));
 }
 
@@ -123,7 +124,8 @@ TEST_F(DeviceServicesTest, TheDesktopGetsArgumentVectorsAndNoTextItWouldExpand) 
                                                       "/nonexistent/notify-send"};
     hd::DesktopNotificationService desktop(folder(), programs);
     desktop.RegisterChannel({"c", "Channel", "d", 4});
-    hd::FileNotificationService::Entry entry{7, "c", {"Horde Dash", "Come back; it's \"fun\" & quick", "s", "icon_l", 0}};
+    hd::FileNotificationService::Entry entry{
+        7, "c", {"Horde Dash", "Come back; it's \"fun\" & quick", "s", "icon_l", 0}};
     const std::vector<std::string> command = desktop.ScheduleCommand(entry, 86400);
     const std::vector<std::string> expected = {"/nonexistent/systemd-run",
                                                "--user",

@@ -43,7 +43,8 @@ TEST_F(AdWrapperTest, AnEncipheredResourceReadsWithItsKeyOnly) {
     ASSERT_TRUE(key);
     const std::string private_xml = RSAEncryption::KeyToXml(key.value(), true);
     const std::string public_xml = RSAEncryption::KeyToXml(key.value(), false);
-    const std::string plain = R"({"bannerUnitId":"b","rectangleUnitId":"r","bannerAppId":"a","videoAppKey":"v"})";
+    const std::string plain =
+        R"({"bannerUnitId":"b","rectangleUnitId":"r","bannerAppId":"a","videoAppKey":"v"})";
     const auto cipher = RSAEncryption::Encryption(plain, public_xml);
     ASSERT_TRUE(cipher) << cipher.error();
     EXPECT_FALSE(RSAEncryption::IsDecrypted(cipher.value()));
@@ -53,7 +54,8 @@ TEST_F(AdWrapperTest, AnEncipheredResourceReadsWithItsKeyOnly) {
     // The public key, the empty key of this build, a broken key and broken Base64 all fail.
     EXPECT_FALSE(RSAEncryption::Decryption(cipher.value(), public_xml));
     EXPECT_FALSE(RSAEncryption::Decryption(cipher.value(), ""));
-    EXPECT_FALSE(RSAEncryption::Decryption(cipher.value(), "<RSAKeyValue><Modulus>@@</Modulus></RSAKeyValue>"));
+    EXPECT_FALSE(
+        RSAEncryption::Decryption(cipher.value(), "<RSAKeyValue><Modulus>@@</Modulus></RSAKeyValue>"));
     EXPECT_FALSE(RSAEncryption::Decryption("not base64!", private_xml));
     EXPECT_FALSE(RSAEncryption::Encryption(plain, ""));
     // The parsed key is the key it was written from.
@@ -65,10 +67,12 @@ TEST_F(AdWrapperTest, AnEncipheredResourceReadsWithItsKeyOnly) {
 
 TEST_F(AdWrapperTest, Md5SumsAreThirtyTwoLowerCaseDigitsAndTheDeviceIdTheSameInUpperCase) {
     EXPECT_EQ(AdvertisementUtility::CreateMd5Sum(""), "d41d8cd98f00b204e9800998ecf8427e");
-    EXPECT_EQ(AdvertisementUtility::CreateMd5Sum("a"), "0cc175b9c0f1b6a831c399e269772661");  // leading zero kept
+    EXPECT_EQ(AdvertisementUtility::CreateMd5Sum("a"),
+              "0cc175b9c0f1b6a831c399e269772661");  // leading zero kept
     const std::string device = AdvertisementUtility::TestDeviceIdCratetor();
     ASSERT_EQ(device.size(), 32u);
-    for (char c : device) EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F')) << device;
+    for (char c : device)
+        EXPECT_TRUE(std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F')) << device;
     std::string lower = device;
     for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     EXPECT_EQ(lower, hd::DeviceInfo::DeviceId());

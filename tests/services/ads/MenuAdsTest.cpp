@@ -60,7 +60,8 @@ protected:
 
 TEST_F(MenuAdsTest, ARewardedClipWatchedToTheEndEarnsTheRewardWithTheMusicMuted) {
     ASSERT_FLOAT_EQ(Music(), NUK::SoundManager::BGM_VOLUME_DEFAULT);
-    Routine r = Start(eAdsType::RewardedMovie, [] { return true; }, 0);
+    Routine r = Start(
+        eAdsType::RewardedMovie, [] { return true; }, 0);
     // Shown in the frame it was asked for: the clip is up and the music silent.
     ASSERT_TRUE(Co::IsRun(r));
     Frame();
@@ -71,7 +72,8 @@ TEST_F(MenuAdsTest, ARewardedClipWatchedToTheEndEarnsTheRewardWithTheMusicMuted)
     EXPECT_TRUE(NetworkObject("Video")->activeSelf());
 
     // No reward before the clip's last frame.
-    while (Network()->videoElapsed() + 2 * hd::Time::unscaledDeltaTime() < LocalAdNetwork::kRewardedSeconds) Frame();
+    while (Network()->videoElapsed() + 2 * hd::Time::unscaledDeltaTime() < LocalAdNetwork::kRewardedSeconds)
+        Frame();
     EXPECT_FALSE(ads->CheckVREL()->GetIsAddReward());
     EXPECT_TRUE(Co::IsRun(r));
     for (int n = 0; n < 10 && Co::IsRun(r); ++n) Frame();
@@ -122,9 +124,11 @@ TEST_F(MenuAdsTest, OfflineARewardedActionShowsTheErrorAndClearsAnEarlierReward)
 TEST_F(MenuAdsTest, UnusableConfigurationsLeaveTheVideosNotReadyAndNothingGranted) {
     const auto key = hd::Rsa::Generate(1024);
     ASSERT_TRUE(key);
-    const auto enciphered = RSAEncryption::Encryption(R"({"bannerUnitId":"a"})", RSAEncryption::KeyToXml(key.value(), false));
+    const auto enciphered =
+        RSAEncryption::Encryption(R"({"bannerUnitId":"a"})", RSAEncryption::KeyToXml(key.value(), false));
     ASSERT_TRUE(enciphered);
-    const std::string cases[] = {"", "{not json", R"({"iosVideoUnitId":"x","bannerUnitId":1})", enciphered.value()};
+    const std::string cases[] = {"", "{not json", R"({"iosVideoUnitId":"x","bannerUnitId":1})",
+                                 enciphered.value()};
     for (const std::string& text : cases) {
         SCOPED_TRACE(text);
         // Each start of the ads reads the configuration afresh.
@@ -141,6 +145,7 @@ TEST_F(MenuAdsTest, UnusableConfigurationsLeaveTheVideosNotReadyAndNothingGrante
         DismissError(r);
         EXPECT_FALSE(ads->GetIsAddReward());
         RunToEnd(ads->Open(eAdsType::BannerSmall));
+        EXPECT_EQ(LastAd()["shown"], false);
         Frame();
         EXPECT_FALSE(ads->GetIsOpenBannar());
         EXPECT_EQ(Network()->shownBanner(), 0);
@@ -176,7 +181,8 @@ TEST_F(MenuAdsTest, MaxDoesNothingAndAnInterstitialPlaysWithoutReward) {
     EXPECT_FALSE(LocalAdNetwork::IsAvailable());  // not even the wrapper was made
     EXPECT_TRUE(Events("ad").empty());
 
-    Routine r = Start(eAdsType::InterstitialMovie, [] { return Network()->video() == eVideo::None; }, 30);
+    Routine r = Start(
+        eAdsType::InterstitialMovie, [] { return Network()->video() == eVideo::None; }, 30);
     EXPECT_EQ(Network()->video(), eVideo::Interstitial);
     EXPECT_FLOAT_EQ(Music(), 0.0f);
     int frames = 0;

@@ -139,7 +139,8 @@ TEST_F(AdjustAppTest, AFailedLogWriteIsReportedAndRetriedWithTheNextEvent) {
 }
 
 TEST_F(AdjustAppTest, ALineCutShortByACrashIsSkippedAndTheLogGoesOn) {
-    std::ofstream(AttributionLog::Path()) << R"({"token":")" << kIn[0] << R"(","ticks":1})" << "\n{\"tok";
+    std::ofstream(AttributionLog::Path()) << R"({"token":")" << kIn[0] << R"(","ticks":1})"
+                                          << "\n{\"tok";
     holder->system_data.stage = 2;
     AdjustApp::TrackStageIn(2, false);
     EXPECT_EQ(Sent(), Tokens{kIn[1]});

@@ -121,7 +121,8 @@ TEST_F(LocalNotificationManagerTest, AFailedWriteOfTheRecordIsReportedAndMadeGoo
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors[0]["source"], "reminders");
     EXPECT_EQ(Stored().size(), 0u);  // the disk has not got them
-    auto* service = dynamic_cast<hd::FileNotificationService*>(LocalNotificationManager::instance()->service());
+    auto* service =
+        dynamic_cast<hd::FileNotificationService*>(LocalNotificationManager::instance()->service());
     ASSERT_NE(service, nullptr);
     EXPECT_FALSE(service->isPersisted());
 
