@@ -30,7 +30,8 @@ int LocalNotificationManager::Set(const std::string& message, int after_sec) {
 void LocalNotificationManager::Clear() {
     SaveDataHolder* holder = SaveDataHolder::instance();
     const auto status = _service->Status(holder->system_data.andFirstLocalNoticedID);
-    if (status != hd::NotificationService::eStatus::Scheduled) {
+    // Every return to the game comes here: the record is written only when the flag changes.
+    if (status != hd::NotificationService::eStatus::Scheduled && !holder->system_data.firstLocalNoticed) {
         holder->system_data.firstLocalNoticed = true;
         holder->SystemSave();
     }

@@ -27,7 +27,7 @@ public:
     void Setup();
     /// Schedules `message` on the channel `after_sec` seconds from now; its id, 0 when refused.
     int Set(const std::string& message, int after_sec);
-    /// Sets firstLocalNoticed (and saves the progress record) when the reminder
+    /// Sets firstLocalNoticed (saving the progress record when that changes it) when the reminder
     /// andFirstLocalNoticedID was delivered or its status is unknown; then cancels every reminder.
     void Clear();
     void SetBadge(int /*badge_number*/) {}
