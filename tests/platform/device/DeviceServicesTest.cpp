@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/Application.h"
 #include "platform/app/EventLog.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Log.h"
@@ -61,6 +62,16 @@ TEST_F(DeviceServicesTest, ConnectivityIsUpUnlessTheRunIsOffline) {
     hd::Connectivity::SetOffline(true);
     EXPECT_FALSE(hd::Connectivity::IsNetworkAvailable());
     hd::Connectivity::SetOffline(false);
+    EXPECT_TRUE(hd::Connectivity::IsNetworkAvailable());
+}
+
+TEST_F(DeviceServicesTest, AnOfflineRunIsOfflineForItsWholeLife) {
+    {
+        hd::AppOptions options;
+        options.offline = true;
+        hd::Application app(options, hd::AppBackend::CreateHeadless());
+        EXPECT_FALSE(hd::Connectivity::IsNetworkAvailable());
+    }
     EXPECT_TRUE(hd::Connectivity::IsNetworkAvailable());
 }
 
