@@ -38,7 +38,6 @@ void LocalAdNetwork::OnAwake() {
         hd::Log::Error("ads", "cannot build \"{}\"; ads run unseen", kLayout);
         return;
     }
-    _canvas = canvas;
     _banner_panel = hd::BindChild<hd::GameObject>(canvas, "Banner");
     _rectangle_panel = hd::BindChild<hd::GameObject>(canvas, "Rectangle");
     _video_panel = hd::BindChild<hd::GameObject>(canvas, "Video");
@@ -53,10 +52,6 @@ void LocalAdNetwork::OnAwake() {
         close->onClick().AddListener([self = hd::Ref<LocalAdNetwork>(this)] {
             if (self) self->CloseVideo();
         });
-}
-
-void LocalAdNetwork::OnDestroy() {
-    if (_canvas) hd::Destroy(_canvas.get());
 }
 
 void LocalAdNetwork::Init(std::string app_key) {

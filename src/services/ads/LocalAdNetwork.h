@@ -92,7 +92,6 @@ public:
     void CloseVideo();
 
     void Update() override;
-    void OnDestroy() override;
 
 protected:
     void OnAwake() override;
@@ -123,8 +122,7 @@ private:
     int _next_banner = 1;
     int _shown_banner = 0;
 
-    // The drawing: its canvas and the parts that change.
-    hd::Ref<hd::GameObject> _canvas;
+    // The parts of the drawing (a canvas under this object) that change.
     hd::Ref<hd::GameObject> _banner_panel, _rectangle_panel, _video_panel;
     hd::Ref<hd::Text> _banner_headline, _rectangle_headline, _rectangle_body, _video_headline, _countdown;
     hd::Ref<hd::Image> _progress;
