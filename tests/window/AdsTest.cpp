@@ -37,9 +37,9 @@ struct ScreenRect {
 };
 
 struct Observed {
-    std::string banner_png, video_png, offline_png;
+    std::string banner_png, rectangle_png, video_png, offline_png;
     std::map<std::string, ScreenRect> rects;
-    bool banner = false, video = false, offline = false;
+    bool banner = false, rectangle = false, video = false, offline = false;
     bool granted_online = false, granted_offline = false, done = false;
 };
 Observed g;
@@ -79,6 +79,12 @@ private:
         g.banner = RenderSystem::current()->SaveScreenshot(g.banner_png);
         for (const char* path : {"Banner", "Banner/Label", "Banner/Headline"})
             g.rects[path] = RectOf(Part(path));
+        co_yield ads->Open(Menu_Ads::eAdsType::RequestBannerLarge);
+        while (!ads->GetIsOpenBannar()) co_yield nullptr;
+        co_yield Frames(3);
+        g.rectangle = RenderSystem::current()->SaveScreenshot(g.rectangle_png);
+        for (const char* path : {"Rectangle", "Rectangle/Headline", "Rectangle/Body"})
+            g.rects[path] = RectOf(Part(path));
         co_yield ads->Close();
 
         NUK::Routine watch = NUK::Co::Run(Menu_Ads::RewardedAction([] { g.granted_online = true; }),
@@ -116,6 +122,7 @@ bool Dark(Rgb p) {
 
 TEST(AdsWindowTest, ShowsAHouseBannerARewardedClipAndTheOfflineError) {
     g.banner_png = FreshArtifactPath("ad_banner.png");
+    g.rectangle_png = FreshArtifactPath("ad_rectangle.png");
     g.video_png = FreshArtifactPath("ad_rewarded_clip.png");
     g.offline_png = FreshArtifactPath("ad_offline_error.png");
     const std::filesystem::path data =
@@ -132,7 +139,8 @@ TEST(AdsWindowTest, ShowsAHouseBannerARewardedClipAndTheOfflineError) {
     }));
     Connectivity::SetOffline(false);
     std::filesystem::remove_all(data);
-    ASSERT_TRUE(g.banner && g.video && g.offline && g.done) << g.banner << g.video << g.offline << g.done;
+    ASSERT_TRUE(g.banner && g.rectangle && g.video && g.offline && g.done)
+        << g.banner << g.rectangle << g.video << g.offline << g.done;
     EXPECT_TRUE(g.granted_online) << "watched to the end";
     EXPECT_FALSE(g.granted_offline);
 
@@ -146,6 +154,17 @@ TEST(AdsWindowTest, ShowsAHouseBannerARewardedClipAndTheOfflineError) {
     EXPECT_TRUE(Near(banner.At(label.x0 + 3, label.y0 + 3), 0xF2, 0xB2, 0x33)) << "the Advertisement tag";
     EXPECT_GT(banner.InkRows(label, Dark), 6) << "its text";
     EXPECT_GT(banner.InkRows(g.rects["Banner/Headline"], White), 12);
+
+    Screenshot rectangle;
+    ASSERT_TRUE(rectangle.Load(g.rectangle_png));
+    const ScreenRect box = g.rects["Rectangle"];
+    EXPECT_NEAR(box.cx(), 270.0f, 1.0f) << "in the centre";
+    EXPECT_NEAR(box.cy(), 480.0f, 1.0f);
+    EXPECT_TRUE(Near(rectangle.At(box.x0 + 6, box.y0 + 6), 0x1E, 0x2A, 0x3A));
+    EXPECT_FALSE(Near(rectangle.At(panel.x1 - 8, panel.y0 + 8), 0x1E, 0x2A, 0x3A))
+        << "the small banner is gone";
+    EXPECT_GT(rectangle.InkRows(g.rects["Rectangle/Headline"], White), 20);
+    EXPECT_GT(rectangle.InkRows(g.rects["Rectangle/Body"], White), 30);
 
     Screenshot video;
     ASSERT_TRUE(video.Load(g.video_png));
