@@ -117,9 +117,10 @@ protected:
     void UseConfiguration(const std::string& text) {
         const auto tree = _dir / "tree";
         std::filesystem::create_directories(tree / "VREL");
-        if (!text.empty())
+        if (!text.empty()) {
             EXPECT_TRUE(hd::Files::WriteAtomic((tree / "VREL/VrelAdvertisementData.json").string(),
                                                hd::AsBytes(text)));
+        }
         hd::ResourceTree::SetRoot(tree.string());
     }
     const std::filesystem::path& dir() const { return _dir; }
