@@ -88,6 +88,11 @@ else
     failures=$((failures + 1))
 fi
 
+# Offline the game still starts: only its videos, and so its rewards, are unavailable.
+"$game" --headless --offline --frames 400 --seed 7 --data-dir "$work/data" --events "$work/offline.jsonl"
+expect_event "$work/offline.jsonl" '"event":"part","name":"Main"' "an offline start reaches the main part"
+expect_no_event "$work/offline.jsonl" '"event":"error"' "an offline start reports no error"
+
 status=0
 "$game" --no-such-switch >/dev/null 2>&1 || status=$?
 if [ "$status" -eq 2 ]; then

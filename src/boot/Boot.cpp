@@ -20,6 +20,7 @@
 #include "platform/content/LayoutLoader.h"
 #include "platform/core/DateTime.h"
 #include "platform/ui/EventSystem.h"
+#include "services/ServicesLayoutTypes.h"
 
 using NUK::PartManager;
 using ePart = NUK::PartDefinitions::ePart;
@@ -37,6 +38,7 @@ void Boot::RegisterContent() {
     NUK::RegisterFadeLayoutTypes();
     NUK::RegisterMenuLayoutTypes();
     RegisterDialogLayoutTypes();
+    RegisterServicesLayoutTypes();
     NUK::ResourceScene::Register();
 }
 

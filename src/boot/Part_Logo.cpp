@@ -15,6 +15,7 @@
 #include "platform/app/EventLog.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "services/notification/LocalNotificationManager.h"
 
 using NUK::Co;
 using NUK::MenuManager;
@@ -98,6 +99,9 @@ Routine Part_Logo::OnTerminate() {
         co_yield policy->Open();
         while (ref && ref->isOpen()) co_yield nullptr;
     }
+
+    // Reminders begin once a player has reached the stage that first sets them up.
+    if (holder->system_data.firstLocalNoticed) LocalNotificationManager::instance();
 
     // The music setting of the progress record; the options panel and the ad screen re-apply it later.
     NUK::SoundManager* sound = NUK::SoundManager::instance();

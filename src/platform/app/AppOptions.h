@@ -35,6 +35,11 @@ struct AppOptions {
     std::optional<int> fps;
     static constexpr int kMinFps = 10;
     static constexpr int kMaxFps = 240;
+    /// The device reports no network for the whole run.
+    bool offline = false;
+    /// Reminders go to the desktop's own service when it has one (real runs with a window only,
+    /// never tests).
+    bool desktop_services = false;
 };
 
 }  // namespace hd

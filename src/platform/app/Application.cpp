@@ -14,6 +14,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/device/Connectivity.h"
+#include "platform/device/Vibration.h"
 #include "platform/io/Paths.h"
 
 namespace hd {
@@ -91,6 +93,8 @@ int Application::Main(int argc, char** argv, const Boot& boot) {
             return 1;
         }
     }
+    // Only a real run with a window hands reminders to the desktop; tests never do.
+    options.desktop_services = !options.headless;
     if (!options.events_path.empty() && !EventLog::Open(options.events_path)) return 1;
 
     Application app(std::move(options), std::move(backend));
@@ -107,12 +111,15 @@ Application::Application(AppOptions options, std::unique_ptr<AppBackend> backend
     : _options(std::move(options)), _backend(std::move(backend)) {
     HD_ASSERT(g_app == nullptr);
     g_app = this;
+    Connectivity::SetOffline(_options.offline);
 }
 
 Application::~Application() {
     _engine.reset();
     _input.reset();
     _renderer.reset();
+    Vibration::Shutdown();
+    Connectivity::SetOffline(false);
     g_app = nullptr;
 }
 

@@ -72,6 +72,8 @@ const std::vector<Switch>& Switches() {
          [](AppOptions& o, const std::string&) { return o.fullscreen = true; }},
         {"--autoplay", nullptr, "let a bot play through the screens with scripted touches",
          [](AppOptions& o, const std::string&) { return o.autoplay = true; }},
+        {"--offline", nullptr, "play as a device without a network (videos and rewards unavailable)",
+         [](AppOptions& o, const std::string&) { return o.offline = true; }},
         {"--screenshot", "FILE", "write the last frame as a PNG before quitting",
          [](AppOptions& o, const std::string& v) {
              o.screenshot_path = v;

@@ -8,7 +8,9 @@ using hd::CommandLine;
 TEST(CommandLineTest, ParsesEverySwitch) {
     AppOptions o;
     std::string error;
-    ASSERT_EQ(CommandLine::Parse({"--headless", "--data-dir", "/tmp/x", "--seed=9", "--frames", "120", "--events", "-"},
+    EXPECT_FALSE(o.offline);
+    ASSERT_EQ(CommandLine::Parse({"--headless", "--data-dir", "/tmp/x", "--seed=9", "--frames", "120", "--events", "-",
+                                  "--offline"},
                                  o, error),
               CommandLine::eResult::Run)
         << error;
@@ -17,6 +19,8 @@ TEST(CommandLineTest, ParsesEverySwitch) {
     EXPECT_EQ(o.seed, 9u);
     EXPECT_EQ(o.frames, 120);
     EXPECT_EQ(o.events_path, "-");
+    EXPECT_TRUE(o.offline);
+    EXPECT_FALSE(o.desktop_services);  // never from the command line
 }
 
 TEST(CommandLineTest, ParsesTheWindowSwitches) {
@@ -57,6 +61,7 @@ TEST(CommandLineTest, RejectsWhatItDoesNotKnow) {
         {{"--fps", "241"}, "from 10 to 240"},
         {{"--fps", "60.5"}, "bad value"},
         {{"--fullscreen=1"}, "takes no value"},
+        {{"--offline=1"}, "takes no value"},
         {{"--screenshot", ""}, "bad value"},
     };
     for (const Case& c : cases) {

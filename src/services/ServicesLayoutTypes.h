@@ -1,0 +1,4 @@
+#pragma once
+
+/// Makes the services' component types known to layout files (Menu_Ads).
+void RegisterServicesLayoutTypes();
