@@ -124,8 +124,11 @@ TEST_F(AdjustAppTest, ACrashBetweenTheLogAndTheMarksSendsNothingTwice) {
 
 TEST_F(AdjustAppTest, AFailedLogWriteIsReportedAndRetriedWithTheNextEvent) {
     holder->system_data.stage = 2;
-    static const hd::Files::SystemCalls kNoRename = {hd::Files::RealSystemCalls().write,
-                                                     hd::Files::RealSystemCalls().fsync, &FailRename};
+    static const hd::Files::SystemCalls kNoRename = [] {
+        hd::Files::SystemCalls calls = hd::Files::RealSystemCalls();
+        calls.rename = &FailRename;
+        return calls;
+    }();
     hd::Files::SetSystemCalls(&kNoRename);
     AdjustApp::TrackStageIn(2, false);
     hd::Files::SetSystemCalls(nullptr);

@@ -112,8 +112,11 @@ TEST_F(LocalNotificationManagerTest, FirstLocalNoticedFollowsTheDeliveryOfTheFir
 
 TEST_F(LocalNotificationManagerTest, AFailedWriteOfTheRecordIsReportedAndMadeGoodByTheNextEvent) {
     LocalNotificationManager::instance();
-    static const hd::Files::SystemCalls kFullDisk = {hd::Files::RealSystemCalls().write,
-                                                     hd::Files::RealSystemCalls().fsync, &FailRename};
+    static const hd::Files::SystemCalls kFullDisk = [] {
+        hd::Files::SystemCalls calls = hd::Files::RealSystemCalls();
+        calls.rename = &FailRename;
+        return calls;
+    }();
     hd::Files::SetSystemCalls(&kFullDisk);
     Pause(true);
     hd::Files::SetSystemCalls(nullptr);
