@@ -22,5 +22,8 @@ if [ -z "$display" ]; then
     echo "run_under_xvfb: Xvfb did not start" >&2
     exit 1
 fi
-# The software rasteriser keeps the test independent of the machine's GPU.
-DISPLAY=":$display" LIBGL_ALWAYS_SOFTWARE=1 "$@"
+# The software rasteriser keeps the test independent of the machine's GPU. A private runtime folder
+# and no session bus keep the game from reaching the user's own desktop services (reminders).
+mkdir -m 700 "$work/runtime"
+DISPLAY=":$display" LIBGL_ALWAYS_SOFTWARE=1 XDG_RUNTIME_DIR="$work/runtime" \
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$work/runtime/no-bus" "$@"
