@@ -17,6 +17,7 @@
 #include "framework/routine/ConditionWait.h"
 #include "platform/app/EventLog.h"
 #include "platform/core/Log.h"
+#include "platform/core/ScopeExit.h"
 
 int MasterDataManager::LOAD_MAX_COUNT() {
     static const int count = std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1);
@@ -33,14 +34,9 @@ NUK::Routine MasterDataManager::waitLoading() {
 }
 
 void MasterDataManager::RequestAll(const Loader& loader) {
-    // The bundle is ready and the first table pending: one step, so isLoading never blinks off.
-    ++_loading_count;
-    --_async_count;
-    Read<MasterData_DailySpin>(loader, std::string(MasterData_DailySpin::kAssetName), false);
-    auto request = [&]<class T>() {
-        ++_loading_count;
-        Read<T>(loader, std::string(T::kAssetName), false);
-    };
+    // Each read counts itself as loading from its first step, which runs inside Read.
+    auto request = [&]<class T>() { Read<T>(loader, std::string(T::kAssetName), false); };
+    request.operator()<MasterData_DailySpin>();
     request.operator()<MasterData_Skin>();
     request.operator()<MasterData_SkinAdsCountStep>();
     request.operator()<MasterData_SkinCoinGachaStep>();
@@ -56,9 +52,10 @@ void MasterDataManager::RequestAll(const Loader& loader) {
 
 NUK::Routine MasterDataManager::LoadAll() {
     _master_data_list.clear();
-    ++_async_count;
+    auto opening = hd::HoldCount(this, _async_count);
     auto loader = NUK::AssetBundleLoader::Create(std::string(RESOURCES_PATH));
-    co_yield loader;
+    co_yield loader->waitReady();
+    opening.Run();  // in the step that starts the reads, so isLoading never blinks off
     RequestAll(loader);
     while (isLoading()) co_yield nullptr;
     loader->Dispose();

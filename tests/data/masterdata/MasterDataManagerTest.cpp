@@ -8,6 +8,7 @@
 
 #include "AllTables.h"
 #include "ContentFixture.h"
+#include "PoolBlocker.h"
 #include "data/masterdata/MasterDataManager.h"
 #include "framework/routine/Co.h"
 
@@ -115,15 +116,7 @@ TEST_F(MasterDataManagerTest, TableReadsAreBoundedByTheProcessorCount) {
         SCOPED_TRACE(c.processors);
         MasterDataManager::SetProcessorCountForLoading(c.processors);
         NUK::ThreadPool::SetCompletion(NUK::ThreadPool::eCompletion::Poll);
-        std::mutex mutex;
-        std::condition_variable cv;
-        bool released = false;
-        auto* pool = NUK::ThreadPool::instance();
-        for (int i = 0; i < pool->threadMax(); ++i)
-            pool->Enqueue({-1, [&](std::any&) {
-                               std::unique_lock lock(mutex);
-                               cv.wait(lock, [&] { return released; });
-                           }, {}});
+        auto blocker = std::make_unique<PoolBlocker>(NUK::ThreadPool::instance());
         MasterDataManager* m = StartLoadAll();
         int most = 0;
         for (int i = 0; i < 30; ++i) {
@@ -131,17 +124,11 @@ TEST_F(MasterDataManagerTest, TableReadsAreBoundedByTheProcessorCount) {
             most = std::max(most, m->asyncCount());
         }
         EXPECT_EQ(most, c.bound) << "reads in flight while the workers are held";
-        {
-            std::lock_guard lock(mutex);
-            released = true;
-        }
-        cv.notify_all();
-        for (int i = 0; i < 5000 && m->isLoading(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the workers run in real time
-            Frame();
+        blocker.reset();
+        EXPECT_TRUE(FrameWindowedUntil([&] {
             EXPECT_LE(m->asyncCount(), c.bound);
-        }
-        EXPECT_FALSE(m->isLoading());
+            return !m->isLoading();
+        }));
         EXPECT_EQ(m->tableCount(), 12u);
         EXPECT_TRUE(errors().empty());
         NUK::AssetBundleLoader::ResetAll();
