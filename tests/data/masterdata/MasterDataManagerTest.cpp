@@ -154,3 +154,31 @@ TEST_F(MasterDataManagerTest, ASingleTableLoadAppendsOrReplaces) {
     EXPECT_EQ(m->Get<MasterData_ComebackCoinParameter>()->comebackCoinParameter.size(), 2u);
     EXPECT_EQ(m->Get<MasterData_Skin>(), nullptr);
 }
+
+TEST_F(MasterDataManagerTest, ALoadDroppedHalfWayEndsTheLoading) {
+    CopyShippedTables();
+    UseWindowedCompletion();
+    // Dropped while the bundle file opens (the load's own object goes), then while the table reads
+    // run from the tree (the manager's object goes, and the reads with it).
+    for (bool reading : {false, true}) {
+        SCOPED_TRACE(reading ? "reading" : "opening");
+        NUK::AssetBundleLoader::ResetAll();
+        if (!reading) WriteBundle(std::string(MasterDataManager::RESOURCES_PATH), {});
+        else std::filesystem::remove(NUK::AssetBundlePath::GetStreamingLoadPath(std::string(MasterDataManager::RESOURCES_PATH)));
+        MasterDataManager* m = MasterDataManager::instance();
+        hd::GameObject* owner = reading ? m->gameObject() : hd::GameObject::Create("Owner");
+        {
+            PoolBlocker blocker(NUK::ThreadPool::instance());
+            NUK::Co::Run(m->LoadAll(), NUK::Co::eType::Update, owner);
+            Frame(2);
+            ASSERT_TRUE(m->isLoading());
+            owner->SetActive(false);
+            Frame();
+        }
+        ASSERT_TRUE(NUK::ThreadPool::instance()->WaitIdle(std::chrono::seconds(30)));
+        owner->SetActive(true);
+        Frame();
+        EXPECT_FALSE(m->isLoading());
+        EXPECT_TRUE(FrameUntilDone(m->waitLoading(), 1));
+    }
+}
