@@ -134,5 +134,17 @@ else
     failures=$((failures + 1))
 fi
 
+# The number of worker threads changes nothing in a headless run.
+for n in 1 2 8; do
+    "$game" --headless --autoplay --frames 900 --seed 7 --threads "$n" --data-dir "$work/threads$n" --events "$work/threads$n.jsonl"
+done
+if cmp -s "$work/threads1.jsonl" "$work/threads2.jsonl" && cmp -s "$work/threads1.jsonl" "$work/threads8.jsonl"; then
+    passes=$((passes + 1))
+else
+    echo "smoke: FAILED: runs with 1, 2 and 8 worker threads differ"
+    diff "$work/threads1.jsonl" "$work/threads8.jsonl" | head -5 || true
+    failures=$((failures + 1))
+fi
+
 echo "smoke: $passes passed, $failures failed"
 [ "$failures" -eq 0 ]

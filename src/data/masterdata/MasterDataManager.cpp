@@ -1,6 +1,6 @@
 #include "data/masterdata/MasterDataManager.h"
 
-#include <thread>
+#include <algorithm>
 
 #include "data/masterdata/MasterData_BonusLevelData.h"
 #include "data/masterdata/MasterData_ComebackCoinParameter.h"
@@ -14,17 +14,19 @@
 #include "data/masterdata/MasterData_SkinAdsCountStep.h"
 #include "data/masterdata/MasterData_SkinCoinGachaStep.h"
 #include "data/masterdata/MasterData_StageData.h"
+#include "framework/assetbundle/ThreadPool.h"
 #include "framework/routine/ConditionWait.h"
 #include "platform/app/EventLog.h"
 #include "platform/core/Log.h"
 #include "platform/core/ScopeExit.h"
+#include "platform/jobs/WorkerThreads.h"
 
 int MasterDataManager::LOAD_MAX_COUNT() {
-    static const int count = std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1);
-    return s_processors ? std::max(1, *s_processors - 1) : count;
+    // Where a read completes at its first look (headless runs, tests) reads never overlap; one at a
+    // time, in request order, keeps such a run the same on any machine and with any thread count.
+    if (NUK::ThreadPool::blocksForCompletion()) return 1;
+    return std::max(1, hd::WorkerThreads::count() - 1);
 }
-
-void MasterDataManager::SetProcessorCountForLoading(std::optional<int> processors) { s_processors = processors; }
 
 NUK::Routine MasterDataManager::waitLoading() {
     return NUK::ConditionWait::Make([self = hd::Ref<MasterDataManager>(this)] {

@@ -1,9 +1,8 @@
 #include "framework/assetbundle/ThreadPool.h"
 
-#include <algorithm>
-
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
+#include "platform/jobs/WorkerThreads.h"
 
 namespace NUK {
 
@@ -18,7 +17,7 @@ bool ThreadPool::blocksForCompletion() {
     return app == nullptr || app->isHeadless();
 }
 
-ThreadPool::ThreadPool() : _thread_max(std::max(1, static_cast<int>(std::thread::hardware_concurrency()))) {
+ThreadPool::ThreadPool() : _thread_max(hd::WorkerThreads::count()) {
     _threads.resize(_thread_max);
 }
 

@@ -15,8 +15,8 @@
 
 namespace NUK {
 
-/// Runs jobs on worker threads: one thread per slot, as many slots as processors; a job that finds
-/// every slot busy waits in the queue and takes the slot of the next job to finish.
+/// Runs jobs on worker threads: one thread per slot, hd::WorkerThreads::count() slots; a job that
+/// finds every slot busy waits in the queue and takes the slot of the next job to finish.
 class ThreadPool final : public Singleton<ThreadPool> {
 public:
     static constexpr std::string_view kFullName = "NUK.ThreadPool";

@@ -25,6 +25,8 @@ struct AppOptions {
     std::string screenshot_path;
     /// A bot plays through the screens with scripted touches.
     bool autoplay = false;
+    /// Threads of every worker pool (hd::WorkerThreads); none means the core count.
+    std::optional<int> threads;
 };
 
 }  // namespace hd

@@ -14,6 +14,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/io/Paths.h"
+#include "platform/jobs/WorkerThreads.h"
 
 namespace hd {
 namespace {
@@ -78,6 +79,8 @@ int Application::Main(int argc, char** argv, const Boot& boot) {
                      Paths::persistentDataPath().c_str());
         return 1;
     }
+    // Before any pool is made: they size themselves from it.
+    WorkerThreads::Set(options.threads);
     Paths::SetAssetsPath(FindAssets());
     Paths::SetStreamingAssetsPath(FindStreamingAssets());
     if (!options.events_path.empty() && !EventLog::Open(options.events_path)) return 1;

@@ -11,6 +11,9 @@
 #include "PoolBlocker.h"
 #include "data/masterdata/MasterDataManager.h"
 #include "framework/routine/Co.h"
+#include "framework/sound/SoundManager.h"
+#include "platform/core/Time.h"
+#include "platform/jobs/WorkerThreads.h"
 
 namespace {
 
@@ -19,7 +22,7 @@ const std::string kTables = "AssetBundles/InApp/Parameter/";
 class MasterDataManagerTest : public ContentFixture {
 protected:
     void TearDown() override {
-        MasterDataManager::SetProcessorCountForLoading(std::nullopt);
+        hd::WorkerThreads::Set(std::nullopt);
         ContentFixture::TearDown();
     }
     MasterDataManager* StartLoadAll() {
@@ -98,24 +101,31 @@ TEST_F(MasterDataManagerTest, AMissingOrBrokenTableIsReportedLeftEmptyAndLoading
     }
 }
 
-TEST_F(MasterDataManagerTest, TableReadsAreBoundedByTheProcessorCount) {
+TEST_F(MasterDataManagerTest, TableReadsAreBoundedByTheWorkerThreadCount) {
     struct Case {
         int processors;
         int bound;
     };
+    UseWindowedCompletion();
     for (const Case c : {Case{1, 1}, Case{0, 1}, Case{4, 3}}) {
         SCOPED_TRACE(c.processors);
-        MasterDataManager::SetProcessorCountForLoading(c.processors);
+        hd::WorkerThreads::Set(c.processors);
         EXPECT_EQ(MasterDataManager::LOAD_MAX_COUNT(), c.bound);
     }
-    MasterDataManager::SetProcessorCountForLoading(std::nullopt);
+    hd::WorkerThreads::Set(std::nullopt);
     EXPECT_EQ(MasterDataManager::LOAD_MAX_COUNT(), std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1))
-        << "a pretended count does not stick";
+        << "a set count does not stick";
+    // Reads that complete at their first look go one at a time, whatever the machine.
+    NUK::ThreadPool::SetCompletion(NUK::ThreadPool::eCompletion::Block);
+    for (int threads : {1, 8}) {
+        hd::WorkerThreads::Set(threads);
+        EXPECT_EQ(MasterDataManager::LOAD_MAX_COUNT(), 1) << threads;
+    }
     CopyShippedTables();
     for (const Case c : {Case{1, 1}, Case{4, 3}}) {
         SCOPED_TRACE(c.processors);
-        MasterDataManager::SetProcessorCountForLoading(c.processors);
-        NUK::ThreadPool::SetCompletion(NUK::ThreadPool::eCompletion::Poll);
+        hd::WorkerThreads::Set(c.processors);
+        UseWindowedCompletion();
         auto blocker = std::make_unique<PoolBlocker>(NUK::ThreadPool::instance());
         MasterDataManager* m = StartLoadAll();
         int most = 0;
@@ -181,4 +191,30 @@ TEST_F(MasterDataManagerTest, ALoadDroppedHalfWayEndsTheLoading) {
         EXPECT_FALSE(m->isLoading());
         EXPECT_TRUE(FrameUntilDone(m->waitLoading(), 1));
     }
+}
+
+TEST_F(MasterDataManagerTest, AHeadlessBootLoadEndsInTheSameFramesWithAnyThreadCount) {
+    constexpr const char* kSound = "AssetBundles/InApp/Sound";
+    CopyShippedTables();
+    WriteBundle(kSound, {{"BGM_0001", "text", "not a clip"}});
+    // The boot's two loads side by side: they share the one-request-per-frame gate.
+    auto end_frames = [&](int threads) {
+        hd::WorkerThreads::Set(threads);
+        RestartEngine();
+        NUK::AssetBundleLoader::ResetAll();
+        MasterDataManager* m = StartLoadAll();
+        NUK::Routine sounds = NUK::Co::Run(NUK::SoundManager::instance()->LoadSound(kSound));
+        std::pair<std::int64_t, std::int64_t> ends{-1, -1};
+        for (int i = 0; i < 200 && (ends.first < 0 || ends.second < 0); ++i) {
+            Frame();
+            if (ends.first < 0 && !m->isLoading()) ends.first = hd::Time::frameCount();
+            if (ends.second < 0 && !NUK::Co::IsRun(sounds)) ends.second = hd::Time::frameCount();
+        }
+        EXPECT_EQ(m->tableCount(), 12u);
+        return ends;
+    };
+    const auto one = end_frames(1);
+    EXPECT_GE(one.first, 0);
+    EXPECT_EQ(end_frames(2), one);
+    EXPECT_EQ(end_frames(8), one);
 }

@@ -8,7 +8,9 @@ using hd::CommandLine;
 TEST(CommandLineTest, ParsesEverySwitch) {
     AppOptions o;
     std::string error;
-    ASSERT_EQ(CommandLine::Parse({"--headless", "--data-dir", "/tmp/x", "--seed=9", "--frames", "120", "--events", "-"},
+    EXPECT_FALSE(o.threads) << "the core count unless given";
+    ASSERT_EQ(CommandLine::Parse({"--headless", "--data-dir", "/tmp/x", "--seed=9", "--frames", "120", "--events", "-",
+                                  "--threads", "64"},
                                  o, error),
               CommandLine::eResult::Run)
         << error;
@@ -17,6 +19,7 @@ TEST(CommandLineTest, ParsesEverySwitch) {
     EXPECT_EQ(o.seed, 9u);
     EXPECT_EQ(o.frames, 120);
     EXPECT_EQ(o.events_path, "-");
+    EXPECT_EQ(o.threads, 64);
 }
 
 TEST(CommandLineTest, ParsesTheWindowSwitches) {
@@ -50,6 +53,8 @@ TEST(CommandLineTest, RejectsWhatItDoesNotKnow) {
         {{"--height", "wide"}, "bad value"},
         {{"--fullscreen=1"}, "takes no value"},
         {{"--screenshot", ""}, "bad value"},
+        {{"--threads", "0"}, "bad value"},
+        {{"--threads", "65"}, "bad value"},
     };
     for (const Case& c : cases) {
         AppOptions o;
