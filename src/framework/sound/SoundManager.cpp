@@ -61,7 +61,16 @@ Routine SoundManager::LoadSound(std::string assetbundle_path, std::function<void
     auto loader = AssetBundleLoader::Create(assetbundle_path);
     co_yield loader->waitReady();
     opening.Run();
-    co_yield LoadSound(loader, std::move(action));
+    std::size_t count = 0;
+    co_yield LoadSound(loader, [&count, action = std::move(action)](const SoundList& added) {
+        count = added.size();
+        if (action) action(added);
+    });
+    if (count == 0) {
+        // Neither the bundle file nor the resource trees gave a clip: the game would run silent.
+        hd::Log::Error(kTag, "no playable clip in {}; the game runs without sound", assetbundle_path);
+        hd::EventLog::Emit("error", {{"source", "sound"}, {"path", assetbundle_path}, {"message", "no playable clip"}});
+    }
     while (_loading_count > 0) co_yield nullptr;
     loader->Dispose();
 }

@@ -32,6 +32,18 @@ std::string FindAssets() {
     return HORDEDASH_SOURCE_ASSETS;
 }
 
+// The content the build makes: beside the executable in a build tree (or an installed copy),
+// else in the build that made this executable.
+std::string FindGeneratedResources() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        auto beside = exe.parent_path() / "generated" / "resources";
+        if (std::filesystem::is_directory(beside, ec)) return beside.string();
+    }
+    return std::filesystem::is_directory(HORDEDASH_GENERATED_RESOURCES, ec) ? HORDEDASH_GENERATED_RESOURCES : std::string();
+}
+
 // The build writes the packed bundle files beside the executable.
 std::string FindStreamingAssets() {
     std::error_code ec;
@@ -82,6 +94,7 @@ int Application::Main(int argc, char** argv, const Boot& boot) {
     // Before any pool is made: they size themselves from it.
     WorkerThreads::Set(options.threads);
     Paths::SetAssetsPath(FindAssets());
+    Paths::SetGeneratedResourcesPath(FindGeneratedResources());
     Paths::SetStreamingAssetsPath(FindStreamingAssets());
     if (!options.events_path.empty() && !EventLog::Open(options.events_path)) return 1;
 

@@ -175,5 +175,7 @@ TEST_F(AssetBundleHashManagerTest, ReadsTheShippedListAndTreatsGarbageAsEmpty) {
         EXPECT_FALSE(Co::IsRun(routine));
         EXPECT_TRUE(manager->isInitialized());
         EXPECT_EQ(manager->streamingList()["inapp/parameter"], good ? "900150983cd24fb0d6963f7d28e17f72" : "");
+        ASSERT_EQ(errors().size(), good ? 0u : 1u) << "a broken list is reported";
     }
+    EXPECT_EQ(errors()[0]["source"], "hashlist");
 }
