@@ -88,9 +88,12 @@ Routine AssetBundleLoader::LoadOne(std::shared_ptr<AssetBundleLoader> self, std:
     auto loading = MarkLoadingAsset(self);
     // A request made before the loader is ready would pick the resource tree for good.
     if (self->keepWaiting()) co_yield self->waitReady();
+    // Taken as the request is made: another user's Dispose lets the bundle go while this one still
+    // waits for its turn at the gate.
+    const auto bundle = self->_assetbundle;
     co_yield PassRequestGate();
     std::shared_ptr<AsyncJob<hd::AssetPtr>> job;
-    if (auto bundle = self->_assetbundle) {
+    if (bundle) {
         job = AsyncJob<hd::AssetPtr>::Start([bundle, file_name] { return bundle->LoadAsset(file_name); });
     } else {
         job = AsyncJob<hd::AssetPtr>::Start([path = self->TreePath(file_name)] { return hd::ResourceTree::Load(path); });

@@ -126,3 +126,21 @@ TEST_F(SharedLoaderTest, AWorldTornDownWhileABundleOpensLeavesNoOpeningCounted) 
 }
 
 }  // namespace
+
+TEST_F(SharedLoaderTest, ARequestMadeBeforeAnotherUserDisposesTheLoaderStillReadsTheBundle) {
+    WriteMenus();
+    auto loader = AssetBundleLoader::Create(kMenus);
+    ASSERT_TRUE(FrameWindowedUntil([&] { return !loader->keepWaiting(); }));
+    ASSERT_TRUE(loader->isAssetBundle());
+    // One request starts per frame: the last of these four waits three frames for its turn, while
+    // the user that finished first disposes of the loader (its bundle goes a pass later).
+    std::vector<std::string> texts(4);
+    for (std::string& text : texts)
+        Co::Run(loader->LoadAssetRoutine<hd::TextAsset>("Canvas_B", [&text](auto asset) {
+            text = asset ? std::string(asset->text()) : "(none)";
+        }));
+    loader->Dispose();
+    ASSERT_TRUE(FrameWindowedUntil([&] { return !texts.back().empty(); }));
+    EXPECT_FALSE(loader->isAssetBundle());
+    for (const std::string& text : texts) EXPECT_EQ(text, MenuLayout("Canvas_B", "FromBundle"));
+}
