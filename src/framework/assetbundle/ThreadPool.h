@@ -50,6 +50,7 @@ public:
     /// Waits until no job runs or waits; false if that did not happen within the timeout.
     bool WaitIdle(std::chrono::milliseconds timeout) const;
 
+    /// How long the shutdown waits for running jobs (5 s unless set).
     static std::chrono::milliseconds shutdownTimeout() { return s_shutdown_timeout.load(); }
     static void SetShutdownTimeout(std::chrono::milliseconds timeout) { s_shutdown_timeout = timeout; }
 
