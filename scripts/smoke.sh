@@ -61,7 +61,17 @@ cp "$game" "$work/bare/hordedash"
 "$work/bare/hordedash" --headless --autoplay --frames 60 --seed 7 --data-dir "$work/data3" --events "$work/tree.jsonl"
 expect_event "$work/tree.jsonl" '"event":"masterdata","tables":12' "the resource tree holds all twelve tables"
 expect_event "$work/tree.jsonl" '"event":"messages","count":[1-9]' "the resource tree holds the messages"
+expect_event "$work/tree.jsonl" '"event":"sounds_loaded","count":[1-9]' "the generated resource tree holds the sounds"
 expect_no_event "$work/tree.jsonl" '"event":"error"' "the resource tree loads without errors"
+
+# A damaged sound bundle is reported, and the sounds come from the generated resource tree.
+mkdir -p "$work/damaged"
+cp "$game" "$work/damaged/hordedash"
+cp -r "$(dirname "$game")/StreamingAssets" "$work/damaged/"
+head -c 4096 /dev/urandom > "$work/damaged/StreamingAssets/Android/inapp/sound"
+"$work/damaged/hordedash" --headless --autoplay --frames 60 --seed 7 --data-dir "$work/data4" --events "$work/damaged.jsonl" 2>/dev/null
+expect_event "$work/damaged.jsonl" '"event":"error","source":"assetbundle","path":"AssetBundles/InApp/Sound"' "a damaged sound bundle is reported"
+expect_event "$work/damaged.jsonl" '"event":"sounds_loaded","count":[1-9]' "the sounds of a damaged bundle come from the resource tree"
 
 # Saves: the first start writes both records, the next start on the same folder reads them back
 # and going to the background saves the welcome-back record.
@@ -168,6 +178,18 @@ if cmp -s "$work/boot.jsonl" "$work/again.jsonl"; then
     passes=$((passes + 1))
 else
     echo "smoke: FAILED: two runs with the same seed differ"
+    failures=$((failures + 1))
+fi
+
+# The number of worker threads changes nothing in a headless run.
+for n in 1 2 8; do
+    "$game" --headless --autoplay --frames 900 --seed 7 --threads "$n" --data-dir "$work/threads$n" --events "$work/threads$n.jsonl"
+done
+if cmp -s "$work/threads1.jsonl" "$work/threads2.jsonl" && cmp -s "$work/threads1.jsonl" "$work/threads8.jsonl"; then
+    passes=$((passes + 1))
+else
+    echo "smoke: FAILED: runs with 1, 2 and 8 worker threads differ"
+    diff "$work/threads1.jsonl" "$work/threads8.jsonl" | head -5 || true
     failures=$((failures + 1))
 fi
 

@@ -48,7 +48,7 @@ Routine Part_Logo::Setup(const NUK::PartArguments&) {
 
     // The logo lives and dies with this part; the dialogs stay for the whole run.
     std::shared_ptr<NUK::AssetBundleLoader> loader = NUK::AssetBundleLoader::Create(kLogoBundle);
-    co_yield loader;
+    co_yield loader->waitReady();
     co_yield LoadAndInitialize(loader, "Canvas_Logo", menuRoot());
     for (const char* name : {"Canvas_Common", "Canvas_Policy", "Canvas_Error"})
         co_yield LoadAndInitialize(loader, name, nullptr);

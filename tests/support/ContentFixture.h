@@ -62,6 +62,22 @@ protected:
         for (int i = 0; i < limit && routine->Step(); ++i) Frame();
         return !routine->Step();
     }
+    /// Routines see a job end as a windowed run does: never at once, at the first pass after it ends.
+    static void UseWindowedCompletion() { NUK::ThreadPool::SetCompletion(NUK::ThreadPool::eCompletion::Poll); }
+    /// With windowed completion: a frame, then the workers finish what the frame started, so the
+    /// next frame sees it (a window's frame takes longer than a small read). False if the workers
+    /// did not get idle.
+    bool FrameAndLetWorkersFinish() {
+        Frame();
+        return NUK::ThreadPool::instance()->WaitIdle(std::chrono::seconds(30));
+    }
+    /// The same until the condition holds (at most `limit` frames); false if it never did.
+    template <class Done>
+    bool FrameWindowedUntil(Done done, int limit = 200) {
+        for (int i = 0; i < limit && !done(); ++i)
+            if (!FrameAndLetWorkersFinish()) return false;
+        return done();
+    }
 
     static std::vector<nlohmann::ordered_json>& errors() {
         static std::vector<nlohmann::ordered_json> e;

@@ -27,6 +27,12 @@ protected:
         _input.reset();
     }
 
+    /// A fresh engine, as the next run of the game gets: the old world is torn down first.
+    void RestartEngine() {
+        SceneFixture::TearDown();
+        SceneFixture::SetUp();
+    }
+
     hd::Engine& engine() { return *_engine; }
     hd::World& world() { return _engine->world(); }
     hd::RenderSystem& renderer() { return *_renderer; }

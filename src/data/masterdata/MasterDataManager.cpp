@@ -1,6 +1,6 @@
 #include "data/masterdata/MasterDataManager.h"
 
-#include <thread>
+#include <algorithm>
 
 #include "data/masterdata/MasterData_BonusLevelData.h"
 #include "data/masterdata/MasterData_ComebackCoinParameter.h"
@@ -14,16 +14,19 @@
 #include "data/masterdata/MasterData_SkinAdsCountStep.h"
 #include "data/masterdata/MasterData_SkinCoinGachaStep.h"
 #include "data/masterdata/MasterData_StageData.h"
+#include "framework/assetbundle/ThreadPool.h"
 #include "framework/routine/ConditionWait.h"
 #include "platform/app/EventLog.h"
 #include "platform/core/Log.h"
+#include "platform/core/ScopeExit.h"
+#include "platform/jobs/WorkerThreads.h"
 
 int MasterDataManager::LOAD_MAX_COUNT() {
-    static const int count = std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1);
-    return s_processors ? std::max(1, *s_processors - 1) : count;
+    // Where a read completes at its first look (headless runs, tests) reads never overlap; one at a
+    // time, in request order, keeps such a run the same on any machine and with any thread count.
+    if (NUK::ThreadPool::blocksForCompletion()) return 1;
+    return std::max(1, hd::WorkerThreads::count() - 1);
 }
-
-void MasterDataManager::SetProcessorCountForLoading(std::optional<int> processors) { s_processors = processors; }
 
 NUK::Routine MasterDataManager::waitLoading() {
     return NUK::ConditionWait::Make([self = hd::Ref<MasterDataManager>(this)] {
@@ -33,14 +36,9 @@ NUK::Routine MasterDataManager::waitLoading() {
 }
 
 void MasterDataManager::RequestAll(const Loader& loader) {
-    // The bundle is ready and the first table pending: one step, so isLoading never blinks off.
-    ++_loading_count;
-    --_async_count;
-    Read<MasterData_DailySpin>(loader, std::string(MasterData_DailySpin::kAssetName), false);
-    auto request = [&]<class T>() {
-        ++_loading_count;
-        Read<T>(loader, std::string(T::kAssetName), false);
-    };
+    // Each read counts itself as loading from its first step, which runs inside Read.
+    auto request = [&]<class T>() { Read<T>(loader, std::string(T::kAssetName), false); };
+    request.operator()<MasterData_DailySpin>();
     request.operator()<MasterData_Skin>();
     request.operator()<MasterData_SkinAdsCountStep>();
     request.operator()<MasterData_SkinCoinGachaStep>();
@@ -56,9 +54,10 @@ void MasterDataManager::RequestAll(const Loader& loader) {
 
 NUK::Routine MasterDataManager::LoadAll() {
     _master_data_list.clear();
-    ++_async_count;
+    auto opening = hd::HoldCount(this, _async_count);
     auto loader = NUK::AssetBundleLoader::Create(std::string(RESOURCES_PATH));
-    co_yield loader;
+    co_yield loader->waitReady();
+    opening.Run();  // in the step that starts the reads, so isLoading never blinks off
     RequestAll(loader);
     while (isLoading()) co_yield nullptr;
     loader->Dispose();

@@ -1,6 +1,5 @@
 #pragma once
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -39,10 +38,9 @@ public:
     std::size_t tableCount() const { return _master_data_list.size(); }
     int asyncCount() const { return _async_count; }
 
-    /// Table assets that may load at once: max(1, processors - 1), fixed on first use.
+    /// Table assets that may load at once: max(1, worker threads - 1) (hd::WorkerThreads); 1 where
+    /// reads complete at their first look (ThreadPool::blocksForCompletion).
     static int LOAD_MAX_COUNT();
-    /// Pretends to run on that many processors (before the first use; tests).
-    static void SetProcessorCountForLoading(std::optional<int> processors);
 
 private:
     using Loader = std::shared_ptr<NUK::AssetBundleLoader>;
@@ -60,7 +58,6 @@ private:
     absl::flat_hash_map<std::type_index, std::shared_ptr<const MasterData_Base>> _master_data_list;
     int _loading_count = 0;
     int _async_count = 0;
-    static inline std::optional<int> s_processors;
 };
 
 #include "data/masterdata/MasterDataManager.inl"

@@ -4,6 +4,7 @@
 #include "framework/routine/Coroutine.h"
 #include "platform/content/Asset.h"
 #include "platform/core/Resources.h"
+#include "platform/core/ScopeExit.h"
 
 template <class T>
 void MasterDataManager::Load(std::string file_name, bool is_append) {
@@ -12,11 +13,10 @@ void MasterDataManager::Load(std::string file_name, bool is_append) {
 
 template <class T>
 NUK::Routine MasterDataManager::LoadRoutine(std::string file_name, bool is_append) {
-    ++_loading_count;
-    ++_async_count;
+    auto opening = hd::HoldCount(this, _async_count);
     auto loader = NUK::AssetBundleLoader::Create(std::string(RESOURCES_PATH));
-    co_yield loader;
-    --_async_count;
+    co_yield loader->waitReady();
+    opening.Run();  // in the step that starts the read, so isLoading never blinks off
     Read<T>(loader, std::move(file_name), is_append);
     while (isLoading()) co_yield nullptr;
     loader->Dispose();
@@ -31,8 +31,9 @@ void MasterDataManager::Read(const Loader& loader, std::string file_name, bool i
 
 template <class T>
 NUK::Routine MasterDataManager::ReadAsset(Loader loader, std::string file_name, bool is_append, bool binary) {
+    auto loading = hd::HoldCount(this, _loading_count);
     while (_async_count >= LOAD_MAX_COUNT()) co_yield nullptr;
-    ++_async_count;
+    auto reading = hd::HoldCount(this, _async_count);
     std::shared_ptr<const hd::TextAsset> asset;
     co_yield loader->LoadAssetRoutine<hd::TextAsset>(file_name, [&asset](auto loaded) { asset = std::move(loaded); });
     if (!asset) {
@@ -44,8 +45,6 @@ NUK::Routine MasterDataManager::ReadAsset(Loader loader, std::string file_name, 
     }
     // An unusable table is kept empty rather than absent: callers treat every table as present.
     if (!_master_data_list.contains(std::type_index(typeid(T)))) _master_data_list.emplace(typeid(T), std::make_shared<T>());
-    --_loading_count;
-    --_async_count;
 }
 
 template <class T>

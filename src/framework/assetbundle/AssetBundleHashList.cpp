@@ -1,5 +1,7 @@
 #include "framework/assetbundle/AssetBundleHashList.h"
 
+#include <fmt/format.h>
+
 #include "platform/io/BoundedJson.h"
 
 namespace NUK {
@@ -20,20 +22,27 @@ void AssetBundleHashList::Set(std::string_view name, std::string hash) {
     list.push_back({std::string(name), std::move(hash)});
 }
 
-AssetBundleHashList AssetBundleHashList::FromJson(std::string_view text) {
-    AssetBundleHashList out;
+hd::Result<AssetBundleHashList> AssetBundleHashList::Parse(std::string_view text) {
+    using ListResult = hd::Result<AssetBundleHashList>;
     auto doc = hd::ParseBoundedJson(text);
-    if (!doc || !doc.value().is_object()) return out;
+    if (!doc) return ListResult::Fail(doc.error());
+    if (!doc.value().is_object()) return ListResult::Fail("not a JSON object");
     auto it = doc.value().find("list");
-    if (it == doc.value().end() || !it->is_array()) return out;
+    if (it == doc.value().end() || !it->is_array()) return ListResult::Fail("no array \"list\"");
+    AssetBundleHashList out;
     for (const auto& item : *it) {
-        if (!item.is_object()) return {};
-        auto name = item.find("name");
-        auto hash = item.find("hash");
-        if (name == item.end() || hash == item.end() || !name->is_string() || !hash->is_string()) return {};
+        auto name = item.is_object() ? item.find("name") : item.end();
+        auto hash = item.is_object() ? item.find("hash") : item.end();
+        if (!item.is_object() || name == item.end() || hash == item.end() || !name->is_string() || !hash->is_string())
+            return ListResult::Fail(fmt::format("entry {} is not a name and a hash", out.list.size()));
         out.list.push_back({name->get<std::string>(), hash->get<std::string>()});
     }
-    return out;
+    return ListResult::Ok(std::move(out));
+}
+
+AssetBundleHashList AssetBundleHashList::FromJson(std::string_view text) {
+    auto parsed = Parse(text);
+    return parsed ? std::move(parsed).value() : AssetBundleHashList{};
 }
 
 std::string AssetBundleHashList::ToJson() const {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/io/Crypto.h"
+#include "platform/io/Result.h"
 
 namespace NUK {
 
@@ -23,7 +24,9 @@ public:
     /// Updates the name's entry or appends one.
     void Set(std::string_view name, std::string hash);
 
-    /// A list from its JSON text; text that does not parse (or has the wrong shape) gives an empty list.
+    /// A list from its JSON text, or why the text is none.
+    static hd::Result<AssetBundleHashList> Parse(std::string_view text);
+    /// The same, with an empty list for text that does not parse (or has the wrong shape).
     static AssetBundleHashList FromJson(std::string_view text);
     std::string ToJson() const;
 

@@ -7,10 +7,12 @@
 #include "framework/assetbundle/AssetBundlePath.h"
 #include "framework/assetbundle/AsyncJob.h"
 #include "framework/routine/Co.h"
+#include "framework/routine/ConditionWait.h"
 #include "framework/routine/Coroutine.h"
 #include "platform/app/EventLog.h"
 #include "platform/content/ResourceTree.h"
 #include "platform/core/Log.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/core/Time.h"
 
 namespace NUK {
@@ -47,10 +49,10 @@ Routine AssetBundleLoader::Opening(std::shared_ptr<AssetBundleLoader> self) {
         co_return;
     }
     while (_current_load_file_count > LOADABLE_COUNT_IN_TIME) co_yield nullptr;
-    ++_current_load_file_count;
+    auto opening = hd::HoldCount(_current_load_file_count);
     auto job = AsyncJob<OpenResult>::Start([path] { return hd::AssetBundle::OpenFile(path); });
     co_yield job;
-    --_current_load_file_count;
+    opening.Run();
     if (job->result()) {
         self->_assetbundle = job->result().value();
     } else {
@@ -60,6 +62,15 @@ Routine AssetBundleLoader::Opening(std::shared_ptr<AssetBundleLoader> self) {
                                      {"message", job->result().error()}});
     }
     self->_is_loaded = true;
+}
+
+Routine AssetBundleLoader::waitReady() const {
+    return ConditionWait::Make([self = shared_from_this()] { return self->keepWaiting(); });
+}
+
+hd::ScopeExit AssetBundleLoader::MarkLoadingAsset(const std::shared_ptr<AssetBundleLoader>& self) {
+    self->_is_loading_asset = true;
+    return hd::ScopeExit([self] { self->_is_loading_asset = false; });
 }
 
 Routine AssetBundleLoader::PassRequestGate() {
@@ -74,22 +85,27 @@ std::string AssetBundleLoader::TreePath(std::string_view file_name) const {
 
 Routine AssetBundleLoader::LoadOne(std::shared_ptr<AssetBundleLoader> self, std::string file_name,
                                    std::function<void(hd::AssetPtr)> action) {
-    self->_is_loading_asset = true;
+    auto loading = MarkLoadingAsset(self);
+    // A request made before the loader is ready would pick the resource tree for good.
+    if (self->keepWaiting()) co_yield self->waitReady();
+    // Taken as the request is made: another user's Dispose lets the bundle go while this one still
+    // waits for its turn at the gate.
+    const auto bundle = self->_assetbundle;
     co_yield PassRequestGate();
     std::shared_ptr<AsyncJob<hd::AssetPtr>> job;
-    if (auto bundle = self->_assetbundle) {
+    if (bundle) {
         job = AsyncJob<hd::AssetPtr>::Start([bundle, file_name] { return bundle->LoadAsset(file_name); });
     } else {
         job = AsyncJob<hd::AssetPtr>::Start([path = self->TreePath(file_name)] { return hd::ResourceTree::Load(path); });
     }
     co_yield job;
     action(job->result());
-    self->_is_loading_asset = false;
 }
 
 Routine AssetBundleLoader::LoadAll(std::shared_ptr<AssetBundleLoader> self,
                                    std::function<void(std::vector<hd::AssetPtr>)> action) {
-    self->_is_loading_asset = true;
+    auto loading = MarkLoadingAsset(self);
+    if (self->keepWaiting()) co_yield self->waitReady();
     if (auto bundle = self->_assetbundle) {
         co_yield PassRequestGate();
         auto job = AsyncJob<std::vector<hd::AssetPtr>>::Start([bundle] { return bundle->LoadAllAssets(); });
@@ -98,7 +114,6 @@ Routine AssetBundleLoader::LoadAll(std::shared_ptr<AssetBundleLoader> self,
     } else {
         action(hd::ResourceTree::LoadAll(self->_assetbundle_path + "/"));
     }
-    self->_is_loading_asset = false;
 }
 
 hd::AssetPtr AssetBundleLoader::LoadNow(const std::string& file_name) const {

@@ -7,13 +7,15 @@
 #include "framework/routine/IRoutine.h"
 #include "platform/content/Asset.h"
 #include "platform/content/AssetBundle.h"
+#include "platform/core/ScopeExit.h"
 
 namespace NUK {
 
 /// Serves the assets of one resource path: from its bundle file in the streaming folder when the
-/// game ships one, otherwise from the resource tree. Yield the loader to wait until it is ready.
-/// Loaders are shared per path until disposed; all of this runs on the main thread, and the file
-/// reads run on the thread pool.
+/// game ships one, otherwise from the resource tree. Loaders are shared per path until disposed, so
+/// wait for one with waitReady(): the loader itself is one routine, and a routine already waited on
+/// elsewhere does not hold up a second waiter. All of this runs on the main thread; the file reads
+/// run on the thread pool.
 class AssetBundleLoader final : public PlainRoutine, public std::enable_shared_from_this<AssetBundleLoader> {
 public:
     /// The loader registered for the path, or a new one that starts opening at once.
@@ -21,6 +23,8 @@ public:
 
     bool Step() override { return keepWaiting(); }
     bool keepWaiting() const { return !_is_loaded; }
+    /// A new wait that runs until the loader is ready; each waiter yields its own.
+    Routine waitReady() const;
     bool isAssetBundle() const { return _assetbundle != nullptr; }
     bool isLoadingAsset() const { return _is_loading_asset; }
     const std::string& assetbundle_path() const { return _assetbundle_path; }
@@ -67,6 +71,8 @@ private:
                            std::function<void(hd::AssetPtr)> action);
     static Routine LoadAll(std::shared_ptr<AssetBundleLoader> self, std::function<void(std::vector<hd::AssetPtr>)> action);
     static Routine PassRequestGate();
+    /// Marks an asset request running until the guard ends.
+    static hd::ScopeExit MarkLoadingAsset(const std::shared_ptr<AssetBundleLoader>& self);
     hd::AssetPtr LoadNow(const std::string& file_name) const;
     std::vector<hd::AssetPtr> LoadAllNow() const;
     std::string TreePath(std::string_view file_name) const;

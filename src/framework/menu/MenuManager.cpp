@@ -2,6 +2,7 @@
 
 #include "framework/routine/ConditionWait.h"
 #include "platform/content/LayoutLoader.h"
+#include "platform/core/ScopeExit.h"
 
 namespace NUK {
 namespace {
@@ -27,10 +28,10 @@ Routine MenuManager::Load(std::string assetbundle_path, std::string file_name, h
     if (ResourceManager::instance()->IsRegistered(Key(file_name))) co_return;
     hd::Ref<hd::Transform> parent_ref = parent;
     const bool had_parent = parent != nullptr;
-    ++_loading_count;
+    auto opening = hd::HoldCount(this, _loading_count);
     std::shared_ptr<AssetBundleLoader> loader = AssetBundleLoader::Create(assetbundle_path);
-    co_yield loader;
-    --_loading_count;
+    co_yield loader->waitReady();
+    opening.Run();
     if (had_parent && !parent_ref) {
         loader->Dispose();
         co_return;  // the parent died while the bundle opened
@@ -44,11 +45,11 @@ Routine MenuManager::Load(std::shared_ptr<AssetBundleLoader> loader, std::string
     if (ResourceManager::instance()->IsRegistered(Key(file_name))) co_return;
     hd::Ref<hd::Transform> parent_ref = parent;
     const bool had_parent = parent != nullptr;
-    ++_loading_count;
+    auto loading = hd::HoldCount(this, _loading_count);
     std::shared_ptr<const hd::TextAsset> asset;
     co_yield loader->LoadAssetRoutine<hd::TextAsset>(
         file_name, [&asset](std::shared_ptr<const hd::TextAsset> a) { asset = a; });
-    --_loading_count;
+    loading.Run();
     if (!asset) {
         hd::Log::Error("menu", "\"{}\" is missing from \"{}\"", file_name, loader->assetbundle_path());
         co_return;

@@ -9,6 +9,7 @@
 #include "platform/app/EventLog.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/core/World.h"
 
 namespace NUK {
@@ -65,13 +66,13 @@ void MessageManager::LoadAll() {
 }
 
 Routine MessageManager::Load(eResourceType resource_type) {
-    ++_loading_count;
+    auto loading = hd::HoldCount(this, _loading_count);
     auto loader = AssetBundleLoader::Create(std::string(RESOURCES_PATH));
-    co_yield loader;
+    co_yield loader->waitReady();
     const std::string file_name = GetResourceFileName(_language, resource_type);
     std::shared_ptr<const hd::TextAsset> asset;
     co_yield loader->LoadAssetRoutine<hd::TextAsset>(file_name, [&asset](auto loaded) { asset = std::move(loaded); });
-    --_loading_count;
+    loading.Run();
     if (asset) {
         const std::size_t before = _message_table.size();
         AddTable(asset->text());

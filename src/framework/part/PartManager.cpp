@@ -4,6 +4,7 @@
 #include "framework/routine/Coroutine.h"
 #include "platform/app/EventLog.h"
 #include "platform/core/Resources.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 
@@ -63,6 +64,10 @@ Routine PartManager::TransitPart(ePart next, PartArguments arguments) {
     const bool had_part = static_cast<bool>(old);
     _current_execute_part.reset();
     _is_transiting = true;
+    // Cleared however the transition ends, also when it is dropped half way.
+    hd::ScopeExit transiting([self = hd::Ref<PartManager>(this)] {
+        if (self) self->_is_transiting = false;
+    });
 
     if (old) {
         if (_callback_on_terminate_part) co_yield _callback_on_terminate_part();
@@ -82,7 +87,6 @@ Routine PartManager::TransitPart(ePart next, PartArguments arguments) {
     PartBase* part = factory != factories().end() ? factory->second(go) : nullptr;
     if (!part) {
         hd::Destroy(go);
-        _is_transiting = false;
         co_return;
     }
 
@@ -94,7 +98,6 @@ Routine PartManager::TransitPart(ePart next, PartArguments arguments) {
     co_yield part->Setup(arguments);
 
     if (_callback_on_initialized_part) co_yield _callback_on_initialized_part();
-    _is_transiting = false;
 }
 
 }  // namespace NUK

@@ -7,6 +7,7 @@
 #include "framework/routine/Coroutine.h"
 #include "platform/app/EventLog.h"
 #include "platform/core/Log.h"
+#include "platform/core/ScopeExit.h"
 #include "platform/core/Time.h"
 
 namespace NUK {
@@ -56,22 +57,31 @@ void SoundManager::Update() {
 }
 
 Routine SoundManager::LoadSound(std::string assetbundle_path, std::function<void(const SoundList&)> action) {
-    ++_loading_count;
+    auto opening = hd::HoldCount(this, _loading_count);
     auto loader = AssetBundleLoader::Create(assetbundle_path);
-    co_yield loader;
-    --_loading_count;
-    co_yield LoadSound(loader, std::move(action));
+    co_yield loader->waitReady();
+    opening.Run();
+    std::size_t count = 0;
+    co_yield LoadSound(loader, [&count, action = std::move(action)](const SoundList& added) {
+        count = added.size();
+        if (action) action(added);
+    });
+    if (count == 0) {
+        // Neither the bundle file nor the resource trees gave a clip: the game would run silent.
+        hd::Log::Error(kTag, "no playable clip in {}; the game runs without sound", assetbundle_path);
+        hd::EventLog::Emit("error", {{"source", "sound"}, {"path", assetbundle_path}, {"message", "no playable clip"}});
+    }
     while (_loading_count > 0) co_yield nullptr;
     loader->Dispose();
 }
 
 Routine SoundManager::LoadSound(std::shared_ptr<AssetBundleLoader> loader,
                                 std::function<void(const SoundList&)> action) {
-    ++_loading_count;
+    auto loading = hd::HoldCount(this, _loading_count);
     std::vector<std::shared_ptr<const hd::AudioClip>> clips;
     co_yield loader->LoadAllAssetsRoutine<hd::AudioClip>(
         [&clips](auto loaded) { clips = std::move(loaded); });
-    --_loading_count;
+    loading.Run();
     SoundList added;
     for (auto& clip : clips) {
         if (!clip) continue;  // another kind of asset, or one that did not decode (logged)
@@ -157,14 +167,14 @@ Routine SoundManager::PlayBGMRoutine(int sound_id, float fade_time, bool is_repl
     }
 
     if (!bgm.Find(sound_id)) {
-        ++_loading_bgm_count;
+        auto loading = hd::HoldCount(this, _loading_bgm_count);
         std::shared_ptr<const hd::AudioClip> clip;
         auto loader = AssetBundleLoader::Create(std::string(WithoutTrailingSlash(BGM_DIR_PATH)));
-        co_yield loader;
+        co_yield loader->waitReady();
         co_yield loader->LoadAssetRoutine<hd::AudioClip>(fmt::format("BGM_{:04}", sound_id),
                                                          [&clip](auto loaded) { clip = std::move(loaded); });
         loader->Dispose();
-        --_loading_bgm_count;
+        loading.Run();
         if (!clip) {
             hd::Log::Error(kTag, "music {} is missing; nothing plays", sound_id);
             co_return;

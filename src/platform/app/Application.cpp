@@ -17,6 +17,7 @@
 #include "platform/device/Connectivity.h"
 #include "platform/device/Vibration.h"
 #include "platform/io/Paths.h"
+#include "platform/jobs/WorkerThreads.h"
 
 namespace hd {
 namespace {
@@ -32,6 +33,18 @@ std::string FindAssets() {
         if (std::filesystem::is_directory(beside, ec)) return beside.string();
     }
     return HORDEDASH_SOURCE_ASSETS;
+}
+
+// The content the build makes: beside the executable in a build tree (or an installed copy),
+// else in the build that made this executable.
+std::string FindGeneratedResources() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        auto beside = exe.parent_path() / "generated" / "resources";
+        if (std::filesystem::is_directory(beside, ec)) return beside.string();
+    }
+    return std::filesystem::is_directory(HORDEDASH_GENERATED_RESOURCES, ec) ? HORDEDASH_GENERATED_RESOURCES : std::string();
 }
 
 // The build writes the packed bundle files beside the executable.
@@ -67,7 +80,10 @@ int Application::Main(int argc, char** argv, const Boot& boot) {
                      Paths::persistentDataPath().c_str(), made.error().c_str());
         return 1;
     }
+    // Before any pool is made: they size themselves from it.
+    WorkerThreads::Set(options.threads);
     Paths::SetAssetsPath(FindAssets());
+    Paths::SetGeneratedResourcesPath(FindGeneratedResources());
     Paths::SetStreamingAssetsPath(FindStreamingAssets());
 
     // Only a window run remembers its window; a headless run never touches the settings.

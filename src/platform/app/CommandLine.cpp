@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/jobs/WorkerThreads.h"
+
 namespace hd {
 namespace {
 
@@ -70,6 +72,13 @@ const std::vector<Switch>& Switches() {
          Range(AppOptions::kMinWindowSize, AppOptions::kMaxWindowSize)},
         {"--fullscreen", nullptr, "start in full screen (default: as last time; F11 or Alt+Enter toggles)",
          [](AppOptions& o, const std::string&) { return o.fullscreen = true; }},
+        {"--threads", "N", "threads of every worker pool, 1 to 64 (default: the core count)",
+         [](AppOptions& o, const std::string& v) {
+             int n = 0;
+             if (!ParseNumber(v, n) || n < WorkerThreads::kMin || n > WorkerThreads::kMax) return false;
+             o.threads = n;
+             return true;
+         }},
         {"--autoplay", nullptr, "let a bot play through the screens with scripted touches",
          [](AppOptions& o, const std::string&) { return o.autoplay = true; }},
         {"--offline", nullptr, "play as a device without a network (videos and rewards unavailable)",

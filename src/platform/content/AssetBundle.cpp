@@ -1,8 +1,9 @@
 #include "platform/content/AssetBundle.h"
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <type_traits>
 #include <unordered_set>
 
 #include <fmt/format.h>
@@ -14,30 +15,62 @@ namespace {
 
 using BundleResult = Result<std::shared_ptr<const AssetBundle>>;
 
-class Cursor {
+// Little-endian values and strings over a source of bytes (Derived::ReadBytes, remaining).
+template <class Derived>
+class LittleEndianReader {
 public:
-    explicit Cursor(std::string_view bytes) : _in(bytes) {}
     template <class T>
+        requires std::is_integral_v<T>
     bool Read(T& out) {
+        char raw[sizeof(T)];
         out = 0;
-        if (_in.size() - _pos < sizeof(T)) return false;
-        for (std::size_t i = 0; i < sizeof(T); ++i)
-            out |= static_cast<T>(static_cast<std::uint8_t>(_in[_pos + i])) << (8 * i);
-        _pos += sizeof(T);
+        if (!Self().ReadBytes(raw, sizeof(T))) return false;
+        for (std::size_t i = 0; i < sizeof(T); ++i) out |= static_cast<T>(static_cast<std::uint8_t>(raw[i])) << (8 * i);
         return true;
     }
     bool Read(std::string& out, std::size_t length) {
-        if (_in.size() - _pos < length) return false;
-        out.assign(_in.data() + _pos, length);
+        if (Self().remaining() < length) return false;
+        out.resize(length);
+        return Self().ReadBytes(out.data(), length);
+    }
+
+private:
+    Derived& Self() { return static_cast<Derived&>(*this); }
+};
+
+// Bytes in memory.
+class Cursor : public LittleEndianReader<Cursor> {
+public:
+    explicit Cursor(std::string_view bytes) : _in(bytes) {}
+    bool ReadBytes(char* out, std::size_t length) {
+        if (remaining() < length) return false;
+        std::memcpy(out, _in.data() + _pos, length);
         _pos += length;
         return true;
     }
-    std::size_t position() const { return _pos; }
-    std::size_t remaining() const { return _in.size() - _pos; }
+    std::uint64_t position() const { return _pos; }
+    std::uint64_t remaining() const { return _in.size() - _pos; }
 
 private:
     std::string_view _in;
     std::size_t _pos = 0;
+};
+
+// A file, read only as far as asked: the index is checked before the body is read.
+class FileCursor : public LittleEndianReader<FileCursor> {
+public:
+    FileCursor(std::ifstream& in, std::uint64_t size) : _in(in), _size(size) {}
+    bool ReadBytes(char* out, std::size_t length) {
+        if (remaining() < length || !_in.read(out, static_cast<std::streamsize>(length))) return false;
+        _pos += length;
+        return true;
+    }
+    std::uint64_t remaining() const { return _size - _pos; }
+
+private:
+    std::ifstream& _in;
+    std::uint64_t _size;
+    std::uint64_t _pos = 0;
 };
 
 template <class T>
@@ -50,47 +83,61 @@ constexpr std::size_t kMinEntrySize = 2 + 1 + 1 + 8 + 8;
 
 }  // namespace
 
-BundleResult AssetBundle::Open(std::string bytes) {
-    std::shared_ptr<AssetBundle> bundle(new AssetBundle());
-    bundle->_bytes = std::move(bytes);
-    Cursor in(bundle->_bytes);
+template <class In>
+Result<std::vector<AssetBundle::Entry>> AssetBundle::ReadIndex(In& in) {
+    using IndexResult = Result<std::vector<Entry>>;
     std::string magic;
     std::uint32_t version = 0, count = 0;
-    if (!in.Read(magic, kMagic.size()) || magic != kMagic) return BundleResult::Fail("not a bundle file (bad magic)");
+    if (!in.Read(magic, kMagic.size()) || magic != kMagic) return IndexResult::Fail("not a bundle file (bad magic)");
     if (!in.Read(version) || version != kVersion)
-        return BundleResult::Fail(fmt::format("unsupported bundle version {}", version));
-    if (!in.Read(count)) return BundleResult::Fail("truncated bundle header");
+        return IndexResult::Fail(fmt::format("unsupported bundle version {}", version));
+    if (!in.Read(count)) return IndexResult::Fail("truncated bundle header");
     if (count > in.remaining() / kMinEntrySize)
-        return BundleResult::Fail(fmt::format("the index announces {} entries, more than the file can hold", count));
-    bundle->_entries.resize(count);
-    std::unordered_set<std::string_view> names;
+        return IndexResult::Fail(fmt::format("the index announces {} entries, more than the file can hold", count));
+    std::vector<Entry> entries(count);
     for (std::uint32_t i = 0; i < count; ++i) {
-        Entry& e = bundle->_entries[i];
+        Entry& e = entries[i];
         std::uint16_t name_length = 0;
         std::uint8_t kind_length = 0;
         if (!in.Read(name_length) || !in.Read(e.name, name_length) || !in.Read(kind_length) ||
             !in.Read(e.kind, kind_length) || !in.Read(e.offset) || !in.Read(e.size))
-            return BundleResult::Fail(fmt::format("truncated index at entry {}", i));
-        if (e.name.empty()) return BundleResult::Fail(fmt::format("entry {} has no name", i));
+            return IndexResult::Fail(fmt::format("truncated index at entry {}", i));
+        if (e.name.empty()) return IndexResult::Fail(fmt::format("entry {} has no name", i));
     }
-    bundle->_data_start = in.position();
     const std::uint64_t data_size = in.remaining();
-    for (const Entry& e : bundle->_entries) {
+    std::unordered_set<std::string_view> names;
+    for (const Entry& e : entries) {
         if (e.offset > data_size || e.size > data_size - e.offset)
-            return BundleResult::Fail(fmt::format("entry '{}' lies outside the file", e.name));
-        if (!names.insert(e.name).second) return BundleResult::Fail(fmt::format("entry '{}' appears twice", e.name));
+            return IndexResult::Fail(fmt::format("entry '{}' lies outside the file", e.name));
+        if (!names.insert(e.name).second) return IndexResult::Fail(fmt::format("entry '{}' appears twice", e.name));
     }
+    return IndexResult::Ok(std::move(entries));
+}
+
+BundleResult AssetBundle::Open(std::string bytes) {
+    Cursor in(bytes);
+    auto entries = ReadIndex(in);
+    if (!entries) return BundleResult::Fail(entries.error());
+    std::shared_ptr<AssetBundle> bundle(new AssetBundle());
+    bundle->_entries = std::move(entries).value();
+    bundle->_data_start = in.position();
+    bundle->_bytes = std::move(bytes);
     return BundleResult::Ok(std::move(bundle));
 }
 
 BundleResult AssetBundle::OpenFile(const std::string& path) {
+    std::error_code ec;
+    const std::uint64_t size = std::filesystem::file_size(path, ec);
     std::ifstream file(path, std::ios::binary);
-    if (!file) return BundleResult::Fail(fmt::format("cannot open '{}'", path));
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    if (file.bad()) return BundleResult::Fail(fmt::format("cannot read '{}'", path));
-    auto opened = Open(std::move(bytes));
-    if (!opened) return BundleResult::Fail(fmt::format("'{}': {}", path, opened.error()));
-    return opened;
+    if (ec || !file) return BundleResult::Fail(fmt::format("cannot open '{}'", path));
+    FileCursor in(file, size);
+    auto entries = ReadIndex(in);
+    if (!entries) return BundleResult::Fail(fmt::format("'{}': {}", path, entries.error()));
+    std::shared_ptr<AssetBundle> bundle(new AssetBundle());
+    bundle->_entries = std::move(entries).value();
+    // Only the entries' bytes are kept: offsets count from the end of the index.
+    if (!in.Read(bundle->_bytes, in.remaining())) return BundleResult::Fail(fmt::format("cannot read '{}'", path));
+    return BundleResult::Ok(std::move(bundle));
 }
 
 std::string AssetBundle::Write(const std::vector<Source>& sources) {

@@ -32,7 +32,8 @@ public:
 
     /// Checks and indexes a whole bundle file's bytes.
     static Result<std::shared_ptr<const AssetBundle>> Open(std::string bytes);
-    /// Reads and opens a file (blocking: call it off the main thread).
+    /// Reads and opens a file (blocking: call it off the main thread). The header and index are read
+    /// and checked first, so a file that is no bundle is refused without reading the rest of it.
     static Result<std::shared_ptr<const AssetBundle>> OpenFile(const std::string& path);
 
     /// One file's entry to write.
@@ -53,6 +54,8 @@ public:
 
 private:
     AssetBundle() = default;
+    template <class In>
+    static Result<std::vector<Entry>> ReadIndex(In& in);
     AssetPtr Decode(const Entry& entry) const;
     std::string _bytes;
     std::size_t _data_start = 0;

@@ -16,14 +16,20 @@ namespace {
 std::mutex g_root_mutex;
 std::string g_root;
 
-// The folder a resource path names inside the tree, or nothing if it would leave the tree.
-bool Resolve(std::string_view resource_path, fs::path& out) {
+// The resource path inside the trees, or nothing if it would leave them.
+bool Relative(std::string_view resource_path, fs::path& out) {
     fs::path relative(resource_path);
     if (relative.is_absolute()) return false;
     for (const auto& part : relative)
         if (part == "..") return false;
-    out = fs::path(ResourceTree::root()) / relative;
+    out = std::move(relative);
     return true;
+}
+
+std::vector<fs::path> Roots() {
+    std::vector<fs::path> roots{ResourceTree::root()};
+    if (std::string generated = ResourceTree::generatedRoot(); !generated.empty()) roots.emplace_back(generated);
+    return roots;
 }
 
 AssetPtr LoadFile(const fs::path& file) {
@@ -56,20 +62,29 @@ void ResourceTree::SetRoot(std::string folder) {
     g_root = std::move(folder);
 }
 
+std::string ResourceTree::generatedRoot() { return Paths::generatedResourcesPath(); }
+
 AssetPtr ResourceTree::Load(std::string_view resource_path) {
-    fs::path path;
-    if (!Resolve(resource_path, path) || !path.has_filename()) return nullptr;
-    const std::string stem = path.filename().string();
-    for (const fs::path& file : FilesIn(path.parent_path()))
-        if (file.stem() == stem) return LoadFile(file);
+    fs::path relative;
+    if (!Relative(resource_path, relative) || !relative.has_filename()) return nullptr;
+    const std::string stem = relative.filename().string();
+    for (const fs::path& root : Roots())
+        for (const fs::path& file : FilesIn((root / relative).parent_path()))
+            if (file.stem() == stem) return LoadFile(file);
     return nullptr;
 }
 
 std::vector<AssetPtr> ResourceTree::LoadAll(std::string_view folder_path) {
     std::vector<AssetPtr> all;
-    fs::path folder;
-    if (!Resolve(folder_path, folder)) return all;
-    for (const fs::path& file : FilesIn(folder))
+    fs::path relative;
+    if (!Relative(folder_path, relative)) return all;
+    std::vector<fs::path> files;
+    for (const fs::path& root : Roots())
+        for (fs::path& file : FilesIn(root / relative))
+            if (std::none_of(files.begin(), files.end(), [&](const fs::path& f) { return f.filename() == file.filename(); }))
+                files.push_back(std::move(file));
+    std::stable_sort(files.begin(), files.end(), [](const fs::path& a, const fs::path& b) { return a.filename() < b.filename(); });
+    for (const fs::path& file : files)
         if (AssetPtr asset = LoadFile(file)) all.push_back(std::move(asset));
     return all;
 }

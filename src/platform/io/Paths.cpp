@@ -12,6 +12,7 @@ namespace {
 std::string g_data_path;
 std::string g_assets_path;
 std::string g_streaming_path;
+std::string g_generated_path;
 
 std::string HomeDir() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;
@@ -38,6 +39,10 @@ void Paths::SetPersistentDataPath(std::string path) { g_data_path = std::move(pa
 const std::string& Paths::assetsPath() { return g_assets_path; }
 
 void Paths::SetAssetsPath(std::string path) { g_assets_path = std::move(path); }
+
+const std::string& Paths::generatedResourcesPath() { return g_generated_path; }
+
+void Paths::SetGeneratedResourcesPath(std::string path) { g_generated_path = std::move(path); }
 
 const std::string& Paths::streamingAssetsPath() { return g_streaming_path; }
 

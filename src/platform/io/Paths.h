@@ -20,6 +20,10 @@ public:
     /// The shipped content: the resource tree and the bundle sources.
     static const std::string& assetsPath();
     static void SetAssetsPath(std::string path);
+    /// The content the build makes (the synthesized sounds), a second resource tree beside the
+    /// shipped one; empty when there is none.
+    static const std::string& generatedResourcesPath();
+    static void SetGeneratedResourcesPath(std::string path);
     /// The packed bundle files: the folder "StreamingAssets" beside the executable, where the build
     /// writes them (empty when there is none, so every load uses the resource tree).
     static const std::string& streamingAssetsPath();

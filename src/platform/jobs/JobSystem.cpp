@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Assert.h"
+#include "platform/jobs/WorkerThreads.h"
 
 #if defined(__x86_64__) || defined(__i386__)
 #include <immintrin.h>
@@ -65,7 +66,7 @@ JobSystem::~JobSystem() {
 }
 
 JobSystem& JobSystem::Default() {
-    static JobSystem pool(std::max(1, static_cast<int>(std::thread::hardware_concurrency())) - 1);
+    static JobSystem pool(WorkerThreads::count() - 1);
     return pool;
 }
 

@@ -44,7 +44,7 @@ public:
     JobSystem(const JobSystem&) = delete;
     JobSystem& operator=(const JobSystem&) = delete;
 
-    /// The process-wide pool, sized to the machine (one worker per core but the caller's).
+    /// The process-wide pool: WorkerThreads::count() threads, the caller's among them.
     static JobSystem& Default();
 
     int workerCount() const { return static_cast<int>(_workers.size()); }

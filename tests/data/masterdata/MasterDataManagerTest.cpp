@@ -8,8 +8,12 @@
 
 #include "AllTables.h"
 #include "ContentFixture.h"
+#include "PoolBlocker.h"
 #include "data/masterdata/MasterDataManager.h"
 #include "framework/routine/Co.h"
+#include "framework/sound/SoundManager.h"
+#include "platform/core/Time.h"
+#include "platform/jobs/WorkerThreads.h"
 
 namespace {
 
@@ -18,7 +22,7 @@ const std::string kTables = "AssetBundles/InApp/Parameter/";
 class MasterDataManagerTest : public ContentFixture {
 protected:
     void TearDown() override {
-        MasterDataManager::SetProcessorCountForLoading(std::nullopt);
+        hd::WorkerThreads::Set(std::nullopt);
         ContentFixture::TearDown();
     }
     MasterDataManager* StartLoadAll() {
@@ -97,33 +101,32 @@ TEST_F(MasterDataManagerTest, AMissingOrBrokenTableIsReportedLeftEmptyAndLoading
     }
 }
 
-TEST_F(MasterDataManagerTest, TableReadsAreBoundedByTheProcessorCount) {
+TEST_F(MasterDataManagerTest, TableReadsAreBoundedByTheWorkerThreadCount) {
     struct Case {
         int processors;
         int bound;
     };
+    UseWindowedCompletion();
     for (const Case c : {Case{1, 1}, Case{0, 1}, Case{4, 3}}) {
         SCOPED_TRACE(c.processors);
-        MasterDataManager::SetProcessorCountForLoading(c.processors);
+        hd::WorkerThreads::Set(c.processors);
         EXPECT_EQ(MasterDataManager::LOAD_MAX_COUNT(), c.bound);
     }
-    MasterDataManager::SetProcessorCountForLoading(std::nullopt);
+    hd::WorkerThreads::Set(std::nullopt);
     EXPECT_EQ(MasterDataManager::LOAD_MAX_COUNT(), std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1))
-        << "a pretended count does not stick";
+        << "a set count does not stick";
+    // Reads that complete at their first look go one at a time, whatever the machine.
+    NUK::ThreadPool::SetCompletion(NUK::ThreadPool::eCompletion::Block);
+    for (int threads : {1, 8}) {
+        hd::WorkerThreads::Set(threads);
+        EXPECT_EQ(MasterDataManager::LOAD_MAX_COUNT(), 1) << threads;
+    }
     CopyShippedTables();
     for (const Case c : {Case{1, 1}, Case{4, 3}}) {
         SCOPED_TRACE(c.processors);
-        MasterDataManager::SetProcessorCountForLoading(c.processors);
-        NUK::ThreadPool::SetCompletion(NUK::ThreadPool::eCompletion::Poll);
-        std::mutex mutex;
-        std::condition_variable cv;
-        bool released = false;
-        auto* pool = NUK::ThreadPool::instance();
-        for (int i = 0; i < pool->threadMax(); ++i)
-            pool->Enqueue({-1, [&](std::any&) {
-                               std::unique_lock lock(mutex);
-                               cv.wait(lock, [&] { return released; });
-                           }, {}});
+        hd::WorkerThreads::Set(c.processors);
+        UseWindowedCompletion();
+        auto blocker = std::make_unique<PoolBlocker>(NUK::ThreadPool::instance());
         MasterDataManager* m = StartLoadAll();
         int most = 0;
         for (int i = 0; i < 30; ++i) {
@@ -131,17 +134,11 @@ TEST_F(MasterDataManagerTest, TableReadsAreBoundedByTheProcessorCount) {
             most = std::max(most, m->asyncCount());
         }
         EXPECT_EQ(most, c.bound) << "reads in flight while the workers are held";
-        {
-            std::lock_guard lock(mutex);
-            released = true;
-        }
-        cv.notify_all();
-        for (int i = 0; i < 5000 && m->isLoading(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the workers run in real time
-            Frame();
+        blocker.reset();
+        EXPECT_TRUE(FrameWindowedUntil([&] {
             EXPECT_LE(m->asyncCount(), c.bound);
-        }
-        EXPECT_FALSE(m->isLoading());
+            return !m->isLoading();
+        }));
         EXPECT_EQ(m->tableCount(), 12u);
         EXPECT_TRUE(errors().empty());
         NUK::AssetBundleLoader::ResetAll();
@@ -166,4 +163,58 @@ TEST_F(MasterDataManagerTest, ASingleTableLoadAppendsOrReplaces) {
     ASSERT_TRUE(FrameUntilDone(m->waitLoading()));
     EXPECT_EQ(m->Get<MasterData_ComebackCoinParameter>()->comebackCoinParameter.size(), 2u);
     EXPECT_EQ(m->Get<MasterData_Skin>(), nullptr);
+}
+
+TEST_F(MasterDataManagerTest, ALoadDroppedHalfWayEndsTheLoading) {
+    CopyShippedTables();
+    UseWindowedCompletion();
+    // Dropped while the bundle file opens (the load's own object goes), then while the table reads
+    // run from the tree (the manager's object goes, and the reads with it).
+    for (bool reading : {false, true}) {
+        SCOPED_TRACE(reading ? "reading" : "opening");
+        NUK::AssetBundleLoader::ResetAll();
+        if (!reading) WriteBundle(std::string(MasterDataManager::RESOURCES_PATH), {});
+        else std::filesystem::remove(NUK::AssetBundlePath::GetStreamingLoadPath(std::string(MasterDataManager::RESOURCES_PATH)));
+        MasterDataManager* m = MasterDataManager::instance();
+        hd::GameObject* owner = reading ? m->gameObject() : hd::GameObject::Create("Owner");
+        {
+            PoolBlocker blocker(NUK::ThreadPool::instance());
+            NUK::Co::Run(m->LoadAll(), NUK::Co::eType::Update, owner);
+            Frame(2);
+            ASSERT_TRUE(m->isLoading());
+            owner->SetActive(false);
+            Frame();
+        }
+        ASSERT_TRUE(NUK::ThreadPool::instance()->WaitIdle(std::chrono::seconds(30)));
+        owner->SetActive(true);
+        Frame();
+        EXPECT_FALSE(m->isLoading());
+        EXPECT_TRUE(FrameUntilDone(m->waitLoading(), 1));
+    }
+}
+
+TEST_F(MasterDataManagerTest, AHeadlessBootLoadEndsInTheSameFramesWithAnyThreadCount) {
+    constexpr const char* kSound = "AssetBundles/InApp/Sound";
+    CopyShippedTables();
+    WriteBundle(kSound, {{"BGM_0001", "text", "not a clip"}});
+    // The boot's two loads side by side: they share the one-request-per-frame gate.
+    auto end_frames = [&](int threads) {
+        hd::WorkerThreads::Set(threads);
+        RestartEngine();
+        NUK::AssetBundleLoader::ResetAll();
+        MasterDataManager* m = StartLoadAll();
+        NUK::Routine sounds = NUK::Co::Run(NUK::SoundManager::instance()->LoadSound(kSound));
+        std::pair<std::int64_t, std::int64_t> ends{-1, -1};
+        for (int i = 0; i < 200 && (ends.first < 0 || ends.second < 0); ++i) {
+            Frame();
+            if (ends.first < 0 && !m->isLoading()) ends.first = hd::Time::frameCount();
+            if (ends.second < 0 && !NUK::Co::IsRun(sounds)) ends.second = hd::Time::frameCount();
+        }
+        EXPECT_EQ(m->tableCount(), 12u);
+        return ends;
+    };
+    const auto one = end_frames(1);
+    EXPECT_GE(one.first, 0);
+    EXPECT_EQ(end_frames(2), one);
+    EXPECT_EQ(end_frames(8), one);
 }

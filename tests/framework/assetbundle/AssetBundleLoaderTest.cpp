@@ -1,11 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
-#include <thread>
-#include <mutex>
-
 #include "ContentFixture.h"
+#include "PoolBlocker.h"
 #include "framework/assetbundle/AssetBundleHashManager.h"
 #include "framework/routine/Co.h"
 #include "platform/core/Time.h"
@@ -31,31 +27,6 @@ struct Delivery {
             frame = hd::Time::frameCount();
         };
     }
-};
-
-// Holds every worker of the pool until released, so file reads stay in flight.
-class PoolBlocker {
-public:
-    explicit PoolBlocker(NUK::ThreadPool* pool) {
-        for (int i = 0; i < pool->threadMax(); ++i)
-            pool->Enqueue({-1, [this](std::any&) {
-                               std::unique_lock lock(_mutex);
-                               _cv.wait(lock, [this] { return _released; });
-                           }, {}});
-    }
-    ~PoolBlocker() { Release(); }
-    void Release() {
-        {
-            std::lock_guard lock(_mutex);
-            _released = true;
-        }
-        _cv.notify_all();
-    }
-
-private:
-    std::mutex _mutex;
-    std::condition_variable _cv;
-    bool _released = false;
 };
 
 }  // namespace
@@ -123,7 +94,7 @@ TEST_F(AssetBundleLoaderTest, RequestsMadeInOneFrameStartInConsecutiveFrames) {
 }
 
 TEST_F(AssetBundleLoaderTest, AtMostSixBundleFilesOpenAtOnce) {
-    NUK::ThreadPool::SetCompletion(NUK::ThreadPool::eCompletion::Poll);
+    UseWindowedCompletion();
     std::vector<std::string> paths;
     for (int i = 0; i < 8; ++i) {
         paths.push_back("AssetBundles/InApp/Part/P" + std::to_string(i));
@@ -136,11 +107,10 @@ TEST_F(AssetBundleLoaderTest, AtMostSixBundleFilesOpenAtOnce) {
     EXPECT_EQ(AssetBundleLoader::currentLoadFileCount(), 6);
     for (const auto& l : loaders) EXPECT_TRUE(l->keepWaiting()) << "a frame never waits for a read";
     blocker.Release();
-    for (int i = 0; i < 5000 && std::any_of(loaders.begin(), loaders.end(), [](auto& l) { return l->keepWaiting(); }); ++i) {
+    ASSERT_TRUE(FrameWindowedUntil([&] {
         EXPECT_LE(AssetBundleLoader::currentLoadFileCount(), 6);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the workers run in real time
-        Frame();
-    }
+        return std::none_of(loaders.begin(), loaders.end(), [](auto& l) { return l->keepWaiting(); });
+    }));
     for (const auto& l : loaders) {
         EXPECT_FALSE(l->keepWaiting());
         EXPECT_TRUE(l->isAssetBundle());
@@ -205,5 +175,7 @@ TEST_F(AssetBundleHashManagerTest, ReadsTheShippedListAndTreatsGarbageAsEmpty) {
         EXPECT_FALSE(Co::IsRun(routine));
         EXPECT_TRUE(manager->isInitialized());
         EXPECT_EQ(manager->streamingList()["inapp/parameter"], good ? "900150983cd24fb0d6963f7d28e17f72" : "");
+        ASSERT_EQ(errors().size(), good ? 0u : 1u) << "a broken list is reported";
     }
+    EXPECT_EQ(errors()[0]["source"], "hashlist");
 }

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
 #include <mutex>
 #include <set>
 
+#include "PoolBlocker.h"
 #include "SceneFixture.h"
 #include "framework/assetbundle/AsyncJob.h"
 #include "framework/assetbundle/ThreadPool.h"
+#include "platform/core/Log.h"
 
 class ThreadPoolTest : public SceneFixture {};
 
@@ -30,7 +33,7 @@ TEST_F(ThreadPoolTest, MoreJobsThanSlotsAllRunOnce) {
     EXPECT_FALSE(last->Step());
     EXPECT_EQ(last->result(), 7);
     NUK::ThreadPool::SetCompletion(NUK::ThreadPool::eCompletion::Auto);
-    for (int i = 0; i < 2000 && done < jobs; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(pool->WaitIdle(std::chrono::seconds(30)));
     EXPECT_EQ(done.load(), jobs);
     EXPECT_EQ(static_cast<int>(parameters.size()), jobs) << "every job got its own parameter";
     EXPECT_EQ(pool->queuedCount(), 0u);
@@ -49,4 +52,23 @@ TEST_F(ThreadPoolTest, PollingNeverWaitsForAJob) {
     while (job->Step()) std::this_thread::yield();
     EXPECT_EQ(job->result(), 1);
     NUK::ThreadPool::SetCompletion(NUK::ThreadPool::eCompletion::Auto);
+}
+
+TEST_F(ThreadPoolTest, ShutdownReportsAJobThatNeverEndsInsteadOfHangingOnIt) {
+    static std::vector<std::string> errors;
+    errors.clear();
+    hd::Log::SetSink([](hd::eLogLevel level, std::string_view tag, std::string_view) {
+        if (level == hd::eLogLevel::Error) errors.emplace_back(tag);
+    });
+    NUK::ThreadPool::SetShutdownTimeout(std::chrono::milliseconds(50));
+    PoolBlocker never_ends(NUK::ThreadPool::instance());
+    // The world's teardown destroys the pool; it must come back while the jobs still hang.
+    auto shutdown = std::async(std::launch::async, [this] { RestartEngine(); });
+    const bool returned = shutdown.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+    never_ends.Release();  // lets the threads go (and a hanging shutdown end)
+    shutdown.wait();
+    NUK::ThreadPool::SetShutdownTimeout(std::chrono::seconds(5));
+    hd::Log::SetSink(nullptr);
+    EXPECT_TRUE(returned) << "the shutdown waited for a job that never ends";
+    EXPECT_EQ(errors, std::vector<std::string>{"ThreadPool"});
 }

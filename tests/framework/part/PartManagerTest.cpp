@@ -141,3 +141,17 @@ TEST_F(PartManagerTest, SingletonFindsOrCreatesByFullNameAndNewcomersStepAside) 
     hd::GameObject* prepared = hd::GameObject::Create("NUK.Service");
     EXPECT_EQ(Service::instance()->gameObject(), prepared);
 }
+
+TEST_F(PartManagerTest, ATransitionDroppedHalfWayNoLongerCountsAsRunning) {
+    logo_setup_passes = 3;
+    auto* manager = hd::GameObject::Create("PartManager")->AddComponent<PartManager>();
+    Frame();
+    ASSERT_TRUE(manager->isTransiting());
+    manager->gameObject()->SetActive(false);  // the transition, linked to it, is dropped
+    Frame();
+    manager->gameObject()->SetActive(true);
+    EXPECT_FALSE(manager->isTransiting());
+    manager->RequestTransition(ePart::Main);
+    Frame();
+    EXPECT_EQ(manager->currentPart(), ePart::Main) << "a later request is not refused";
+}

@@ -4,6 +4,7 @@
 
 #include "SoundTestSupport.h"
 #include "framework/routine/Co.h"
+#include "platform/app/EventLog.h"
 
 namespace {
 
@@ -214,6 +215,42 @@ TEST_F(SoundManagerTest, LoadSoundAddsTheUsableClipsFromTheBundleOrTheResourceTr
         EXPECT_FALSE(sound->IsExist(eAudioClipType::SE, 9));
         EXPECT_NEAR(sound->player(eAudioClipType::BGM)->Find(7)->clip->length(), 1.0f, 1e-3f);
     }
+}
+
+TEST_F(SoundManagerTest, WithoutAUsableBundleTheGeneratedClipsPlayAndAnythingLessIsReported) {
+    static std::vector<std::string> errors;
+    errors.clear();
+    hd::EventLog::SetWatcher([](const nlohmann::ordered_json& line) {
+        if (line.value("event", "") == "error") errors.push_back(line.value("source", ""));
+    });
+    struct Case {
+        const char* what;
+        const char* bundle;  // null: no bundle file
+        bool clips;
+        std::vector<std::string> errors;
+    } cases[] = {
+        // Each case adds to the files of the one before.
+        {"no clip anywhere", nullptr, false, {"sound"}},
+        {"missing bundle", nullptr, true, {}},
+        {"damaged bundle", "HDAB garbage", true, {"assetbundle"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sound->UnloadSound();
+        NUK::AssetBundleLoader::ResetAll();
+        errors.clear();
+        if (c.bundle) WriteBundleBytes(c.bundle);
+        if (c.clips) {
+            WriteGeneratedClip(ToneClip("SE_0002", 0.2f));
+            WriteGeneratedClip(ToneClip("BGM_0008", 0.5f));
+        }
+        NUK::SoundManager::SoundList added;
+        ASSERT_TRUE(FinishRoutine(NUK::Co::Run(sound->LoadSound(kSoundDir, [&](const auto& list) { added = list; }))));
+        EXPECT_EQ(added.size(), c.clips ? 2u : 0u);
+        EXPECT_EQ(sound->IsExist(eAudioClipType::BGM, 8), c.clips);
+        EXPECT_EQ(errors, c.errors);
+    }
+    hd::EventLog::SetWatcher(nullptr);
 }
 
 TEST_F(SoundManagerTest, AnIdAlreadyThereKeepsItsFirstClip) {

@@ -31,6 +31,7 @@ protected:
         NUK::AssetBundleLoader::ResetAll();
         hd::ResourceTree::SetRoot((_scratch / "resources").string());
         hd::Paths::SetStreamingAssetsPath((_scratch / "streaming").string());
+        hd::Paths::SetGeneratedResourcesPath((_scratch / "generated").string());
         sound = NUK::SoundManager::instance();
     }
     void TearDown() override {
@@ -38,6 +39,7 @@ protected:
         NUK::AssetBundleLoader::ResetAll();
         hd::ResourceTree::SetRoot("");
         hd::Paths::SetStreamingAssetsPath("");
+        hd::Paths::SetGeneratedResourcesPath("");
         std::filesystem::remove_all(_scratch);
     }
 
@@ -45,9 +47,15 @@ protected:
     void WriteTreeClip(const std::shared_ptr<hd::AudioClip>& clip) {
         WriteFile(_scratch / "resources" / kSoundDir / (clip->name() + ".wav"), Wav(clip));
     }
+    /// A clip as a WAV file of the generated resource tree (where the build's synthesizer writes).
+    void WriteGeneratedClip(const std::shared_ptr<hd::AudioClip>& clip) {
+        WriteFile(_scratch / "generated" / kSoundDir / (clip->name() + ".wav"), Wav(clip));
+    }
+    /// Raw bytes as the sound bundle file.
+    void WriteBundleBytes(const std::string& bytes) { WriteFile(_scratch / "streaming/Android/inapp/sound", bytes); }
     /// The sound bundle file the loader opens for the sound folder.
     void WriteBundle(const std::vector<hd::AssetBundle::Source>& entries) {
-        WriteFile(_scratch / "streaming/Android/inapp/sound", hd::AssetBundle::Write(entries));
+        WriteBundleBytes(hd::AssetBundle::Write(entries));
     }
     static std::string Wav(const std::shared_ptr<hd::AudioClip>& clip) {
         return hd::EncodeWav16(clip->channels(), clip->frequency(), clip->pcm()->samples);

@@ -9,8 +9,9 @@ TEST(CommandLineTest, ParsesEverySwitch) {
     AppOptions o;
     std::string error;
     EXPECT_FALSE(o.offline);
+    EXPECT_FALSE(o.threads) << "the core count unless given";
     ASSERT_EQ(CommandLine::Parse({"--headless", "--data-dir", "/tmp/x", "--seed=9", "--frames", "120", "--events", "-",
-                                  "--offline"},
+                                  "--offline", "--threads", "64"},
                                  o, error),
               CommandLine::eResult::Run)
         << error;
@@ -21,6 +22,7 @@ TEST(CommandLineTest, ParsesEverySwitch) {
     EXPECT_EQ(o.events_path, "-");
     EXPECT_TRUE(o.offline);
     EXPECT_FALSE(o.desktop_services);  // never from the command line
+    EXPECT_EQ(o.threads, 64);
 }
 
 TEST(CommandLineTest, ParsesTheWindowSwitches) {
@@ -63,6 +65,8 @@ TEST(CommandLineTest, RejectsWhatItDoesNotKnow) {
         {{"--fullscreen=1"}, "takes no value"},
         {{"--offline=1"}, "takes no value"},
         {{"--screenshot", ""}, "bad value"},
+        {{"--threads", "0"}, "bad value"},
+        {{"--threads", "65"}, "bad value"},
     };
     for (const Case& c : cases) {
         AppOptions o;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "platform/content/AssetBundle.h"
@@ -79,4 +83,43 @@ TEST(AssetBundleTest, AMissingFileIsAnError) {
     auto bundle = hd::AssetBundle::OpenFile("/nonexistent/inapp/parameter");
     ASSERT_FALSE(bundle);
     EXPECT_NE(bundle.error().find("/nonexistent/inapp/parameter"), std::string::npos);
+}
+
+namespace {
+
+// Bytes this process has read from files so far (Linux keeps the count).
+std::uint64_t BytesRead() {
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    std::uint64_t value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") return value;
+    return 0;
+}
+
+}  // namespace
+
+TEST(AssetBundleTest, ABigFileIsRefusedByItsHeaderOrIndexWithoutReadingTheRest) {
+    const std::string file = (std::filesystem::temp_directory_path() / ("hd_big_bundle_" + std::to_string(::getpid()))).string();
+    constexpr std::uintmax_t kSize = 100u << 20;  // sparse: nothing is written past the header
+    const std::string far_entry = hd::AssetBundle::Write({{"x", "text", "x"}});
+    struct Case {
+        const char* what;
+        std::string head;
+    } cases[] = {
+        {"garbage", "garbage, not a bundle"},
+        {"an entry past the end", Patched(far_entry.substr(0, far_entry.size() - 1), 12 + 2 + 1 + 1 + 4, kSize)},
+        {"a valid bundle", far_entry},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.head;
+        if (c.head != far_entry) std::filesystem::resize_file(file, kSize);
+        const std::uint64_t before = BytesRead();
+        auto bundle = hd::AssetBundle::OpenFile(file);
+        const std::uint64_t read = BytesRead() - before;
+        EXPECT_EQ(static_cast<bool>(bundle), c.head == far_entry);
+        EXPECT_LT(read, 1u << 20) << "bytes read";
+    }
+    std::filesystem::remove(file);
 }
