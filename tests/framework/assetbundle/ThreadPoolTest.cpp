@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <future>
+#include <condition_variable>
 #include <mutex>
 #include <set>
+#include <thread>
 
 #include "PoolBlocker.h"
 #include "SceneFixture.h"
@@ -62,13 +63,26 @@ TEST_F(ThreadPoolTest, ShutdownReportsAJobThatNeverEndsInsteadOfHangingOnIt) {
     });
     NUK::ThreadPool::SetShutdownTimeout(std::chrono::milliseconds(50));
     PoolBlocker never_ends(NUK::ThreadPool::instance());
-    // The world's teardown destroys the pool; it must come back while the jobs still hang.
-    auto shutdown = std::async(std::launch::async, [this] { RestartEngine(); });
-    const bool returned = shutdown.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
-    never_ends.Release();  // lets the threads go (and a hanging shutdown end)
-    shutdown.wait();
+    // The world's teardown (on this thread, as the scene requires) destroys the pool; it must come
+    // back while the jobs still hang. A rescuer lets the jobs go if it does not, so a failure ends.
+    std::mutex mutex;
+    std::condition_variable returned_cv;
+    bool returned = false;
+    bool rescued = false;
+    std::thread rescuer([&] {
+        std::unique_lock lock(mutex);
+        rescued = !returned_cv.wait_for(lock, std::chrono::seconds(20), [&] { return returned; });
+        never_ends.Release();
+    });
+    RestartEngine();
+    {
+        std::lock_guard lock(mutex);
+        returned = true;
+    }
+    returned_cv.notify_all();
+    rescuer.join();
     NUK::ThreadPool::SetShutdownTimeout(std::chrono::seconds(5));
     hd::Log::SetSink(nullptr);
-    EXPECT_TRUE(returned) << "the shutdown waited for a job that never ends";
+    EXPECT_FALSE(rescued) << "the shutdown waited for a job that never ends";
     EXPECT_EQ(errors, std::vector<std::string>{"ThreadPool"});
 }
