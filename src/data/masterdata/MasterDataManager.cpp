@@ -17,6 +17,11 @@
 #include "framework/routine/ConditionWait.h"
 #include "platform/app/EventLog.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
+
+namespace {
+[[maybe_unused]] const bool kReset = hd::ProcessState::Add("data/masterdata/MasterDataManager", [] { MasterDataManager::SetProcessorCountForLoading(std::nullopt); });
+}  // namespace
 
 int MasterDataManager::LOAD_MAX_COUNT() {
     static const int count = std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1);

@@ -11,6 +11,7 @@
 #include "platform/app/EventLog.h"
 #include "platform/content/ResourceTree.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Time.h"
 
 namespace NUK {
@@ -25,6 +26,7 @@ Registry& loading_assetbundles() {
     }();
     return registry;
 }
+[[maybe_unused]] const bool kReset = hd::ProcessState::Add("framework/assetbundle/AssetBundleLoader", &AssetBundleLoader::ResetAll);
 
 using OpenResult = hd::Result<std::shared_ptr<const hd::AssetBundle>>;
 

@@ -3,8 +3,12 @@
 #include <algorithm>
 
 #include "platform/app/Application.h"
+#include "platform/core/ProcessState.h"
 
 namespace NUK {
+namespace {
+[[maybe_unused]] const bool kReset = hd::ProcessState::Add("framework/assetbundle/ThreadPool", [] { ThreadPool::SetCompletion(ThreadPool::eCompletion::Auto); });
+}  // namespace
 
 bool ThreadPool::blocksForCompletion() {
     switch (s_completion.load()) {

@@ -3,6 +3,7 @@
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
 #include "platform/app/EventLog.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -17,6 +18,10 @@ absl::flat_hash_map<int, PartManager::PartFactory>& factories() {
     static absl::flat_hash_map<int, PartManager::PartFactory> f;
     return f;
 }
+[[maybe_unused]] const bool kReset = hd::ProcessState::Add("framework/part/PartManager", [] {
+    factories().clear();
+    pauseHook() = nullptr;
+});
 }  // namespace
 
 PartManager* PartManager::instance() {

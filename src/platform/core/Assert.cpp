@@ -3,9 +3,12 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/core/ProcessState.h"
+
 namespace hd {
 namespace {
 AssertHandler g_handler = nullptr;
+[[maybe_unused]] const bool kReset = ProcessState::Add("platform/core/Assert", [] { g_handler = nullptr; });
 }
 
 void SetAssertHandler(AssertHandler handler) { g_handler = handler; }

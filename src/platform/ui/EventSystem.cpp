@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/ProcessState.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -16,6 +17,10 @@ namespace {
 Ref<EventSystem> g_current;
 EventSystem::PointerSource g_source;
 std::function<void(bool)> g_text_input_hook;
+[[maybe_unused]] const bool kReset = ProcessState::Add("platform/ui/EventSystem", [] {
+    g_source = nullptr;
+    g_text_input_hook = nullptr;
+});
 
 template <class H>
 bool HasHandler(const GameObject* go) {
