@@ -66,6 +66,10 @@ void RenderSystem::SetOverlayPlanner(OverlayPlanner planner) {
     g_overlay = std::move(planner);
 }
 
+bool RenderSystem::hasOverlayPlanner() {
+    return static_cast<bool>(g_overlay);
+}
+
 bool RenderSystem::isNull() const {
     return _backend->isNull();
 }
