@@ -37,6 +37,8 @@ void PartManager::RegisterPart(ePart part, PartFactory factory) {
     factories()[static_cast<int>(part)] = std::move(factory);
 }
 
+bool PartManager::isRegistered(ePart part) { return factories().contains(static_cast<int>(part)); }
+
 void PartManager::SetApplicationPauseHook(OnApplicationPauseHook hook) { pauseHook() = std::move(hook); }
 
 void PartManager::OnApplicationPause(bool paused) {
