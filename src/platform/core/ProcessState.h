@@ -7,6 +7,9 @@
 //
 //     [[maybe_unused]] const bool kReset = hd::ProcessState::Add("platform/io/Paths", [] { ... });
 //
+// (private class statics: a static member `const bool Class::kReset = ...`, whose initialiser may
+// reach them), and a row in its layer's table test (tests/*/ProcessStateTest.cpp, docs/testing.md).
+//
 // Tests run ResetAll before and after each test, so no test inherits another's state; a fixture
 // sets what it needs (a temporary data folder, a log sink) in SetUp, after the reset. The game
 // never calls ResetAll: registering costs one entry at start-up and nothing afterwards.

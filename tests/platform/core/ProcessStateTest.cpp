@@ -12,6 +12,7 @@
 #include "platform/app/Engine.h"
 #include "platform/app/EventLog.h"
 #include "platform/app/Screen.h"
+#include "platform/content/ComponentRegistry.h"
 #include "platform/content/ResourceTree.h"
 #include "platform/core/Assert.h"
 #include "platform/core/DateTime.h"
@@ -143,6 +144,12 @@ std::vector<StatePiece> Pieces() {
              Screen::SetFullScreenState(true);
          },
          [] { return Screen::width() == 540 && Screen::height() == 960 && Screen::pixelScale() == 1.0f && !Screen::fullScreen(); }},
+        {"platform/content/ComponentRegistry",
+         [] { ComponentRegistry::instance().Register<Camera>("ProcessStateTestCamera", nullptr); },
+         [] {
+             const ComponentRegistry& r = ComponentRegistry::instance();
+             return r.Find("ProcessStateTestCamera") == nullptr && r.Find("Canvas") != nullptr;
+         }},
         {"platform/content/ResourceTree", [] { ResourceTree::SetRoot("/nowhere"); },
          [] { return ResourceTree::root() == Paths::assetsPath() + "/resources"; }},
         {"platform/io/Paths",
