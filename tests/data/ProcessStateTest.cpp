@@ -14,7 +14,9 @@ namespace {
 
 using eResult = SaveDataBase::eResult;
 
-int HardwareLoadCount() { return std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1); }
+int HardwareLoadCount() {
+    return std::max(1, static_cast<int>(std::thread::hardware_concurrency()) - 1);
+}
 
 std::vector<StatePiece> Pieces() {
     return {

@@ -38,16 +38,19 @@ bool CipherUnloaded() {
 
 std::vector<StatePiece> Pieces() {
     return {
-        {"framework/assetbundle/ThreadPool", [] { NUK::ThreadPool::SetCompletion(NUK::ThreadPool::eCompletion::Poll); },
-         [] { return NUK::ThreadPool::blocksForCompletion(); }},  // Auto blocks without a windowed application
+        {"framework/assetbundle/ThreadPool",
+         [] { NUK::ThreadPool::SetCompletion(NUK::ThreadPool::eCompletion::Poll); },
+         [] {
+             return NUK::ThreadPool::blocksForCompletion();
+         }},  // Auto blocks without a windowed application
         {"framework/assetbundle/AssetBundleLoader",
          [] {
              hd::Engine engine;  // its routine dies with the engine; the registry keeps the loader
              g_loader = NUK::AssetBundleLoader::Create("AssetBundles/ProcessStateTest");
          },
          [] { return g_loader.expired(); }},
-        {"framework/cipher/Aes", [] { ASSERT_TRUE(NUK::Aes::Configure("0123456789abcdef", "fedcba9876543210")); },
-         &CipherUnloaded},
+        {"framework/cipher/Aes",
+         [] { ASSERT_TRUE(NUK::Aes::Configure("0123456789abcdef", "fedcba9876543210")); }, &CipherUnloaded},
         {"framework/part/PartManager",
          [] {
              NUK::PartManager::RegisterPart(ePart::Main, [](hd::GameObject*) { return nullptr; });

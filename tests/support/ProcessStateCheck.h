@@ -34,5 +34,6 @@ inline void ExpectResetReachesEveryPiece(std::string_view prefix, const std::vec
     }
     for (const StatePiece& p : pieces) p.change();  // the checks above may have undone some
     hd::ProcessState::ResetAll();
-    for (const StatePiece& p : pieces) EXPECT_TRUE(p.atStart()) << p.name << " is not back at its start-up value";
+    for (const StatePiece& p : pieces)
+        EXPECT_TRUE(p.atStart()) << p.name << " is not back at its start-up value";
 }

@@ -20,7 +20,9 @@
 #include "platform/core/ProcessState.h"
 
 namespace {
-[[maybe_unused]] const bool kReset = hd::ProcessState::Add("data/masterdata/MasterDataManager", [] { MasterDataManager::SetProcessorCountForLoading(std::nullopt); });
+[[maybe_unused]] const bool kReset = hd::ProcessState::Add("data/masterdata/MasterDataManager", [] {
+    MasterDataManager::SetProcessorCountForLoading(std::nullopt);
+});
 }  // namespace
 
 int MasterDataManager::LOAD_MAX_COUNT() {

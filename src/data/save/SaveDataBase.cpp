@@ -7,8 +7,8 @@
 #include "framework/cipher/Aes.h"
 #include "framework/routine/ConditionWait.h"
 #include "platform/app/EventLog.h"
-#include "platform/io/JsonValue.h"
 #include "platform/core/ProcessState.h"
+#include "platform/io/JsonValue.h"
 #include "platform/io/Paths.h"
 
 namespace {

@@ -26,7 +26,8 @@ Registry& loading_assetbundles() {
     }();
     return registry;
 }
-[[maybe_unused]] const bool kReset = hd::ProcessState::Add("framework/assetbundle/AssetBundleLoader", &AssetBundleLoader::ResetAll);
+[[maybe_unused]] const bool kReset =
+    hd::ProcessState::Add("framework/assetbundle/AssetBundleLoader", &AssetBundleLoader::ResetAll);
 
 using OpenResult = hd::Result<std::shared_ptr<const hd::AssetBundle>>;
 

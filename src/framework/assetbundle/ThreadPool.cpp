@@ -7,7 +7,8 @@
 
 namespace NUK {
 namespace {
-[[maybe_unused]] const bool kReset = hd::ProcessState::Add("framework/assetbundle/ThreadPool", [] { ThreadPool::SetCompletion(ThreadPool::eCompletion::Auto); });
+[[maybe_unused]] const bool kReset = hd::ProcessState::Add(
+    "framework/assetbundle/ThreadPool", [] { ThreadPool::SetCompletion(ThreadPool::eCompletion::Auto); });
 }  // namespace
 
 bool ThreadPool::blocksForCompletion() {

@@ -37,7 +37,9 @@ void PartManager::RegisterPart(ePart part, PartFactory factory) {
     factories()[static_cast<int>(part)] = std::move(factory);
 }
 
-bool PartManager::isRegistered(ePart part) { return factories().contains(static_cast<int>(part)); }
+bool PartManager::isRegistered(ePart part) {
+    return factories().contains(static_cast<int>(part));
+}
 
 void PartManager::SetApplicationPauseHook(OnApplicationPauseHook hook) { pauseHook() = std::move(hook); }
 

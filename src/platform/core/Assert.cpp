@@ -12,7 +12,9 @@ AssertHandler g_handler = nullptr;
 }
 
 void SetAssertHandler(AssertHandler handler) { g_handler = handler; }
-AssertHandler assertHandler() { return g_handler; }
+AssertHandler assertHandler() {
+    return g_handler;
+}
 
 void AssertFailed(const char* expr, const char* file, int line) {
     if (g_handler) g_handler(expr, file, line);

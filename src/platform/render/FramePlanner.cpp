@@ -30,7 +30,8 @@ std::vector<ImmediateDraw>& immediate() {
     static std::vector<ImmediateDraw> q;
     return q;
 }
-[[maybe_unused]] const bool kReset = ProcessState::Add("platform/render/FramePlanner", [] { immediate().clear(); });
+[[maybe_unused]] const bool kReset =
+    ProcessState::Add("platform/render/FramePlanner", [] { immediate().clear(); });
 
 const std::shared_ptr<Material>& DefaultParticleMaterial() {
     static auto m = std::make_shared<Material>(Shader::Find("HordeDash/Particle"), "Default-Particle");

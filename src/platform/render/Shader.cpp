@@ -47,7 +47,8 @@ PropertySheet& Shader::globals() {
 }
 
 namespace {
-[[maybe_unused]] const bool kReset = ProcessState::Add("platform/render/Shader", [] { Shader::globals() = PropertySheet{}; });
+[[maybe_unused]] const bool kReset =
+    ProcessState::Add("platform/render/Shader", [] { Shader::globals() = PropertySheet{}; });
 }  // namespace
 
 }  // namespace hd

@@ -55,8 +55,12 @@ void Execute(GameObject* go, F&& f) {
 EventSystem* EventSystem::current() { return g_current.get(); }
 void EventSystem::SetPointerSource(PointerSource source) { g_source = std::move(source); }
 void EventSystem::SetTextInputHook(std::function<void(bool)> hook) { g_text_input_hook = std::move(hook); }
-bool EventSystem::hasPointerSource() { return static_cast<bool>(g_source); }
-bool EventSystem::hasTextInputHook() { return static_cast<bool>(g_text_input_hook); }
+bool EventSystem::hasPointerSource() {
+    return static_cast<bool>(g_source);
+}
+bool EventSystem::hasTextInputHook() {
+    return static_cast<bool>(g_text_input_hook);
+}
 
 void EventSystem::OnEnable() { g_current = this; }
 void EventSystem::OnDisable() {

@@ -10,14 +10,13 @@ namespace {
 
 TEST(SettingsStateTest, ResetAllReturnsEverySettingsPieceToItsStartUpValue) {
     ExpectResetReachesEveryPiece(
-        "level/",
-        {{"level/settings/GameConstant",
-          [] {
-              auto settings = std::make_shared<GameSettings>();
-              settings->MaxCoinNum += 1;
-              GameConstant::SetSettings(settings);
-          },
-          [] { return GameConstant::settings().MaxCoinNum == GameSettings{}.MaxCoinNum; }}});
+        "level/", {{"level/settings/GameConstant",
+                    [] {
+                        auto settings = std::make_shared<GameSettings>();
+                        settings->MaxCoinNum += 1;
+                        GameConstant::SetSettings(settings);
+                    },
+                    [] { return GameConstant::settings().MaxCoinNum == GameSettings{}.MaxCoinNum; }}});
 }
 
 }  // namespace

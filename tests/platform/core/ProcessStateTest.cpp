@@ -45,8 +45,12 @@ int g_watched = 0;
 int g_writes = 0;
 
 void IgnoreAssert(const char*, const char*, int) {}
-void CountSink(eLogLevel, std::string_view, std::string_view) { ++g_sunk; }
-void CountLine(const nlohmann::ordered_json&) { ++g_watched; }
+void CountSink(eLogLevel, std::string_view, std::string_view) {
+    ++g_sunk;
+}
+void CountLine(const nlohmann::ordered_json&) {
+    ++g_watched;
+}
 long CountWrite(int fd, const void* data, std::size_t size) {
     ++g_writes;
     return Files::RealSystemCalls().write(fd, data, size);
@@ -67,7 +71,8 @@ bool LogIsPlain() {
     Log::Info("test", "a quiet line");
     Log::Error("test", "a loud line");
     const std::string out = ::testing::internal::GetCapturedStderr();
-    return g_sunk == 0 && out.find("a loud line") != std::string::npos && out.find("a quiet line") == std::string::npos;
+    return g_sunk == 0 && out.find("a loud line") != std::string::npos &&
+           out.find("a quiet line") == std::string::npos;
 }
 
 bool RandomAtSeedZero() {
@@ -108,21 +113,25 @@ size_t LeftoverDraws() {
 std::vector<StatePiece> Pieces() {
     const std::string log_file = Scratch("process_state_events");
     return {
-        {"platform/core/Assert", [] { SetAssertHandler(&IgnoreAssert); }, [] { return assertHandler() == nullptr; }},
+        {"platform/core/Assert", [] { SetAssertHandler(&IgnoreAssert); },
+         [] { return assertHandler() == nullptr; }},
         {"platform/core/Log",
          [] {
              Log::SetSink(&CountSink);
              Log::SetVerbose(true);
          },
          &LogIsPlain},
-        {"platform/core/DateTime", [] { DateTime::SetFixedNowTicks(1234); }, [] { return DateTime::NowTicks() != 1234; }},
+        {"platform/core/DateTime", [] { DateTime::SetFixedNowTicks(1234); },
+         [] { return DateTime::NowTicks() != 1234; }},
         {"platform/core/Time",
          [] {
              Time::setTimeScale(0.5f);
              Time::setTargetFrameRate(60);
              Time::EndFrame();
          },
-         [] { return Time::timeScale() == 1.0f && Time::targetFrameRate() == 30 && Time::frameCount() == 0; }},
+         [] {
+             return Time::timeScale() == 1.0f && Time::targetFrameRate() == 30 && Time::frameCount() == 0;
+         }},
         {"platform/core/Random", [] { Random::InitState(99); }, &RandomAtSeedZero},
         {"platform/core/World", [] { World::RegisterSceneBuilder("ProcessStateTest", [](Scene&) {}); },
          [] { return !World::HasSceneBuilder("ProcessStateTest"); }},
@@ -143,7 +152,10 @@ std::vector<StatePiece> Pieces() {
              Screen::SetSize(100, 200, 2.0f);
              Screen::SetFullScreenState(true);
          },
-         [] { return Screen::width() == 540 && Screen::height() == 960 && Screen::pixelScale() == 1.0f && !Screen::fullScreen(); }},
+         [] {
+             return Screen::width() == 540 && Screen::height() == 960 && Screen::pixelScale() == 1.0f &&
+                    !Screen::fullScreen();
+         }},
         {"platform/content/ComponentRegistry",
          [] { ComponentRegistry::instance().Register<Camera>("ProcessStateTestCamera", nullptr); },
          [] {
@@ -158,9 +170,13 @@ std::vector<StatePiece> Pieces() {
              Paths::SetAssetsPath("/assets");
              Paths::SetStreamingAssetsPath("/streaming");
          },
-         [] { return Paths::persistentDataPath().empty() && Paths::assetsPath().empty() && Paths::streamingAssetsPath().empty(); }},
+         [] {
+             return Paths::persistentDataPath().empty() && Paths::assetsPath().empty() &&
+                    Paths::streamingAssetsPath().empty();
+         }},
         {"platform/io/Files", [] { Files::SetSystemCalls(&kCountingCalls); }, &FilesUseTheRealCalls},
-        {"platform/input/Input", [] { Input::setMultiTouchEnabled(false); }, [] { return Input::multiTouchEnabled(); }},
+        {"platform/input/Input", [] { Input::setMultiTouchEnabled(false); },
+         [] { return Input::multiTouchEnabled(); }},
         {"platform/render/RenderSystem",
          [] {
              RenderSystem::SetOverlayPlanner([](FramePlan&, int, int) {});
