@@ -1,5 +1,8 @@
 #include "platform/core/ProcessState.h"
 
+#include "platform/core/Assert.h"
+#include "platform/core/World.h"
+
 namespace hd {
 namespace {
 
@@ -22,6 +25,7 @@ bool ProcessState::Add(std::string_view name, Reset reset) {
 }
 
 void ProcessState::ResetAll() {
+    HD_ASSERT(World::currentOrNull() == nullptr);
     const std::vector<Entry>& e = entries();
     for (auto it = e.rbegin(); it != e.rend(); ++it) it->reset();
 }

@@ -14,10 +14,10 @@
 // sets what it needs (a temporary data folder, a log sink) in SetUp, after the reset. The game
 // never calls ResetAll: registering costs one entry at start-up and nothing afterwards.
 //
-// A reset only assigns its own module's state (it calls no other module), so the order of resets
-// does not matter. Pointers to the one live instance (World::current, Engine::current ...) are
-// owned by that instance's lifetime and are not registered; immutable caches (built-in shaders,
-// primitive meshes, interned property names, the object table) are not state in this sense.
+// A reset restores only its own module's state, so the order of resets does not matter. Not
+// registered: pointers to the one live instance (World::current, Engine::current ...), which that
+// instance's lifetime sets and clears, and caches of things that do not change (built-in shaders,
+// primitive meshes, interned property names) or that live objects keep (the object table).
 #include <string_view>
 #include <vector>
 
@@ -31,7 +31,8 @@ public:
     /// returns true so it can initialise a namespace-scope constant. Not thread-safe: call it
     /// during static initialisation or on the main thread.
     static bool Add(std::string_view name, Reset reset);
-    /// Runs every registered reset, the last registered first. Main thread, with no world alive.
+    /// Runs every registered reset, the last registered first. Main thread, with no world alive
+    /// (asserted: a world left over would keep objects that the resets pull the ground from under).
     static void ResetAll();
     /// The registered names, in registration order.
     static std::vector<std::string_view> names();
