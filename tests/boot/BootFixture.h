@@ -9,9 +9,6 @@
 #include <string>
 
 #include "BootRun.h"
-#include "framework/cipher/Aes.h"
-#include "level/settings/GameConstant.h"
-#include "platform/core/DateTime.h"
 #include "platform/io/Paths.h"
 
 class BootFixture : public ::testing::Test {
@@ -24,12 +21,9 @@ protected:
         std::filesystem::remove_all(_dir);
         hd::Paths::SetPersistentDataPath(_dir.string());
         hd::Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
-        NUK::Aes::Unload();
     }
     void TearDown() override {
         _run.reset();
-        hd::DateTime::SetFixedNowTicks(0);
-        GameConstant::SetSettings(nullptr);
         std::filesystem::remove_all(_dir);
     }
     /// A new start of the game, booted (the bot agreeing to the policy) until the main part runs.

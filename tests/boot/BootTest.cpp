@@ -33,10 +33,6 @@ protected:
         g_events.clear();
         hd::EventLog::SetWatcher(&Watch);
     }
-    void TearDown() override {
-        hd::EventLog::SetWatcher(nullptr);
-        BootFixture::TearDown();
-    }
 };
 
 TEST_F(BootTest, FirstStartShowsTheLogoAndWaitsForConsent) {

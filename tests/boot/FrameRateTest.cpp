@@ -9,6 +9,7 @@
 
 #include "BootFixture.h"
 #include "boot/Boot.h"
+#include "framework/cipher/Aes.h"
 #include "platform/app/Application.h"
 #include "platform/app/EventLog.h"
 #include "platform/core/Component.h"
@@ -34,10 +35,6 @@ void Record(const nlohmann::ordered_json& line) {
 
 class FrameRateTest : public BootFixture {
 protected:
-    void TearDown() override {
-        hd::EventLog::SetWatcher(nullptr);
-        BootFixture::TearDown();
-    }
     /// The events of a first start played by the bot for `seconds` at `fps`, without frame and time.
     std::vector<std::string> Play(int fps, int seconds) {
         hd::Paths::SetPersistentDataPath((_dir / std::to_string(fps)).string());

@@ -10,7 +10,6 @@
 
 #include "SceneFixture.h"
 #include "dialogs/DialogLayoutTypes.h"
-#include "framework/cipher/Aes.h"
 #include "framework/fade/FadeLayoutTypes.h"
 #include "framework/menu/MenuBase.h"
 #include "framework/routine/Co.h"
@@ -34,7 +33,6 @@ protected:
         std::filesystem::remove_all(_dir);
         hd::Paths::SetPersistentDataPath(_dir.string());
         hd::Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
-        NUK::Aes::Unload();
         NUK::RegisterTweenLayoutTypes();
         NUK::RegisterFadeLayoutTypes();
         RegisterDialogLayoutTypes();

@@ -27,8 +27,6 @@ protected:
         std::filesystem::create_directories(_root / "streaming");
         hd::ResourceTree::SetRoot((_root / "tree").string());
         hd::Paths::SetStreamingAssetsPath((_root / "streaming").string());
-        NUK::AssetBundleLoader::ResetAll();
-        NUK::ThreadPool::SetCompletion(NUK::ThreadPool::eCompletion::Auto);
         errors().clear();
         hd::EventLog::SetWatcher([](const nlohmann::ordered_json& line) {
             if (line.value("event", "") == "error") errors().push_back(line);
@@ -36,13 +34,7 @@ protected:
         hd::Log::SetSink([](hd::eLogLevel, std::string_view, std::string_view) {});
     }
     void TearDown() override {
-        NUK::ThreadPool::SetCompletion(NUK::ThreadPool::eCompletion::Auto);
         SceneFixture::TearDown();  // joins the pool's threads with the world
-        NUK::AssetBundleLoader::ResetAll();
-        hd::EventLog::SetWatcher(nullptr);
-        hd::Log::SetSink(nullptr);
-        hd::ResourceTree::SetRoot({});
-        hd::Paths::SetStreamingAssetsPath({});
         std::filesystem::remove_all(_root);
     }
 

@@ -16,7 +16,6 @@
 #include "boot/Boot.h"
 #include "data/save/SaveDataHolder.h"
 #include "dialogs/Menu_Policy.h"
-#include "framework/cipher/Aes.h"
 #include "framework/menu/MenuManager.h"
 #include "platform/app/Application.h"
 #include "platform/core/Time.h"
@@ -119,7 +118,6 @@ TEST(PolicyDialogTest, ShowsTheDialogReadablyAndClosesItOnOk) {
     std::filesystem::remove_all(data);
     Paths::SetPersistentDataPath(data.string());
     Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
-    NUK::Aes::Unload();
 
     // 20,000 frames are a safety net: the observer ends the run.
     ASSERT_TRUE(RunInWindow(20000, [] {

@@ -7,6 +7,7 @@
 #include "framework/cipher/Aes.h"
 #include "framework/routine/ConditionWait.h"
 #include "platform/app/EventLog.h"
+#include "platform/core/ProcessState.h"
 #include "platform/io/JsonValue.h"
 #include "platform/io/Paths.h"
 
@@ -66,6 +67,11 @@ std::string_view SaveDataBase::ResultName(eResult result) {
     }
     return "Failed";
 }
+
+const bool SaveDataBase::kReset = hd::ProcessState::Add("data/save/SaveDataBase", [] {
+    s_result = eResult::Success;
+    s_loading_count = 0;
+});
 
 void SaveDataBase::Begin() {
     ++s_loading_count;

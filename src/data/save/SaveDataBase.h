@@ -108,6 +108,7 @@ private:
     static void End(eResult result);
     static inline eResult s_result = eResult::Success;
     static inline int s_loading_count = 0;
+    static const bool kReset;  // registers the reset of the two above
 };
 
 template <class T>

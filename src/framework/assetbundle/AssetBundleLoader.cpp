@@ -12,6 +12,7 @@
 #include "platform/app/EventLog.h"
 #include "platform/content/ResourceTree.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/ScopeExit.h"
 #include "platform/core/Time.h"
 
@@ -27,6 +28,8 @@ Registry& loading_assetbundles() {
     }();
     return registry;
 }
+[[maybe_unused]] const bool kReset =
+    hd::ProcessState::Add("framework/assetbundle/AssetBundleLoader", &AssetBundleLoader::ResetAll);
 
 using OpenResult = hd::Result<std::shared_ptr<const hd::AssetBundle>>;
 

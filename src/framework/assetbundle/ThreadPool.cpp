@@ -2,9 +2,14 @@
 
 #include "platform/app/Application.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/jobs/WorkerThreads.h"
 
 namespace NUK {
+namespace {
+[[maybe_unused]] const bool kReset = hd::ProcessState::Add(
+    "framework/assetbundle/ThreadPool", [] { ThreadPool::SetCompletion(ThreadPool::eCompletion::Auto); });
+}  // namespace
 
 bool ThreadPool::blocksForCompletion() {
     switch (s_completion.load()) {

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/io/Base64.h"
 #include "platform/io/Paths.h"
 
@@ -27,6 +28,7 @@ CipherState& State() {
     static CipherState state;
     return state;
 }
+[[maybe_unused]] const bool kReset = hd::ProcessState::Add("framework/cipher/Aes", &Aes::Unload);
 
 std::string CheckSize(std::string_view what, std::string_view value) {
     if (value.size() != hd::Crypto::kAes128KeySize) {

@@ -3,6 +3,7 @@
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
 #include "platform/app/EventLog.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Resources.h"
 #include "platform/core/ScopeExit.h"
 #include "platform/core/Time.h"
@@ -18,6 +19,10 @@ absl::flat_hash_map<int, PartManager::PartFactory>& factories() {
     static absl::flat_hash_map<int, PartManager::PartFactory> f;
     return f;
 }
+[[maybe_unused]] const bool kReset = hd::ProcessState::Add("framework/part/PartManager", [] {
+    factories().clear();
+    pauseHook() = nullptr;
+});
 }  // namespace
 
 PartManager* PartManager::instance() {
@@ -31,6 +36,10 @@ PartManager* PartManager::instance() {
 
 void PartManager::RegisterPart(ePart part, PartFactory factory) {
     factories()[static_cast<int>(part)] = std::move(factory);
+}
+
+bool PartManager::isRegistered(ePart part) {
+    return factories().contains(static_cast<int>(part));
 }
 
 void PartManager::SetApplicationPauseHook(OnApplicationPauseHook hook) { pauseHook() = std::move(hook); }

@@ -21,6 +21,7 @@ public:
     static PartManager* instance();
     /// Lets TransitPart make "Part_<name>" objects for that part.
     static void RegisterPart(ePart part, PartFactory factory);
+    static bool isRegistered(ePart part);
     /// What the manager does when the application goes to the background or returns; installed by
     /// the layer that owns the records to save then.
     static void SetApplicationPauseHook(OnApplicationPauseHook hook);

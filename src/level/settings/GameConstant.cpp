@@ -6,6 +6,7 @@
 
 #include "absl/container/flat_hash_map.h"
 #include "platform/anim/AnimationHash.h"
+#include "platform/core/ProcessState.h"
 
 namespace {
 
@@ -18,6 +19,8 @@ constexpr std::array<std::string_view, static_cast<int>(GameConstant::eCharacter
 
 const GameSettings kDefaults{};
 std::shared_ptr<const GameSettings> g_settings;
+[[maybe_unused]] const bool kReset =
+    hd::ProcessState::Add("level/settings/GameConstant", [] { g_settings.reset(); });
 
 // The caches are filled lazily and never cleared; routines on worker threads may read them too.
 struct HashCaches {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Time.h"
 
 namespace hd {
@@ -13,6 +14,10 @@ namespace {
 FILE* g_file = nullptr;
 bool g_owns_file = false;
 EventLog::Watcher g_watcher = nullptr;
+[[maybe_unused]] const bool kReset = ProcessState::Add("platform/app/EventLog", [] {
+    EventLog::Close();
+    g_watcher = nullptr;
+});
 }  // namespace
 
 bool EventLog::Open(const std::string& path) {

@@ -1,5 +1,6 @@
 #include "platform/content/ComponentRegistry.h"
 
+#include "platform/core/ProcessState.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -88,6 +89,9 @@ ComponentRegistry& ComponentRegistry::instance() {
     static ComponentRegistry registry;
     return registry;
 }
+
+const bool ComponentRegistry::kReset =
+    ProcessState::Add("platform/content/ComponentRegistry", [] { instance() = ComponentRegistry(); });
 
 const ComponentRegistry::Entry* ComponentRegistry::Find(std::string_view type_name) const {
     auto it = _entries.find(type_name);

@@ -33,6 +33,7 @@ public:
 private:
     ComponentRegistry();
     std::map<std::string, Entry, std::less<>> _entries;
+    static const bool kReset;  // registers the return to the engine's own types
 };
 
 }  // namespace hd

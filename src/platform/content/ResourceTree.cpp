@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "platform/content/AssetFactory.h"
+#include "platform/core/ProcessState.h"
 #include "platform/io/Paths.h"
 
 namespace hd {
@@ -15,6 +16,10 @@ namespace {
 
 std::mutex g_root_mutex;
 std::string g_root;
+[[maybe_unused]] const bool kReset = ProcessState::Add("platform/content/ResourceTree", [] {
+    std::lock_guard lock(g_root_mutex);
+    g_root.clear();
+});
 
 // The resource path inside the trees, or nothing if it would leave them.
 bool Relative(std::string_view resource_path, fs::path& out) {

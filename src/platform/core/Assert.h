@@ -6,6 +6,8 @@ namespace hd {
 using AssertHandler = void (*)(const char* expr, const char* file, int line);
 /// Installs the handler run on a failed assertion; the default prints and aborts.
 void SetAssertHandler(AssertHandler handler);
+/// The installed handler, or null for the default.
+AssertHandler assertHandler();
 [[noreturn]] void AssertFailed(const char* expr, const char* file, int line);
 
 }  // namespace hd

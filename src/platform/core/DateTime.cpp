@@ -3,9 +3,12 @@
 #include <chrono>
 #include <ctime>
 
+#include "platform/core/ProcessState.h"
+
 namespace hd {
 namespace {
 std::int64_t g_fixed_now = 0;
+[[maybe_unused]] const bool kReset = ProcessState::Add("platform/core/DateTime", [] { g_fixed_now = 0; });
 }
 
 std::int64_t DateTime::LocalTicksFromUnixNanos(std::int64_t unix_nanos) {

@@ -2,10 +2,16 @@
 
 #include <cstdio>
 
+#include "platform/core/ProcessState.h"
+
 namespace hd {
 namespace {
 Log::Sink g_sink = nullptr;
 bool g_verbose = false;
+[[maybe_unused]] const bool kReset = ProcessState::Add("platform/core/Log", [] {
+    g_sink = nullptr;
+    g_verbose = false;
+});
 }  // namespace
 
 void Log::Write(eLogLevel level, std::string_view tag, std::string_view message) {

@@ -2,7 +2,13 @@
 
 #include <cmath>
 
+#include "platform/core/ProcessState.h"
+
 namespace hd {
+
+namespace {
+[[maybe_unused]] const bool kReset = ProcessState::Add("platform/core/Random", [] { Random::InitState(0); });
+}  // namespace
 
 void RandomStream::InitState(uint32_t seed) {
     // Seed expansion by a 32-bit LCG so that nearby seeds give unrelated streams.

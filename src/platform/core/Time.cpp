@@ -2,9 +2,15 @@
 
 #include <algorithm>
 
+#include "platform/core/ProcessState.h"
+
 namespace hd {
 
 Time::State Time::s{};
+
+namespace {
+[[maybe_unused]] const bool kReset = ProcessState::Add("platform/core/Time", &Time::Reset);
+}
 
 float Time::deltaTime() { return s.in_fixed_step ? s.fixed_delta : s.delta; }
 

@@ -5,6 +5,7 @@
 #include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/MainThread.h"
+#include "platform/core/ProcessState.h"
 
 namespace hd {
 namespace {
@@ -15,6 +16,7 @@ absl::flat_hash_map<std::string, World::SceneBuilder>& builders() {
     static absl::flat_hash_map<std::string, World::SceneBuilder> b;
     return b;
 }
+[[maybe_unused]] const bool kReset = ProcessState::Add("platform/core/World", [] { builders().clear(); });
 
 void CollectSubtree(GameObject* go, std::vector<GameObject*>& out) {
     out.push_back(go);

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "absl/container/flat_hash_set.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Time.h"
 #include "platform/input/InputSystem.h"
 
@@ -280,6 +281,10 @@ void Input::BeginFrame(int64_t frame) {
 void Input::Reset() {
     s = State{};
 }
+
+namespace {
+[[maybe_unused]] const bool kReset = ProcessState::Add("platform/input/Input", &Input::Reset);
+}  // namespace
 
 InputSystem::InputSystem() {
     Input::Reset();

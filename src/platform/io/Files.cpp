@@ -11,6 +11,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/core/ProcessState.h"
+
 namespace hd {
 namespace {
 
@@ -34,6 +36,7 @@ int RealUnlink(const char* path) {
 
 const Files::SystemCalls kReal{&RealWrite, &RealFsync, &RealRename, &RealLink, &RealUnlink};
 const Files::SystemCalls* g_calls = &kReal;
+[[maybe_unused]] const bool kReset = ProcessState::Add("platform/io/Files", [] { g_calls = &kReal; });
 
 std::string Errno(std::string_view what, const std::string& path) {
     return fmt::format("{} '{}': {}", what, path, std::strerror(errno));

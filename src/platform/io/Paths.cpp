@@ -7,12 +7,20 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/core/ProcessState.h"
+
 namespace hd {
 namespace {
 std::string g_data_path;
 std::string g_assets_path;
 std::string g_streaming_path;
 std::string g_generated_path;
+[[maybe_unused]] const bool kReset = ProcessState::Add("platform/io/Paths", [] {
+    g_data_path.clear();
+    g_assets_path.clear();
+    g_streaming_path.clear();
+    g_generated_path.clear();
+});
 
 std::string HomeDir() {
     if (const char* home = std::getenv("HOME"); home && *home) return home;

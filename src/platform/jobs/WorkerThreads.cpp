@@ -4,9 +4,12 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/core/ProcessState.h"
+
 namespace hd {
 namespace {
 std::atomic<int> g_count{0};  // 0: the core count
+[[maybe_unused]] const bool kReset = ProcessState::Add("platform/jobs/WorkerThreads", [] { g_count = 0; });
 }  // namespace
 
 int WorkerThreads::cores() { return std::clamp(static_cast<int>(std::thread::hardware_concurrency()), kMin, kMax); }

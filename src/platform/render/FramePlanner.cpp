@@ -6,6 +6,7 @@
 
 #include "absl/container/flat_hash_map.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/ProcessState.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Light.h"
 #include "platform/render/ParticleSystem.h"
@@ -29,6 +30,8 @@ std::vector<ImmediateDraw>& immediate() {
     static std::vector<ImmediateDraw> q;
     return q;
 }
+[[maybe_unused]] const bool kReset =
+    ProcessState::Add("platform/render/FramePlanner", [] { immediate().clear(); });
 
 const std::shared_ptr<Material>& DefaultParticleMaterial() {
     static auto m = std::make_shared<Material>(Shader::Find("HordeDash/Particle"), "Default-Particle");

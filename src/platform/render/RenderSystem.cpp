@@ -8,6 +8,7 @@
 #include "platform/app/Screen.h"
 #include "platform/core/Assert.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/core/Time.h"
 #include "platform/render/FramePlanner.h"
 #include "platform/render/ParticleSystem.h"
@@ -20,6 +21,10 @@ namespace {
 
 RenderSystem* g_current = nullptr;
 RenderSystem::OverlayPlanner g_overlay;
+[[maybe_unused]] const bool kReset = ProcessState::Add("platform/render/RenderSystem", [] {
+    g_overlay = nullptr;
+    RenderSettings::Reset();
+});
 
 class NullBackend final : public RenderBackend {
 public:
@@ -59,6 +64,10 @@ RenderSystem* RenderSystem::current() {
 
 void RenderSystem::SetOverlayPlanner(OverlayPlanner planner) {
     g_overlay = std::move(planner);
+}
+
+bool RenderSystem::hasOverlayPlanner() {
+    return static_cast<bool>(g_overlay);
 }
 
 bool RenderSystem::isNull() const {

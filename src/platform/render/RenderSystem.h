@@ -45,6 +45,7 @@ public:
     /// Adds passes drawn over the cameras' (the UI), each frame after planning.
     using OverlayPlanner = std::function<void(FramePlan& plan, int width, int height)>;
     static void SetOverlayPlanner(OverlayPlanner planner);
+    static bool hasOverlayPlanner();
 
 private:
     explicit RenderSystem(std::unique_ptr<RenderBackend> backend);

@@ -1,6 +1,7 @@
 #include "platform/render/Shader.h"
 
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/render/BuiltinShaders.h"
 
 namespace hd {
@@ -44,5 +45,10 @@ PropertySheet& Shader::globals() {
     static PropertySheet g;
     return g;
 }
+
+namespace {
+[[maybe_unused]] const bool kReset =
+    ProcessState::Add("platform/render/Shader", [] { Shader::globals() = PropertySheet{}; });
+}  // namespace
 
 }  // namespace hd

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/ProcessState.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -16,6 +17,10 @@ namespace {
 Ref<EventSystem> g_current;
 EventSystem::PointerSource g_source;
 std::function<void(bool)> g_text_input_hook;
+[[maybe_unused]] const bool kReset = ProcessState::Add("platform/ui/EventSystem", [] {
+    g_source = nullptr;
+    g_text_input_hook = nullptr;
+});
 
 template <class H>
 bool HasHandler(const GameObject* go) {
@@ -50,6 +55,12 @@ void Execute(GameObject* go, F&& f) {
 EventSystem* EventSystem::current() { return g_current.get(); }
 void EventSystem::SetPointerSource(PointerSource source) { g_source = std::move(source); }
 void EventSystem::SetTextInputHook(std::function<void(bool)> hook) { g_text_input_hook = std::move(hook); }
+bool EventSystem::hasPointerSource() {
+    return static_cast<bool>(g_source);
+}
+bool EventSystem::hasTextInputHook() {
+    return static_cast<bool>(g_text_input_hook);
+}
 
 void EventSystem::OnEnable() { g_current = this; }
 void EventSystem::OnDisable() {

@@ -33,9 +33,11 @@ public:
     static EventSystem* current();
     /// Where the pointer is read from each frame; without one, the primary pointer of hd::Input.
     static void SetPointerSource(PointerSource source);
+    static bool hasPointerSource();
     /// Called with true when an input field takes focus and false when it lets go (on-screen
     /// keyboard, SDL text input).
     static void SetTextInputHook(std::function<void(bool)> hook);
+    static bool hasTextInputHook();
 
     /// Pixels the pointer must move while pressed before a drag begins.
     float pixelDragThreshold() const { return _drag_threshold; }

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 
 namespace hd {
 namespace {
@@ -14,6 +15,7 @@ std::map<std::string, std::shared_ptr<const Sprite>, std::less<>>& Table() {
     static std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> table;
     return table;
 }
+[[maybe_unused]] const bool kReset = ProcessState::Add("platform/ui/Sprite", [] { Table().clear(); });
 
 bool ReadFloats(const nlohmann::json& j, float* out, size_t n) {
     if (!j.is_array() || j.size() != n) return false;

@@ -9,6 +9,7 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "platform/io/Paths.h"
 #include "platform/render/BuiltinShaders.h"
 #include "platform/render/FramePlan.h"
@@ -54,6 +55,11 @@ State& state() {
     static State s;
     return s;
 }
+bool g_installed = false;
+[[maybe_unused]] const bool kReset = ProcessState::Add("platform/ui/UIRenderer", [] {
+    state() = State{};
+    g_installed = false;
+});
 
 const std::shared_ptr<Shader>& UIShader() {
     State& s = state();
@@ -159,9 +165,8 @@ void AppendClipped(Mesh& batch, const ClipVertex (&tri)[3], const Rect& clip) {
 }  // namespace
 
 void UIRenderer::Install() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
+    if (g_installed) return;
+    g_installed = true;
     RenderSystem::SetOverlayPlanner(&UIRenderer::Plan);
 }
 

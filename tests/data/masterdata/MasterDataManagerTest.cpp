@@ -21,10 +21,6 @@ const std::string kTables = "AssetBundles/InApp/Parameter/";
 
 class MasterDataManagerTest : public ContentFixture {
 protected:
-    void TearDown() override {
-        hd::WorkerThreads::Set(std::nullopt);
-        ContentFixture::TearDown();
-    }
     MasterDataManager* StartLoadAll() {
         MasterDataManager* m = MasterDataManager::instance();
         NUK::Co::Run(m->LoadAll(), NUK::Co::eType::Update, m->gameObject());

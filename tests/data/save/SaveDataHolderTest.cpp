@@ -68,10 +68,6 @@ protected:
         g_write_calls = 0;
         hd::EventLog::SetWatcher(&Watch);
     }
-    void TearDown() override {
-        hd::EventLog::SetWatcher(nullptr);
-        SaveFixture::TearDown();
-    }
     void LoadBoth(SaveDataHolder* holder) {
         RunToEnd(NUK::Co::Run(NUK::Co::eType::Update, holder->SystemLoad(), holder->WelcomeLoad()));
     }
@@ -352,7 +348,6 @@ TEST_F(SaveDataHolderTest, AFullDiskKeepsTheOldFileAndForcedSavesRetry) {
     EXPECT_EQ(g_write_calls, SaveDataHolder::kForcedSaveAttempts);
     EXPECT_EQ(g_events, (std::vector<std::string>{"load welcome FailedCausedNoData", "save welcome Failed"}));
     EXPECT_FALSE(SaveDataBase::FileExists("welcome"));
-    hd::Files::SetSystemCalls(nullptr);
 }
 
 }  // namespace

@@ -13,7 +13,6 @@
 #include "data/save/SaveDataHolder.h"
 #include "framework/cipher/Aes.h"
 #include "framework/routine/Co.h"
-#include "level/settings/GameConstant.h"
 #include "platform/core/Log.h"
 #include "platform/io/Files.h"
 #include "platform/io/Paths.h"
@@ -29,16 +28,11 @@ protected:
         std::filesystem::create_directories(_dir);
         hd::Paths::SetPersistentDataPath(_dir.string());
         hd::Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
-        NUK::Aes::Unload();
-        GameConstant::SetSettings(nullptr);
         // Broken files are logged as errors by design; keep the test output readable.
         hd::Log::SetSink([](hd::eLogLevel, std::string_view, std::string_view) {});
     }
     void TearDown() override {
-        hd::Log::SetSink(nullptr);
-        hd::Files::SetSystemCalls(nullptr);
         SceneFixture::TearDown();
-        NUK::Aes::Unload();
         std::filesystem::remove_all(_dir);
     }
 

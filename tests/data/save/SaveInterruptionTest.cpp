@@ -105,7 +105,6 @@ TEST_F(SaveInterruptionTest, ACutAtEveryByteLeavesTheLastCompleteRecord) {
         complete = loaded;
     }
     EXPECT_GT(complete, 1);  // the larger budgets did get through
-    hd::Files::SetSystemCalls(nullptr);
 }
 
 TEST_F(SaveInterruptionTest, AFailedRenameLeavesTheLastCompleteRecord) {
@@ -118,7 +117,6 @@ TEST_F(SaveInterruptionTest, AFailedRenameLeavesTheLastCompleteRecord) {
     EXPECT_EQ(record.SaveNow("welcome"), eResult::Failed);
     g_fail_rename = false;
     EXPECT_EQ(LoadedStage(), 1);
-    hd::Files::SetSystemCalls(nullptr);
 }
 
 TEST_F(SaveInterruptionTest, ARestoreNeverLeavesTheFileMissing) {

@@ -8,7 +8,6 @@ namespace {
 
 class SystemSaveDataTest : public ::testing::Test {
 protected:
-    void TearDown() override { GameConstant::SetSettings(nullptr); }
     /// Settings with small caps, so that the cases can cross them.
     static void UseCaps(int max_coins, int max_keys) {
         auto settings = std::make_shared<GameSettings>();

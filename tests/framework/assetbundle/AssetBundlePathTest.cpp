@@ -15,11 +15,6 @@ protected:
         hd::Paths::SetStreamingAssetsPath("/game/StreamingAssets");
         hd::Paths::SetPersistentDataPath("/home/p/.local/share/hordedash");
     }
-    void TearDown() override {
-        hd::Paths::SetStreamingAssetsPath({});
-        hd::Paths::SetPersistentDataPath({});
-        NUK::Aes::Unload();
-    }
 };
 
 TEST_F(AssetBundlePathTest, LocationsOfAResourcePath) {

@@ -52,7 +52,6 @@ TEST_F(ThreadPoolTest, PollingNeverWaitsForAJob) {
     go = true;
     while (job->Step()) std::this_thread::yield();
     EXPECT_EQ(job->result(), 1);
-    NUK::ThreadPool::SetCompletion(NUK::ThreadPool::eCompletion::Auto);
 }
 
 TEST_F(ThreadPoolTest, ShutdownReportsAJobThatNeverEndsInsteadOfHangingOnIt) {

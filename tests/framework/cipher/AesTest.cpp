@@ -15,15 +15,7 @@ namespace {
 
 class AesTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        hd::Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
-        NUK::Aes::Unload();
-    }
-    void TearDown() override {
-        hd::Log::SetSink(nullptr);
-        hd::Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
-        NUK::Aes::Unload();
-    }
+    void SetUp() override { hd::Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS); }
 };
 
 TEST_F(AesTest, ReadsKeyAndIvFromTheDeploymentSettings) {

@@ -31,10 +31,6 @@ protected:
         manager = FadeManager::instance();
         manager->AddFade(eFadeType::Color, fade);
     }
-    void TearDown() override {
-        hd::Time::setTimeScale(1.0f);
-        SceneFixture::TearDown();
-    }
     // Frames until the routine ends, at most `limit`.
     int FramesUntilDone(const NUK::Routine& r, int limit = 300) {
         int frames = 0;

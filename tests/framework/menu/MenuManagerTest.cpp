@@ -23,9 +23,6 @@ class MenuManagerTest : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        NUK::AssetBundleLoader::ResetAll();
-        _old_root = hd::ResourceTree::root();
-        _old_streaming = hd::Paths::streamingAssetsPath();
         _dir = std::filesystem::temp_directory_path() /
                ("menu_manager_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -41,9 +38,6 @@ protected:
     }
     void TearDown() override {
         SceneFixture::TearDown();
-        NUK::AssetBundleLoader::ResetAll();
-        hd::ResourceTree::SetRoot(_old_root);
-        hd::Paths::SetStreamingAssetsPath(_old_streaming);
         std::filesystem::remove_all(_dir);
     }
     void RunToEnd(Routine r) {
@@ -56,7 +50,6 @@ protected:
 
 private:
     std::filesystem::path _dir;
-    std::string _old_root, _old_streaming;
 };
 
 TEST_F(MenuManagerTest, LoadsAClosedMenuOnceUnderTheGivenParent) {

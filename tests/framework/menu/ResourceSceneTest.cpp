@@ -23,7 +23,6 @@ protected:
     void SetUp() override {
         SceneFixture::SetUp();
         NUK::RegisterMenuLayoutTypes();
-        _old_assets = hd::Paths::assetsPath();
         _dir = std::filesystem::temp_directory_path() / ("resource_scene_" + std::to_string(::getpid()));
         std::filesystem::create_directories(_dir / "layouts" / "broken");
         std::ofstream(_dir / "layouts" / "Canvas_A.json")
@@ -35,13 +34,11 @@ protected:
     }
     void TearDown() override {
         SceneFixture::TearDown();
-        hd::Paths::SetAssetsPath(_old_assets);
         std::filesystem::remove_all(_dir);
     }
 
 private:
     std::filesystem::path _dir;
-    std::string _old_assets;
 };
 
 TEST_F(ResourceSceneTest, PoolsFromTheTableWithTheirIdleInstances) {

@@ -18,10 +18,6 @@ namespace {
 
 class ScreenComponentsTest : public SceneFixture {
 protected:
-    void TearDown() override {
-        hd::Screen::SetSize(540, 960);
-        SceneFixture::TearDown();
-    }
     hd::Camera* MakeCamera(const char* name, bool ortho, float size_or_fov) {
         auto* cam = hd::GameObject::Create(name)->AddComponent<hd::Camera>();
         cam->orthographic = ortho;

@@ -11,7 +11,6 @@
 
 #include "SceneFixture.h"
 #include "ToneClip.h"
-#include "framework/assetbundle/AssetBundleLoader.h"
 #include "framework/routine/Co.h"
 #include "framework/sound/SoundManager.h"
 #include "platform/content/AssetBundle.h"
@@ -28,7 +27,6 @@ protected:
                    fmt::format("hordedash-sound-{}-{}", ::getpid(),
                                ::testing::UnitTest::GetInstance()->random_seed());
         std::filesystem::remove_all(_scratch);
-        NUK::AssetBundleLoader::ResetAll();
         hd::ResourceTree::SetRoot((_scratch / "resources").string());
         hd::Paths::SetStreamingAssetsPath((_scratch / "streaming").string());
         hd::Paths::SetGeneratedResourcesPath((_scratch / "generated").string());
@@ -36,10 +34,6 @@ protected:
     }
     void TearDown() override {
         SceneFixture::TearDown();
-        NUK::AssetBundleLoader::ResetAll();
-        hd::ResourceTree::SetRoot("");
-        hd::Paths::SetStreamingAssetsPath("");
-        hd::Paths::SetGeneratedResourcesPath("");
         std::filesystem::remove_all(_scratch);
     }
 

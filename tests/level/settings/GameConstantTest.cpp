@@ -11,10 +11,6 @@ using Motion = GameConstant::eCharacterMotion;
 
 class GameConstantTest : public SceneFixture {
 protected:
-    void TearDown() override {
-        GameConstant::SetSettings(nullptr);
-        SceneFixture::TearDown();
-    }
 };
 
 TEST_F(GameConstantTest, MotionHashesAreTheAnimationHashOfTheNameAndComputedOnce) {

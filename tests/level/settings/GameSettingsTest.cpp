@@ -25,10 +25,6 @@ protected:
         });
         hd::Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
     }
-    void TearDown() override {
-        hd::Log::SetSink(nullptr);
-        hd::EventLog::SetWatcher(nullptr);
-    }
 };
 
 TEST_F(GameSettingsTest, TheShippedFileReadsCleanlyWithWorkingCrowdAndOffsets) {

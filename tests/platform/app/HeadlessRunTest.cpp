@@ -39,7 +39,6 @@ protected:
         g_pause_frames.clear();
         hd::EventLog::SetWatcher(&WatchPauses);
     }
-    void TearDown() override { hd::EventLog::SetWatcher(nullptr); }
 };
 
 TEST_P(HeadlessRunTest, ASignalQuitsAtTheNextFrameWithThePause) {

@@ -31,10 +31,6 @@ protected:
         g_errors.clear();
         hd::Log::SetSink(&Capture);
     }
-    void TearDown() override {
-        hd::Log::SetSink(nullptr);
-        SceneFixture::TearDown();
-    }
 };
 
 constexpr const char* kScreen = R"({

@@ -28,10 +28,6 @@ protected:
         SceneFixture::SetUp();
         SetAssertHandler([](const char* expr, const char*, int) { throw AssertionFailure(expr); });
     }
-    void TearDown() override {
-        SetAssertHandler(nullptr);
-        SceneFixture::TearDown();
-    }
     // The message of the assertion the call fails, or "" when it passes.
     template <class F>
     static std::string FailureOf(F&& call) {

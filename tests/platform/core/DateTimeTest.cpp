@@ -21,7 +21,6 @@ protected:
         else
             ::unsetenv("TZ");
         ::tzset();
-        hd::DateTime::SetFixedNowTicks(0);
     }
     static void UseZone(const char* tz) {
         ::setenv("TZ", tz, 1);

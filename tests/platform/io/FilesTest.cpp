@@ -74,10 +74,7 @@ protected:
         g_no_links = false;
         hd::Files::SetSystemCalls(&kFaulty);
     }
-    void TearDown() override {
-        hd::Files::SetSystemCalls(nullptr);
-        fs::remove_all(_dir);
-    }
+    void TearDown() override { fs::remove_all(_dir); }
     std::string Path(const std::string& name) const { return (_dir / name).string(); }
     std::string Read(const std::string& path) const {
         auto r = hd::Files::ReadAll(path);

@@ -17,10 +17,6 @@ protected:
         Screen::SetSize(200, 100);
         cam = GameObject::Create("MainCamera")->AddComponent<Camera>();
     }
-    void TearDown() override {
-        SceneFixture::TearDown();
-        Screen::SetSize(540, 960);
-    }
     Camera* cam = nullptr;
 };
 

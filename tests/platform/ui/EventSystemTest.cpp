@@ -33,10 +33,6 @@ protected:
         events = hd::GameObject::Create("EventSystem")->AddComponent<hd::EventSystem>();
         canvas = MakeCanvas("Canvas_Main", 0);
     }
-    void TearDown() override {
-        hd::EventSystem::SetPointerSource(nullptr);
-        SceneFixture::TearDown();
-    }
     hd::Canvas* MakeCanvas(const char* name, int order) {
         auto* c = hd::GameObject::Create(name)->AddComponent<hd::Canvas>();
         c->setSortingOrder(order);
