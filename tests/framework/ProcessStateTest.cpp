@@ -39,10 +39,15 @@ bool CipherUnloaded() {
 std::vector<StatePiece> Pieces() {
     return {
         {"framework/assetbundle/ThreadPool",
-         [] { NUK::ThreadPool::SetCompletion(NUK::ThreadPool::eCompletion::Poll); },
          [] {
-             return NUK::ThreadPool::blocksForCompletion();
-         }},  // Auto blocks without a windowed application
+             NUK::ThreadPool::SetCompletion(NUK::ThreadPool::eCompletion::Poll);
+             NUK::ThreadPool::SetShutdownTimeout(std::chrono::milliseconds(1));
+         },
+         [] {
+             // Auto blocks without a windowed application.
+             return NUK::ThreadPool::blocksForCompletion() &&
+                    NUK::ThreadPool::shutdownTimeout() == NUK::ThreadPool::kDefaultShutdownTimeout;
+         }},
         {"framework/assetbundle/AssetBundleLoader",
          [] {
              hd::Engine engine;  // its routine dies with the engine; the registry keeps the loader

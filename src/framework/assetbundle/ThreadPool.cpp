@@ -8,7 +8,10 @@
 namespace NUK {
 namespace {
 [[maybe_unused]] const bool kReset = hd::ProcessState::Add(
-    "framework/assetbundle/ThreadPool", [] { ThreadPool::SetCompletion(ThreadPool::eCompletion::Auto); });
+    "framework/assetbundle/ThreadPool", [] {
+        ThreadPool::SetCompletion(ThreadPool::eCompletion::Auto);
+        ThreadPool::SetShutdownTimeout(ThreadPool::kDefaultShutdownTimeout);
+    });
 }  // namespace
 
 bool ThreadPool::blocksForCompletion() {

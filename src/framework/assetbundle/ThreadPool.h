@@ -51,6 +51,7 @@ public:
     bool WaitIdle(std::chrono::milliseconds timeout) const;
 
     /// How long the shutdown waits for running jobs (5 s unless set).
+    static constexpr std::chrono::milliseconds kDefaultShutdownTimeout{5000};
     static std::chrono::milliseconds shutdownTimeout() { return s_shutdown_timeout.load(); }
     static void SetShutdownTimeout(std::chrono::milliseconds timeout) { s_shutdown_timeout = timeout; }
 
@@ -73,7 +74,7 @@ private:
                      std::shared_ptr<std::atomic<bool>> finished);
 
     static inline std::atomic<eCompletion> s_completion{eCompletion::Auto};
-    static inline std::atomic<std::chrono::milliseconds> s_shutdown_timeout{std::chrono::seconds(5)};
+    static inline std::atomic<std::chrono::milliseconds> s_shutdown_timeout{kDefaultShutdownTimeout};
 
     int _thread_max;
     std::vector<Slot> _threads;

@@ -2,10 +2,13 @@
 
 #include <atomic>
 
+#include "platform/core/ProcessState.h"
+
 namespace hd {
 namespace {
 std::atomic<bool> g_offline{false};
-}
+[[maybe_unused]] const bool kReset = ProcessState::Add("platform/device/Connectivity", [] { g_offline = false; });
+}  // namespace
 
 bool Connectivity::IsNetworkAvailable() {
     return !g_offline.load(std::memory_order_relaxed);

@@ -4,7 +4,13 @@
 #include "platform/content/Asset.h"
 #include "platform/content/ResourceTree.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "services/ads/RSAEncryption.h"
+
+namespace {
+[[maybe_unused]] const bool kReset =
+    hd::ProcessState::Add("services/ads/VrelAdvertisementDataHandler", &VrelAdvertisementDataHandler::Reset);
+}  // namespace
 
 std::string VrelAdvertisementDataHandler::GetJsonDate() {
     hd::AssetPtr asset = hd::ResourceTree::Load(JsonDataFileName);

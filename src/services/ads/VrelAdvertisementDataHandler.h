@@ -25,7 +25,7 @@ public:
     static std::optional<std::string> GetBannerId(BannerType type);
 
     static const std::optional<VrelAdvertisementData>& advertisementData() { return s_data; }
-    /// Forgets the stored record (a new run in tests).
+    /// Forgets the stored record (a new run in tests; also a process reset).
     static void Reset() { s_data.reset(); }
 
 private:

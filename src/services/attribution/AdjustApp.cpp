@@ -8,9 +8,13 @@
 #include "data/masterdata/MasterData_StageData.h"
 #include "data/save/SaveDataHolder.h"
 #include "platform/core/Log.h"
+#include "platform/core/ProcessState.h"
 #include "services/attribution/AttributionLog.h"
 
 namespace {
+
+[[maybe_unused]] const bool kReset = hd::ProcessState::Add("services/attribution/AdjustApp", &AdjustApp::ResetRun);
+
 
 // One row of either table: the stage it belongs to and its tokens.
 struct TrackedRow {

@@ -16,7 +16,9 @@ public:
     static void TrackStageOut(int stage, bool is_bonus);
     /// Has no effect.
     static void TrackLevel(int /*cleared_level*/) {}
-    /// Forgets that a level was entered in this run (a new run in tests).
+    /// Whether a level was entered in this run.
+    static bool levelEnteredThisRun() { return s_level_entered; }
+    /// Forgets that a level was entered in this run (a new run in tests; also a process reset).
     static void ResetRun() { s_level_entered = false; }
 
 private:

@@ -80,7 +80,6 @@ TEST_F(ThreadPoolTest, ShutdownReportsAJobThatNeverEndsInsteadOfHangingOnIt) {
     }
     returned_cv.notify_all();
     rescuer.join();
-    NUK::ThreadPool::SetShutdownTimeout(std::chrono::seconds(5));
     hd::Log::SetSink(nullptr);
     EXPECT_FALSE(rescued) << "the shutdown waited for a job that never ends";
     EXPECT_EQ(errors, std::vector<std::string>{"ThreadPool"});

@@ -21,9 +21,11 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/device/Connectivity.h"
 #include "platform/input/Input.h"
 #include "platform/io/Files.h"
 #include "platform/io/Paths.h"
+#include "platform/jobs/WorkerThreads.h"
 #include "platform/render/Camera.h"
 #include "platform/render/FramePlanner.h"
 #include "platform/render/Graphics.h"
@@ -169,11 +171,16 @@ std::vector<StatePiece> Pieces() {
              Paths::SetPersistentDataPath("/data");
              Paths::SetAssetsPath("/assets");
              Paths::SetStreamingAssetsPath("/streaming");
+             Paths::SetGeneratedResourcesPath("/generated");
          },
          [] {
              return Paths::persistentDataPath().empty() && Paths::assetsPath().empty() &&
-                    Paths::streamingAssetsPath().empty();
+                    Paths::streamingAssetsPath().empty() && Paths::generatedResourcesPath().empty();
          }},
+        {"platform/jobs/WorkerThreads", [] { WorkerThreads::Set(WorkerThreads::cores() == 1 ? 2 : 1); },
+         [] { return WorkerThreads::count() == WorkerThreads::cores(); }},
+        {"platform/device/Connectivity", [] { Connectivity::SetOffline(true); },
+         [] { return Connectivity::IsNetworkAvailable(); }},
         {"platform/io/Files", [] { Files::SetSystemCalls(&kCountingCalls); }, &FilesUseTheRealCalls},
         {"platform/input/Input", [] { Input::setMultiTouchEnabled(false); },
          [] { return Input::multiTouchEnabled(); }},
