@@ -616,6 +616,7 @@ void BulletWorld::PrepareQueries() {
     _query_tree.Build(items);
 }
 
+// A leaf reached this way has passed the mask and trigger rule already (its node holds its layer).
 template <class Test, class Leaf>
 void BulletWorld::WalkQueryTree(int mask, bool triggers, Test&& test, Leaf&& leaf) const {
     HD_ASSERT(!_query_rebuild && !_query_refit);
@@ -632,7 +633,6 @@ bool BulletWorld::Raycast(const btVector3& from, const btVector3& dir, float max
     btVector3 best_n(0, 0, 0);
     auto test = [&](const QueryTree::Node& n) { return ray.HitsBox(n.min, n.max, best_t); };
     auto leaf = [&](const QueryLeaf& l) {
-        if (!((mask >> l.layer) & 1) || (l.trigger && !triggers)) return;
         float t;
         btVector3 n;
         if (!RayShape(l.shape, l.frame, ray, best_t, t, n)) return;
@@ -661,7 +661,6 @@ void BulletWorld::RaycastAll(const btVector3& from, const btVector3& dir, float 
     std::vector<std::pair<RaycastHit, uint32_t>> hits;
     auto test = [&](const QueryTree::Node& n) { return ray.HitsBox(n.min, n.max, max_distance); };
     auto leaf = [&](const QueryLeaf& l) {
-        if (!((mask >> l.layer) & 1) || (l.trigger && !triggers)) return;
         float t;
         btVector3 n;
         if (!RayShape(l.shape, l.frame, ray, max_distance, t, n)) return;
@@ -685,7 +684,6 @@ void BulletWorld::OverlapSphere(const btVector3& center, float radius, int mask,
         return true;
     };
     auto leaf = [&](const QueryLeaf& l) {
-        if (!((mask >> l.layer) & 1) || (l.trigger && !triggers)) return;
         if (SphereOverlapsShape(l.shape, l.frame, center, radius)) found.push_back(&l);
     };
     WalkQueryTree(mask, triggers, test, leaf);

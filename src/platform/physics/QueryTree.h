@@ -17,10 +17,12 @@ struct QueryBounds {
 /// rebuild once the refitted tree has grown too loose.
 class QueryTree {
 public:
+    // Each corner shares 16 bytes with an index, so a box test loads it in one go.
     struct Node {
-        float min[3], max[3];
+        float min[3];
         int escape;  // first node after this subtree
-        int leaf;    // leaf id, or -1 for an inner node (its children are this + 1 and nodes[this + 1].escape)
+        float max[3];
+        int leaf;  // leaf id, or -1 for an inner node (its children are this + 1 and nodes[this + 1].escape)
         // Layers of the leaves below, all and non-trigger ones: a query whose mask misses them
         // skips the whole subtree (the ground rays skip the crowd this way).
         uint32_t layers, solid_layers;

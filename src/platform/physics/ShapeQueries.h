@@ -2,6 +2,11 @@
 // Private to the physics module: exact ray and sphere tests against one collider's shape.
 #include <LinearMath/btTransform.h>
 
+#include <algorithm>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/physics/Collider.h"
 
 namespace hd {
@@ -18,18 +23,34 @@ struct ExactShape {
 /// A ray with what its box tests need precomputed; `dir` has unit length.
 struct QueryRay {
     btVector3 from, dir, inv;
-    unsigned signs[3];
+#if defined(__SSE2__)
+    __m128 from4, inv4;  // the same with a zero fourth lane
+#endif
     QueryRay(const btVector3& f, const btVector3& d);
-    /// Whether the ray meets the box within [0, max_t].
+    /// Whether the ray meets the box within [0, max_t]. `lo` and `hi` are read as four floats
+    /// each; the fourth is ignored.
     bool HitsBox(const float* lo, const float* hi, float max_t) const {
+#if defined(__SSE2__)
+        const __m128 keep = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
+        const __m128 a = _mm_and_ps(_mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(lo), from4), inv4), keep);
+        const __m128 b = _mm_and_ps(_mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(hi), from4), inv4), keep);
+        __m128 near = _mm_min_ps(a, b);  // the fourth lane is 0, neutral for the entry
+        __m128 far = _mm_or_ps(_mm_and_ps(_mm_max_ps(a, b), keep), _mm_andnot_ps(keep, _mm_set1_ps(max_t)));
+        near = _mm_max_ps(near, _mm_shuffle_ps(near, near, _MM_SHUFFLE(1, 0, 3, 2)));
+        near = _mm_max_ps(near, _mm_shuffle_ps(near, near, _MM_SHUFFLE(2, 3, 0, 1)));
+        far = _mm_min_ps(far, _mm_shuffle_ps(far, far, _MM_SHUFFLE(1, 0, 3, 2)));
+        far = _mm_min_ps(far, _mm_shuffle_ps(far, far, _MM_SHUFFLE(2, 3, 0, 1)));
+        return std::max(_mm_cvtss_f32(near), 0.0f) <= std::min(_mm_cvtss_f32(far), max_t);
+#else
         float t0 = 0.0f, t1 = max_t;
         for (int i = 0; i < 3; ++i) {
-            const float a = ((signs[i] ? hi[i] : lo[i]) - from[i]) * inv[i];
-            const float b = ((signs[i] ? lo[i] : hi[i]) - from[i]) * inv[i];
-            t0 = a > t0 ? a : t0;
-            t1 = b < t1 ? b : t1;
+            const float a = (lo[i] - from[i]) * inv[i];
+            const float b = (hi[i] - from[i]) * inv[i];
+            t0 = std::max(t0, std::min(a, b));
+            t1 = std::min(t1, std::max(a, b));
         }
         return t0 <= t1;
+#endif
     }
 };
 
