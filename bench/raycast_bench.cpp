@@ -183,6 +183,14 @@ void BatchArgs(benchmark::internal::Benchmark* b) {
 }
 BENCHMARK(BM_BatchedRaycast)->Apply(BatchArgs)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
+// Untimed: the world steps and the workers idle until the next step is due.
+void StepThenIdle(benchmark::State& state, Course& c) {
+    state.PauseTiming();
+    NextStep(c);
+    std::this_thread::sleep_for(kIdleGap);
+    state.ResumeTiming();
+}
+
 // One step's rays on one thread, the query tree's upkeep for the moved crowd included.
 void BM_StepRaysSerial(benchmark::State& state) {
     Course& c = TheCourse();
@@ -233,10 +241,7 @@ void BM_StepBatchAfterIdle(benchmark::State& state) {
     hd::PhysicsWorld& world = c.engine->physics();
     const auto& rays = ground ? c.step_ground : c.step_steering;
     for (auto _ : state) {
-        state.PauseTiming();
-        NextStep(c);
-        std::this_thread::sleep_for(kIdleGap);
-        state.ResumeTiming();
+        StepThenIdle(state, c);
         hd::JobSystem::AwakeScope awake(pool);
         world.PrepareQueries();
         hd::RaycastCommand::ScheduleBatch(pool, rays, c.step_hits, ground ? 20 : 10).Complete();
@@ -260,10 +265,7 @@ void BM_StepSequenceAfterIdle(benchmark::State& state) {
     const hd::RaycastHit* ground_hits = c.step_hits.data();
     const hd::RaycastHit* steer_hits = steering_hits.data();
     for (auto _ : state) {
-        state.PauseTiming();
-        NextStep(c);
-        std::this_thread::sleep_for(kIdleGap);
-        state.ResumeTiming();
+        StepThenIdle(state, c);
         hd::JobSystem::AwakeScope awake(pool);
         world.PrepareQueries();
         hd::JobHandle rays = hd::RaycastCommand::ScheduleBatch(pool, c.step_ground, c.step_hits, 20);
