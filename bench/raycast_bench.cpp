@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <chrono>
 
@@ -231,24 +232,44 @@ BENCHMARK(BM_QueryTreeUpkeep)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 // One batch of a step as the race casts it, on a pool of the given number of threads: the
 // workers sleep through the 20 ms since the last step, the step opens the pool's awake scope,
-// brings the query tree up to date (the crowd moved) and runs the batch. The time runs from the
-// scope's opening, so waking the workers counts.
+// brings the query tree up to date (the crowd moved) and runs the batch. With no lead the time
+// runs from the scope's opening, so waking the workers counts in full; with a lead, the scope
+// opens that many microseconds of the step's earlier main-thread work (the components' fixed
+// updates, the crowd's snapshot) before the rays, untimed.
 void BM_StepBatchAfterIdle(benchmark::State& state) {
     Course& c = TheCourse();
     const bool ground = state.range(0) == 0;
     const int threads = static_cast<int>(state.range(1));
+    const auto lead = std::chrono::microseconds(state.range(2));
     hd::JobSystem pool(threads - 1);
     hd::PhysicsWorld& world = c.engine->physics();
     const auto& rays = ground ? c.step_ground : c.step_steering;
     for (auto _ : state) {
         StepThenIdle(state, c);
-        hd::JobSystem::AwakeScope awake(pool);
+        std::optional<hd::JobSystem::AwakeScope> awake;
+        if (lead.count() > 0) {
+            state.PauseTiming();
+            awake.emplace(pool);
+            for (const auto until = std::chrono::steady_clock::now() + lead; std::chrono::steady_clock::now() < until;) {
+            }
+            state.ResumeTiming();
+        } else {
+            awake.emplace(pool);
+        }
         world.PrepareQueries();
         hd::RaycastCommand::ScheduleBatch(pool, rays, c.step_hits, ground ? 20 : 10).Complete();
     }
     state.SetItemsProcessed(state.iterations() * rays.Length());
     state.SetLabel(std::string(ground ? "500 ground rays by 20, " : "216 steering rays by 10, ") +
-                   std::to_string(threads) + " threads");
+                   std::to_string(threads) + " threads, lead " + std::to_string(lead.count()) + " us");
+}
+
+void StepBatchArgs(benchmark::internal::Benchmark* b) {
+    const int all = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    for (int lead : {0, 100})
+        for (int kind : {0, 1})
+            for (int t : {1, 2, 4, 8, all})
+                if (t <= all) b->Args({kind, t, lead});
 }
 
 // The step's whole sequence in one scope: ground rays, the crowd loop over 500 zombies (10 a
@@ -288,7 +309,7 @@ void ThreadArgs(benchmark::internal::Benchmark* b) {
     for (int t : {1, 2, 4, 8, all})
         if (t <= all) b->Arg(t);
 }
-BENCHMARK(BM_StepBatchAfterIdle)->Apply(BatchArgs)->Iterations(kIdleSteps)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepBatchAfterIdle)->Apply(StepBatchArgs)->Iterations(kIdleSteps)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepSequenceAfterIdle)->Apply(ThreadArgs)->Iterations(kIdleSteps)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -89,7 +89,8 @@ void JobSystem::Wake(bool all) {
 }
 
 void JobSystem::BeginAwake() {
-    if (_awake.fetch_add(1) == 0) Wake(true);
+    // One sleeper: it wakes the others, so the caller pays for a single wake-up.
+    if (_awake.fetch_add(1) == 0) Wake(false);
 }
 
 void JobSystem::EndAwake() {
@@ -168,7 +169,6 @@ JobHandle JobSystem::ScheduleRaw(int count, int batch, RangeFn fn, const void* b
     s.generation.store(generation, std::memory_order_release);
     s.next.store(uint64_t(generation) << 32, std::memory_order_release);
     lock.unlock();
-    // One sleeper; it wakes the others if there is more to do, so the caller pays for one wake-up.
     if (shared) Wake(false);
     return JobHandle(this, index, generation);
 }
@@ -254,13 +254,21 @@ void JobSystem::WorkerLoop(std::stop_token stop) {
     for (;;) {
         if (_stopping.load(std::memory_order_acquire) || stop.stop_requested()) return;
         const uint32_t seen = _epoch.load();
-        if (const int slot = FindRunnable(); slot >= 0) {
-            const uint64_t cur = _slots[static_cast<size_t>(slot)].next.load(std::memory_order_acquire);
-            // Woken for a loop with more chunks than this thread takes: the other sleepers too.
-            if (woken && _slots[static_cast<size_t>(slot)].chunks.load(std::memory_order_relaxed) -
-                                 static_cast<int>(static_cast<uint32_t>(cur)) > 1 && _sleepers.load() > 0)
-                _epoch.notify_all();
+        const int slot = FindRunnable();
+        const uint64_t cur = slot >= 0 ? _slots[static_cast<size_t>(slot)].next.load(std::memory_order_acquire) : 0;
+        if (woken) {
+            // Whoever woke us paid for one wake-up; we pass it on to two more sleepers when there
+            // is work for them (a scope opened, or chunks beyond ours), so the rest wake in a tree.
             woken = false;
+            const bool more = _awake.load() > 0 ||
+                              (slot >= 0 && _slots[static_cast<size_t>(slot)].chunks.load(std::memory_order_relaxed) -
+                                                    static_cast<int>(static_cast<uint32_t>(cur)) > 1);
+            if (more && _sleepers.load() > 0) {
+                _epoch.notify_one();
+                _epoch.notify_one();
+            }
+        }
+        if (slot >= 0) {
             RunChunks(static_cast<uint32_t>(slot), static_cast<uint32_t>(cur >> 32));
             continue;
         }
