@@ -191,13 +191,15 @@ bool JobSystem::HasDependent(uint32_t slot, uint32_t generation) const {
     return false;
 }
 
-int JobSystem::FindRunnable() const {
+int JobSystem::FindRunnable(uint64_t& claim) const {
     for (int i = 0; i < kMaxJobs; ++i) {
         const Slot& s = _slots[static_cast<size_t>(i)];
         const uint64_t cur = s.next.load(std::memory_order_acquire);
         if (!((cur >> 32) & 1u) || !s.shared.load(std::memory_order_relaxed)) continue;
         if (static_cast<uint32_t>(cur) >= static_cast<uint32_t>(s.chunks.load(std::memory_order_relaxed))) continue;
-        if (DependencyDone(s)) return i;
+        if (!DependencyDone(s)) continue;
+        claim = cur;
+        return i;
     }
     return -1;
 }
@@ -254,8 +256,9 @@ void JobSystem::WorkerLoop(std::stop_token stop) {
     for (;;) {
         if (_stopping.load(std::memory_order_acquire) || stop.stop_requested()) return;
         const uint32_t seen = _epoch.load();
-        const int slot = FindRunnable();
-        const uint64_t cur = slot >= 0 ? _slots[static_cast<size_t>(slot)].next.load(std::memory_order_acquire) : 0;
+        // The generation whose dependency was checked: the claims below are for that job only.
+        uint64_t cur = 0;
+        const int slot = FindRunnable(cur);
         if (woken) {
             // Whoever woke us paid for one wake-up; we pass it on to two more sleepers when there
             // is work for them (a scope opened, or chunks beyond ours), so the rest wake in a tree.

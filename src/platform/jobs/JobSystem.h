@@ -116,8 +116,9 @@ private:
 
     JobHandle ScheduleRaw(int count, int batch, RangeFn fn, const void* body, size_t size, JobHandle depends_on);
     void WorkerLoop(std::stop_token stop);
-    /// A slot with chunks to claim whose dependency has finished, or -1.
-    int FindRunnable() const;
+    /// A slot with chunks to claim whose dependency has finished, or -1; `claim` gets the claim
+    /// counter as seen, whose generation names the job that was checked.
+    int FindRunnable(uint64_t& claim) const;
     bool DependencyDone(const Slot& s) const;
     /// Whether a running shared job waits on job `generation` in `slot`.
     bool HasDependent(uint32_t slot, uint32_t generation) const;
