@@ -32,8 +32,10 @@ struct QueryRay {
     bool HitsBox(const float* lo, const float* hi, float max_t) const {
 #if defined(__SSE2__)
         const __m128 keep = _mm_castsi128_ps(_mm_set_epi32(0, -1, -1, -1));
-        const __m128 a = _mm_and_ps(_mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(lo), from4), inv4), keep);
-        const __m128 b = _mm_and_ps(_mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(hi), from4), inv4), keep);
+        // The fourth lane is cleared before any arithmetic: read as a float, the index there is
+        // a denormal, which would take the slow path of every operation.
+        const __m128 a = _mm_mul_ps(_mm_sub_ps(_mm_and_ps(_mm_loadu_ps(lo), keep), from4), inv4);
+        const __m128 b = _mm_mul_ps(_mm_sub_ps(_mm_and_ps(_mm_loadu_ps(hi), keep), from4), inv4);
         __m128 near = _mm_min_ps(a, b);  // the fourth lane is 0, neutral for the entry
         __m128 far = _mm_or_ps(_mm_and_ps(_mm_max_ps(a, b), keep), _mm_andnot_ps(keep, _mm_set1_ps(max_t)));
         near = _mm_max_ps(near, _mm_shuffle_ps(near, near, _MM_SHUFFLE(1, 0, 3, 2)));
