@@ -53,13 +53,13 @@ void Engine::Frame(double real_now, double real_delta) {
         // A step that started loops (the crowd's and the opponents' rays and loops) is followed
         // by one that will too: keep the workers awake through it, so its loops start without
         // a thread wake-up. Steps without loops leave the workers asleep.
-        JobSystem& pool = JobSystem::Default();
+        JobSystem* pool = JobSystem::DefaultIfMade();
         std::optional<JobSystem::AwakeScope> awake;
-        if (pool.loopCount() != _loops_seen) awake.emplace(pool);
+        if (pool && pool->loopCount() != _loops_seen) awake.emplace(*pool);
         _world->RunStarts();
         _world->RunFixedUpdate();
         for (EngineSystem* s : _systems) s->OnFixedStep();
-        _loops_seen = pool.loopCount();
+        if (pool) _loops_seen = pool->loopCount();
         Time::EndFixedStep();
         _fixed_lag -= step;
         ++steps;

@@ -74,10 +74,17 @@ JobSystem::~JobSystem() {
     _workers.clear();  // joins
 }
 
+namespace {
+std::atomic<JobSystem*> g_default{nullptr};
+}
+
 JobSystem& JobSystem::Default() {
     static JobSystem pool(std::max(1, static_cast<int>(std::thread::hardware_concurrency())) - 1);
+    g_default.store(&pool, std::memory_order_release);
     return pool;
 }
+
+JobSystem* JobSystem::DefaultIfMade() { return g_default.load(std::memory_order_acquire); }
 
 void JobSystem::Wake(bool all) {
     // Sleepers count themselves before they look at the epoch a last time, so either they see

@@ -61,6 +61,8 @@ public:
 
     /// The process-wide pool, sized to the machine (one worker per core but the caller's).
     static JobSystem& Default();
+    /// The process-wide pool if something has made it already, else null (it is made on first use).
+    static JobSystem* DefaultIfMade();
 
     int workerCount() const { return static_cast<int>(_workers.size()); }
     /// Threads that run a loop while the caller waits on it.
