@@ -1,10 +1,13 @@
 // Ray queries over a crowd of 500 capsules on a floor with walls: our serial Raycast, batched
-// queries at several thread counts, and the library's own world rayTest for comparison.
+// queries at several thread counts, the library's own world rayTest for comparison, and the rays
+// of one physics step as the race casts them (the crowd moving, the workers idle between steps).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <thread>
+#include <chrono>
 
 #include "platform/app/Engine.h"
 #include "platform/core/GameObject.h"
@@ -20,6 +23,12 @@ namespace {
 
 constexpr int kGroundMask = (1 << 10) | (1 << 14);  // Map and Wall
 constexpr int kRays = 20000;
+constexpr int kZombies = 500;
+constexpr int kSteeringRays = 3 * 72;
+// The fixed step is 20 ms; between steps the workers have nothing to do.
+constexpr auto kIdleGap = std::chrono::milliseconds(20);
+// Steps per run of a case with idle gaps (a fixed count: the gaps are not timed).
+constexpr int kIdleSteps = 100;
 
 struct Course {
     std::unique_ptr<hd::Engine> engine = std::make_unique<hd::Engine>();
@@ -27,6 +36,12 @@ struct Course {
     hd::NativeArray<hd::RaycastCommand> ground;  // one straight down below each zombie, repeated
     hd::NativeArray<hd::RaycastCommand> mixed;   // the steering probes: down-forward and level
     hd::NativeArray<hd::RaycastHit> hits;
+    // One step's rays: a ground ray below each zombie, and three opponents' 36 steering
+    // candidates with a ground probe and a straight probe each.
+    std::vector<hd::Rigidbody*> bodies;
+    hd::NativeArray<hd::RaycastCommand> step_ground, step_steering;
+    hd::NativeArray<hd::RaycastHit> step_hits;
+    int step = 0;
 
     Course() {
         hd::RandomStream rng(3);
@@ -49,8 +64,15 @@ struct Course {
         }
         for (int i = 0; i < 50; ++i) engine->physics().Step(0.02f);
         engine->world().ForEachComponent([&](hd::Component* c) {
-            if (c->gameObject()->layer() == 24 && dynamic_cast<hd::Rigidbody*>(c)) zombies.push_back(c->transform()->position());
+            if (c->gameObject()->layer() != 24) return;
+            if (auto* rb = dynamic_cast<hd::Rigidbody*>(c)) {
+                zombies.push_back(c->transform()->position());
+                bodies.push_back(rb);
+            }
         });
+        step_ground.Allocate(kZombies);
+        step_steering.Allocate(kSteeringRays);
+        step_hits.Allocate(kZombies);
         ground.Allocate(kRays);
         mixed.Allocate(kRays);
         hits.Allocate(kRays);
@@ -70,6 +92,35 @@ struct Course {
         }
     }
 };
+
+// One physics step of the race: every zombie walks on (a velocity change each), the world steps,
+// and this step's rays start from where the zombies and opponents now are.
+void NextStep(Course& c) {
+    const int step = c.step++;
+    for (size_t i = 0; i < c.bodies.size(); ++i) {
+        const float a = 0.05f * static_cast<float>(step) + static_cast<float>(i);
+        c.bodies[i]->AddForce({0.3f * std::sin(a), 0, 0.3f * std::cos(a)}, hd::ForceMode::VelocityChange);
+    }
+    c.engine->physics().Step(0.02f);
+    for (int i = 0; i < kZombies; ++i) {
+        hd::RaycastCommand& g = c.step_ground[i];
+        g.from = c.bodies[static_cast<size_t>(i)]->position() + hd::Vector3{0, 0.1f, 0};
+        g.direction = hd::Vector3::down();
+        g.distance = 100.0f;
+        g.layerMask = kGroundMask;
+    }
+    for (int k = 0; k < kSteeringRays; ++k) {
+        const int runner = k / 72, candidate = k % 36;
+        const hd::Vector3 at{-6.0f + 6.0f * runner, 0.15f, 20.0f + 60.0f * runner + 0.1f * static_cast<float>(step % 100)};
+        const float angle = 0.17453293f * static_cast<float>(candidate);
+        const hd::Vector3 d{std::sin(angle), 0, std::cos(angle)};
+        hd::RaycastCommand& r = c.step_steering[k];
+        r.from = at;
+        r.direction = (k % 72) < 36 ? hd::Vector3{d.x * 0.7071f, -0.7071f, d.z * 0.7071f} : d;
+        r.distance = 100.0f;
+        r.layerMask = hd::Physics::kDefaultRaycastLayers;
+    }
+}
 
 Course& TheCourse() {
     static Course course;
@@ -132,6 +183,134 @@ void BatchArgs(benchmark::internal::Benchmark* b) {
             if (t <= all) b->Args({kind, t});
 }
 BENCHMARK(BM_BatchedRaycast)->Apply(BatchArgs)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+// Untimed: the world steps and the workers idle until the next step is due.
+void StepThenIdle(benchmark::State& state, Course& c) {
+    state.PauseTiming();
+    NextStep(c);
+    std::this_thread::sleep_for(kIdleGap);
+    state.ResumeTiming();
+}
+
+// One step's rays on one thread, the query tree's upkeep for the moved crowd included.
+void BM_StepRaysSerial(benchmark::State& state) {
+    Course& c = TheCourse();
+    hd::PhysicsWorld& world = c.engine->physics();
+    for (auto _ : state) {
+        state.PauseTiming();
+        NextStep(c);
+        state.ResumeTiming();
+        world.PrepareQueries();
+        for (int i = 0; i < kZombies; ++i) {
+            const hd::RaycastCommand& r = c.step_ground[i];
+            hd::RaycastHit hit;
+            benchmark::DoNotOptimize(world.Raycast(r.from, r.direction, r.distance, r.layerMask, r.triggers, &hit));
+        }
+        for (int i = 0; i < kSteeringRays; ++i) {
+            const hd::RaycastCommand& r = c.step_steering[i];
+            hd::RaycastHit hit;
+            benchmark::DoNotOptimize(world.Raycast(r.from, r.direction, r.distance, r.layerMask, r.triggers, &hit));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * (kZombies + kSteeringRays));
+    state.SetLabel("500 ground + 216 steering rays, tree upkeep included");
+}
+BENCHMARK(BM_StepRaysSerial)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+// The query tree's upkeep after a step of the moving crowd.
+void BM_QueryTreeUpkeep(benchmark::State& state) {
+    Course& c = TheCourse();
+    for (auto _ : state) {
+        state.PauseTiming();
+        NextStep(c);
+        state.ResumeTiming();
+        c.engine->physics().PrepareQueries();
+    }
+    state.SetLabel("500 moving zombies, 41 static boxes");
+}
+BENCHMARK(BM_QueryTreeUpkeep)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+// One batch of a step as the race casts it, on a pool of the given number of threads: the
+// workers sleep through the 20 ms since the last step, the step opens the pool's awake scope,
+// brings the query tree up to date (the crowd moved) and runs the batch. With no lead the time
+// runs from the scope's opening, so waking the workers counts in full; with a lead, the scope
+// opens that many microseconds of the step's earlier main-thread work (the components' fixed
+// updates, the crowd's snapshot) before the rays, untimed.
+void BM_StepBatchAfterIdle(benchmark::State& state) {
+    Course& c = TheCourse();
+    const bool ground = state.range(0) == 0;
+    const int threads = static_cast<int>(state.range(1));
+    const auto lead = std::chrono::microseconds(state.range(2));
+    hd::JobSystem pool(threads - 1);
+    hd::PhysicsWorld& world = c.engine->physics();
+    const auto& rays = ground ? c.step_ground : c.step_steering;
+    for (auto _ : state) {
+        StepThenIdle(state, c);
+        std::optional<hd::JobSystem::AwakeScope> awake;
+        if (lead.count() > 0) {
+            state.PauseTiming();
+            awake.emplace(pool);
+            for (const auto until = std::chrono::steady_clock::now() + lead; std::chrono::steady_clock::now() < until;) {
+            }
+            state.ResumeTiming();
+        } else {
+            awake.emplace(pool);
+        }
+        world.PrepareQueries();
+        hd::RaycastCommand::ScheduleBatch(pool, rays, c.step_hits, ground ? 20 : 10).Complete();
+    }
+    state.SetItemsProcessed(state.iterations() * rays.Length());
+    state.SetLabel(std::string(ground ? "500 ground rays by 20, " : "216 steering rays by 10, ") +
+                   std::to_string(threads) + " threads, lead " + std::to_string(lead.count()) + " us");
+}
+
+void StepBatchArgs(benchmark::internal::Benchmark* b) {
+    const int all = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    for (int lead : {0, 100})
+        for (int kind : {0, 1})
+            for (int t : {1, 2, 4, 8, all})
+                if (t <= all) b->Args({kind, t, lead});
+}
+
+// The step's whole sequence in one scope: ground rays, the crowd loop over 500 zombies (10 a
+// chunk), the steering rays and the scoring loop, as in the race.
+void BM_StepSequenceAfterIdle(benchmark::State& state) {
+    Course& c = TheCourse();
+    const int threads = static_cast<int>(state.range(0));
+    hd::JobSystem pool(threads - 1);
+    hd::PhysicsWorld& world = c.engine->physics();
+    hd::NativeArray<float> crowd_out(kZombies), score_out(kSteeringRays);
+    hd::NativeArray<hd::RaycastHit> steering_hits(kSteeringRays);
+    float* crowd = crowd_out.data();
+    float* score = score_out.data();
+    const hd::RaycastHit* ground_hits = c.step_hits.data();
+    const hd::RaycastHit* steer_hits = steering_hits.data();
+    for (auto _ : state) {
+        StepThenIdle(state, c);
+        hd::JobSystem::AwakeScope awake(pool);
+        world.PrepareQueries();
+        hd::JobHandle rays = hd::RaycastCommand::ScheduleBatch(pool, c.step_ground, c.step_hits, 20);
+        // A stand-in for the zombie state machine: a few hundred nanoseconds per zombie.
+        pool.Schedule(kZombies, 10, [crowd, ground_hits](int i) {
+                float x = ground_hits[i].distance;
+                for (int k = 0; k < 30; ++k) x = std::sin(x) * 1.0001f + 0.5f;
+                crowd[i] = x;
+            }, rays).Complete();
+        hd::RaycastCommand::ScheduleBatch(pool, c.step_steering, steering_hits, 10).Complete();
+        pool.Schedule(kSteeringRays, 10, [score, steer_hits](int i) { score[i] = 100.0f - steer_hits[i].distance; })
+            .Complete();
+    }
+    state.SetItemsProcessed(state.iterations() * (kZombies + kSteeringRays));
+    state.SetLabel(std::to_string(threads) + " threads");
+}
+
+void ThreadArgs(benchmark::internal::Benchmark* b) {
+    const int all = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    for (int t : {1, 2, 4, 8, all})
+        if (t <= all) b->Arg(t);
+}
+BENCHMARK(BM_StepBatchAfterIdle)->Apply(StepBatchArgs)->Iterations(kIdleSteps)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepSequenceAfterIdle)->Apply(ThreadArgs)->Iterations(kIdleSteps)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -65,7 +65,11 @@ std::shared_ptr<Material> AnimatedMaterial() {
     return m;
 }
 
-void BuildCrowd(int count) {
+// Boxes shrunk to fit the field (the first version of this bench), or capsules of a zombie's own
+// size (0.35 radius, 1.8 tall) packed about a unit apart, as the crowd draws them.
+enum class eShape { FieldBoxes, ZombieCapsules };
+
+void BuildCrowd(int count, eShape shape) {
     auto* cam = GameObject::Create("MainCamera");
     cam->transform()->setPosition({0, 16, -10});
     cam->transform()->LookAt({0, 0, 15});
@@ -83,15 +87,24 @@ void BuildCrowd(int count) {
     ground->AddComponent<MeshRenderer>()->setSharedMaterial(floor);
 
     auto material = AnimatedMaterial();
-    auto mesh = MeshBuilder::Primitive(ePrimitiveType::Box);
-    // A 12 x 24 field, twice as deep as wide, all of it in view of the portrait camera.
+    const bool capsules = shape == eShape::ZombieCapsules;
+    auto mesh = MeshBuilder::Primitive(capsules ? ePrimitiveType::Capsule : ePrimitiveType::Box);
+    // A field twice as deep as wide: 12 x 24 for the boxes, all of it in view of the portrait
+    // camera; the capsules keep their size and fill as much as they need.
     const int columns = static_cast<int>(std::ceil(std::sqrt(count / 2.0f)));
-    const float spacing = 12.0f / columns;
+    const float spacing = capsules ? 1.0f : 12.0f / columns;
     const int colour = ShaderProperty::ToID("_Color"), anim = ShaderProperty::ToID("_AnimParams");
     for (int i = 0; i < count; ++i) {
         auto* go = GameObject::Create("Zombie");
-        go->transform()->setPosition({-6.0f + (i % columns) * spacing, 0.4f, 3.0f + (i / columns) * spacing});
-        go->transform()->setLocalScale({0.6f * spacing, 0.8f, 0.6f * spacing});
+        const float x = -0.5f * spacing * static_cast<float>(columns - 1) + (i % columns) * spacing;
+        if (capsules) {
+            // The unit capsule is 1 across and 2 tall.
+            go->transform()->setPosition({x, 0.9f, 3.0f + (i / columns) * spacing});
+            go->transform()->setLocalScale({0.7f, 0.9f, 0.7f});
+        } else {
+            go->transform()->setPosition({-6.0f + (i % columns) * spacing, 0.4f, 3.0f + (i / columns) * spacing});
+            go->transform()->setLocalScale({0.6f * spacing, 0.8f, 0.6f * spacing});
+        }
         go->AddComponent<MeshFilter>()->sharedMesh = mesh;
         auto* r = go->AddComponent<MeshRenderer>();
         r->setSharedMaterial(material);
@@ -129,7 +142,7 @@ void BM_InstancedCrowdFrame(benchmark::State& state) {
     {
         Engine engine;
         engine.AddSystem(renderer);
-        BuildCrowd(static_cast<int>(state.range(0)));
+        BuildCrowd(static_cast<int>(state.range(0)), static_cast<eShape>(state.range(1)));
         engine.StepFrame();  // shaders compile and meshes upload outside the timing
         window->Present();
         for (auto _ : state) {
@@ -140,9 +153,13 @@ void BM_InstancedCrowdFrame(benchmark::State& state) {
             benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
         state.counters["draws"] = renderer->stats().drawCalls;
         state.counters["instances"] = renderer->stats().instances;
+        state.SetLabel(state.range(1) ? "zombie-sized capsules" : "boxes fitted to the field");
     }
 }
-BENCHMARK(BM_InstancedCrowdFrame)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_InstancedCrowdFrame)
+    ->ArgsProduct({{500, 5000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The same frame with the null back end: what planning costs a headless run.
 void BM_InstancedCrowdPlanHeadless(benchmark::State& state) {
@@ -150,7 +167,7 @@ void BM_InstancedCrowdPlanHeadless(benchmark::State& state) {
     auto renderer = RenderSystem::CreateNull();
     Engine engine;
     engine.AddSystem(renderer.get());
-    BuildCrowd(static_cast<int>(state.range(0)));
+    BuildCrowd(static_cast<int>(state.range(0)), eShape::ZombieCapsules);
     for (auto _ : state) engine.StepFrame();
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -1,10 +1,12 @@
 #include "platform/app/Engine.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Assert.h"
 #include "platform/core/Time.h"
+#include "platform/jobs/JobSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 
 namespace hd {
@@ -48,9 +50,16 @@ void Engine::Frame(double real_now, double real_delta) {
     int steps = 0;
     while (_fixed_lag + 1e-9 >= step && steps < kMaxFixedStepsPerFrame) {
         Time::BeginFixedStep();
+        // A step that started loops (the crowd's and the opponents' rays and loops) is followed
+        // by one that will too: keep the workers awake through it, so its loops start without
+        // a thread wake-up. Steps without loops leave the workers asleep.
+        JobSystem* pool = JobSystem::DefaultIfMade();
+        std::optional<JobSystem::AwakeScope> awake;
+        if (pool && pool->loopCount() != _loops_seen) awake.emplace(*pool);
         _world->RunStarts();
         _world->RunFixedUpdate();
         for (EngineSystem* s : _systems) s->OnFixedStep();
+        if (pool) _loops_seen = pool->loopCount();
         Time::EndFixedStep();
         _fixed_lag -= step;
         ++steps;

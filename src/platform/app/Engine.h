@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -44,6 +45,7 @@ private:
     std::unique_ptr<World> _world;
     std::vector<EngineSystem*> _systems;
     double _fixed_lag = 0.0;
+    uint64_t _loops_seen = 0;  // of the default job pool, after the last fixed step
     double _clock = 0.0;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/jobs/JobSystem.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/core/Assert.h"
 #include "platform/jobs/WorkerThreads.h"
@@ -12,9 +13,16 @@
 namespace hd {
 namespace {
 
-// About a hundred microseconds of polling here: longer than the gap between the loops of a step,
-// short enough not to hold a core when the game is idle.
-constexpr int kSpinRounds = 2000;
+using Clock = std::chrono::steady_clock;
+
+// Outside an AwakeScope idle threads poll this long before they sleep: longer than the gap
+// between loops that follow each other, short enough not to hold cores while the game idles.
+constexpr auto kIdleSpin = std::chrono::microseconds(50);
+constexpr int kPauseRounds = 256;
+// A loop is handed out only when its estimated work exceeds what that costs: with workers
+// polling, the publish and the wait for the last chunk; with all of them asleep, a thread wake-up.
+constexpr float kHandOutAwakeNs = 3000.0f;
+constexpr float kHandOutAsleepNs = 60000.0f;
 
 void CpuRelax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -27,13 +35,23 @@ void CpuRelax() {
 }  // namespace
 
 template <class Ready>
-bool JobSystem::SpinUntil(Ready&& ready) {
-    for (int i = 0; i < kSpinRounds; ++i) {
+bool JobSystem::SpinUntil(Ready&& ready) const {
+    Clock::time_point deadline{};
+    for (int i = 0;; ++i) {
         if (ready()) return true;
-        CpuRelax();
+        // A while on the core, then offering it to whatever else waits for it (on a busy
+        // machine, the thread that is to hand out the next loop).
+        if (i < kPauseRounds) CpuRelax();
+        else std::this_thread::yield();
+        if ((i & 63) != 63 || _awake.load(std::memory_order_relaxed) > 0) continue;
+        const Clock::time_point now = Clock::now();
+        if (deadline == Clock::time_point{}) deadline = now + kIdleSpin;
+        else if (now >= deadline) return ready();
     }
-    return ready();
 }
+
+JobHandle::JobHandle(JobSystem* system, uint32_t slot, uint32_t generation)
+    : _system(system), _slot(slot), _generation(generation) {}
 
 void JobHandle::Complete() {
     if (_system) _system->Complete(*this);
@@ -48,26 +66,73 @@ JobSystem::JobSystem(int worker_count) {
 }
 
 JobSystem::~JobSystem() {
-    for (Slot& s : _slots) {
-        if (s.generation & 1u) {
-            JobHandle h;
-            h._system = this;
-            h._slot = static_cast<uint32_t>(&s - _slots.data());
-            h._generation = s.generation;
-            Complete(h);
-        }
+    for (uint32_t i = 0; i < kMaxJobs; ++i) {
+        const uint32_t g = _slots[i].generation.load(std::memory_order_acquire);
+        if (g & 1u) Complete(JobHandle(this, i, g));
     }
-    {
-        std::lock_guard lock(_mutex);
-        _stopping = true;
-    }
-    _changed.notify_all();
+    _stopping.store(true, std::memory_order_release);
+    Wake(true);
     _workers.clear();  // joins
+}
+
+namespace {
+std::atomic<JobSystem*> g_default{nullptr};
 }
 
 JobSystem& JobSystem::Default() {
     static JobSystem pool(WorkerThreads::count() - 1);
+    g_default.store(&pool, std::memory_order_release);
     return pool;
+}
+
+JobSystem* JobSystem::DefaultIfMade() { return g_default.load(std::memory_order_acquire); }
+
+void JobSystem::Wake(bool all) {
+    // Sleepers count themselves before they look at the epoch a last time, so either they see
+    // this change or we see them (both sequentially consistent).
+    _epoch.fetch_add(1);
+    if (_sleepers.load() == 0) return;
+    if (all) _epoch.notify_all();
+    else _epoch.notify_one();
+}
+
+void JobSystem::BeginAwake() {
+    // One sleeper: it wakes the others, so the caller pays for a single wake-up.
+    if (_awake.fetch_add(1) == 0) Wake(false);
+}
+
+void JobSystem::EndAwake() {
+    const int before = _awake.fetch_sub(1);
+    HD_ASSERT(before > 0);
+}
+
+float JobSystem::CostOf(RangeFn fn) const {
+    const size_t start = (reinterpret_cast<uintptr_t>(fn) >> 4) % kCostSlots;
+    for (size_t k = 0; k < kCostSlots; ++k) {
+        const Cost& c = _costs[(start + k) % kCostSlots];
+        const RangeFn f = c.fn.load(std::memory_order_acquire);
+        if (f == fn) return c.ns_per_index.load(std::memory_order_relaxed);
+        if (!f) break;
+    }
+    return -1.0f;
+}
+
+void JobSystem::RecordCost(RangeFn fn, float ns_per_index) {
+    const size_t start = (reinterpret_cast<uintptr_t>(fn) >> 4) % kCostSlots;
+    for (size_t k = 0; k < kCostSlots; ++k) {
+        Cost& c = _costs[(start + k) % kCostSlots];
+        RangeFn f = c.fn.load(std::memory_order_acquire);
+        if (!f && c.fn.compare_exchange_strong(f, fn, std::memory_order_acq_rel)) {
+            c.ns_per_index.store(ns_per_index, std::memory_order_relaxed);
+            return;
+        }
+        if (f == fn) {
+            // A running mean over the last few runs: one descheduled chunk does not flip the choice.
+            const float old = c.ns_per_index.load(std::memory_order_relaxed);
+            c.ns_per_index.store(0.75f * old + 0.25f * ns_per_index, std::memory_order_relaxed);
+            return;
+        }
+    }
 }
 
 JobHandle JobSystem::ScheduleRaw(int count, int batch, RangeFn fn, const void* body, size_t size,
@@ -78,15 +143,14 @@ JobHandle JobSystem::ScheduleRaw(int count, int batch, RangeFn fn, const void* b
         depends_on.Complete();
         return {};
     }
-    std::unique_lock lock(_mutex);
+    _loops.fetch_add(1, std::memory_order_relaxed);
+    const float cost = CostOf(fn);
+    std::unique_lock lock(_schedule);
     // Take the next slot in turn; if it still runs, help finish it first.
     for (;;) {
-        Slot& s = _slots[_next_slot];
-        if (!(s.generation & 1u)) break;
-        JobHandle busy;
-        busy._system = this;
-        busy._slot = _next_slot;
-        busy._generation = s.generation;
+        const uint32_t g = _slots[_next_slot].generation.load(std::memory_order_acquire);
+        if (!(g & 1u)) break;
+        const JobHandle busy(this, _next_slot, g);
         lock.unlock();
         Complete(busy);
         lock.lock();
@@ -94,122 +158,156 @@ JobHandle JobSystem::ScheduleRaw(int count, int batch, RangeFn fn, const void* b
     const uint32_t index = _next_slot;
     _next_slot = (_next_slot + 1) % kMaxJobs;
     Slot& s = _slots[index];
-    s.generation += 1;
+    const uint32_t generation = s.generation.load(std::memory_order_relaxed) + 1;
+    const int chunks = (count + batch - 1) / batch;
+    // A loop seen for the first time runs on the caller, which learns what it costs; later ones
+    // are handed out when their estimated work is worth it.
+    const bool all_asleep = _sleepers.load() == workerCount() && _awake.load() == 0;
+    const float hand_out = all_asleep ? kHandOutAsleepNs : kHandOutAwakeNs;
+    const bool shared = workerCount() > 0 && chunks > 1 && cost >= 0.0f && cost * static_cast<float>(count) > hand_out;
     s.fn = fn;
     s.count = count;
     s.batch = batch;
-    s.chunks = (count + batch - 1) / batch;
-    s.depends_on = depends_on;
     std::memcpy(s.body, body, size);
+    s.chunks.store(chunks, std::memory_order_relaxed);
+    s.shared.store(shared, std::memory_order_relaxed);
+    s.depends_on.store(depends_on._system ? (uint64_t(depends_on._slot) << 32) | depends_on._generation : 0,
+                       std::memory_order_relaxed);
     s.done.store(0, std::memory_order_relaxed);
-    s.next.store(uint64_t(s.generation) << 32, std::memory_order_release);
-    JobHandle h;
-    h._system = this;
-    h._slot = index;
-    h._generation = s.generation;
-    _epoch.fetch_add(1, std::memory_order_release);
+    s.generation.store(generation, std::memory_order_release);
+    s.next.store(uint64_t(generation) << 32, std::memory_order_release);
     lock.unlock();
-    _changed.notify_all();
-    return h;
+    if (shared) Wake(false);
+    return JobHandle(this, index, generation);
 }
 
-bool JobSystem::Finished(JobHandle h) const { return !h._system || _slots[h._slot].generation != h._generation; }
-
-bool JobSystem::ViewOf(uint32_t slot, uint32_t gen, View& out) {
-    Slot& s = _slots[slot];
-    if (s.generation != gen || !Finished(s.depends_on)) return false;
-    out = {&s, gen, s.fn, s.count, s.batch, s.chunks};
-    return true;
+bool JobSystem::Finished(JobHandle h) const {
+    return !h._system || _slots[h._slot].generation.load(std::memory_order_acquire) != h._generation;
 }
 
-bool JobSystem::FindRunnable(View& out) {
-    for (uint32_t i = 0; i < kMaxJobs; ++i) {
-        Slot& s = _slots[i];
-        if (!(s.generation & 1u)) continue;
-        if (static_cast<uint32_t>(s.next.load(std::memory_order_relaxed)) >= static_cast<uint32_t>(s.chunks)) continue;
-        if (ViewOf(i, s.generation, out)) return true;
-    }
+bool JobSystem::DependencyDone(const Slot& s) const {
+    const uint64_t dep = s.depends_on.load(std::memory_order_relaxed);
+    return dep == 0 || _slots[dep >> 32].generation.load(std::memory_order_acquire) != static_cast<uint32_t>(dep);
+}
+
+bool JobSystem::HasDependent(uint32_t slot, uint32_t generation) const {
+    const uint64_t key = (uint64_t(slot) << 32) | generation;
+    for (const Slot& s : _slots)
+        if (s.depends_on.load(std::memory_order_relaxed) == key && s.shared.load(std::memory_order_relaxed) &&
+            ((s.next.load(std::memory_order_relaxed) >> 32) & 1u))
+            return true;
     return false;
 }
 
-void JobSystem::RunChunks(const View& v) {
-    Slot& s = *v.slot;
-    const uint64_t tag = uint64_t(v.generation) << 32;
+int JobSystem::FindRunnable(uint64_t& claim) const {
+    for (int i = 0; i < kMaxJobs; ++i) {
+        const Slot& s = _slots[static_cast<size_t>(i)];
+        const uint64_t cur = s.next.load(std::memory_order_acquire);
+        if (!((cur >> 32) & 1u) || !s.shared.load(std::memory_order_relaxed)) continue;
+        if (static_cast<uint32_t>(cur) >= static_cast<uint32_t>(s.chunks.load(std::memory_order_relaxed))) continue;
+        if (!DependencyDone(s)) continue;
+        claim = cur;
+        return i;
+    }
+    return -1;
+}
+
+void JobSystem::RunChunks(uint32_t slot, uint32_t generation) {
+    Slot& s = _slots[slot];
+    const uint64_t tag = uint64_t(generation) << 32;
+    Clock::time_point start{};
+    int ran = 0;
+    RangeFn fn = nullptr;
     // Threads take a share of what is left (several chunks early, one at the end) rather than
     // one chunk per claim: the claim counter's cache line then moves between cores far less.
     const uint32_t threads = static_cast<uint32_t>(threadCount());
     uint64_t cur = s.next.load(std::memory_order_acquire);
     for (;;) {
-        if ((cur & ~uint64_t(0xffffffffu)) != tag) return;
+        if ((cur & ~uint64_t(0xffffffffu)) != tag) break;
         const uint32_t chunk = static_cast<uint32_t>(cur);
-        if (chunk >= static_cast<uint32_t>(v.chunks)) return;
-        const uint32_t left = static_cast<uint32_t>(v.chunks) - chunk;
-        const uint32_t take = std::max(1u, left / (4 * threads));
+        const uint32_t chunks = static_cast<uint32_t>(s.chunks.load(std::memory_order_relaxed));
+        if (chunk >= chunks) break;
+        const uint32_t take = std::max(1u, (chunks - chunk) / (4 * threads));
         if (!s.next.compare_exchange_weak(cur, cur + take, std::memory_order_acq_rel, std::memory_order_acquire))
             continue;
-        for (uint32_t k = chunk; k < chunk + take; ++k) {
-            const int begin = static_cast<int>(k) * v.batch;
-            v.fn(s.body, begin, std::min(v.count, begin + v.batch));
+        // Claimed: the job cannot finish before these chunks, so its fields stay as they are.
+        if (!fn) {
+            fn = s.fn;
+            start = Clock::now();
         }
-        if (s.done.fetch_add(static_cast<int>(take), std::memory_order_acq_rel) + static_cast<int>(take) == v.chunks) {
-            {
-                std::lock_guard lock(_mutex);
-                s.generation += 1;
-                _epoch.fetch_add(1, std::memory_order_release);
-            }
-            _changed.notify_all();
+        for (uint32_t k = chunk; k < chunk + take; ++k) {
+            const int begin = static_cast<int>(k) * s.batch;
+            const int end = std::min(s.count, begin + s.batch);
+            fn(s.body, begin, end);
+            ran += end - begin;
+        }
+        if (s.done.fetch_add(static_cast<int>(take), std::memory_order_acq_rel) + static_cast<int>(take) ==
+            static_cast<int>(chunks)) {
+            RecordCost(fn, std::chrono::duration<float, std::nano>(Clock::now() - start).count() / static_cast<float>(ran));
+            // Close the claims, then release the slot; waiters and dependent jobs look up.
+            s.next.store(uint64_t(generation + 1) << 32, std::memory_order_release);
+            s.generation.store(generation + 1, std::memory_order_release);
+            s.generation.notify_all();
+            // Polling workers look again; a sleeper is woken only for a loop that waited on this one.
+            _epoch.fetch_add(1);
+            if (_sleepers.load() > 0 && HasDependent(slot, generation)) _epoch.notify_one();
             return;
         }
         cur = s.next.load(std::memory_order_acquire);
     }
+    if (ran > 0)
+        RecordCost(fn, std::chrono::duration<float, std::nano>(Clock::now() - start).count() / static_cast<float>(ran));
 }
 
 void JobSystem::WorkerLoop(std::stop_token stop) {
-    std::unique_lock lock(_mutex);
+    bool woken = false;
     for (;;) {
-        View view;
-        const uint32_t seen = _epoch.load(std::memory_order_acquire);
-        if (_stopping || stop.stop_requested()) return;
-        if (!FindRunnable(view)) {
-            lock.unlock();
-            const bool woke = SpinUntil([&] { return _epoch.load(std::memory_order_acquire) != seen; });
-            lock.lock();
-            if (woke) continue;
-            _changed.wait(lock, [&] { return _stopping || stop.stop_requested() || FindRunnable(view); });
-            if (_stopping || stop.stop_requested()) return;
+        if (_stopping.load(std::memory_order_acquire) || stop.stop_requested()) return;
+        const uint32_t seen = _epoch.load();
+        // The generation whose dependency was checked: the claims below are for that job only.
+        uint64_t cur = 0;
+        const int slot = FindRunnable(cur);
+        if (woken) {
+            // Whoever woke us paid for one wake-up; we pass it on to two more sleepers when there
+            // is work for them (a scope opened, or chunks beyond ours), so the rest wake in a tree.
+            woken = false;
+            const bool more = _awake.load() > 0 ||
+                              (slot >= 0 && _slots[static_cast<size_t>(slot)].chunks.load(std::memory_order_relaxed) -
+                                                    static_cast<int>(static_cast<uint32_t>(cur)) > 1);
+            if (more && _sleepers.load() > 0) {
+                _epoch.notify_one();
+                _epoch.notify_one();
+            }
         }
-        lock.unlock();
-        RunChunks(view);
-        lock.lock();
+        if (slot >= 0) {
+            RunChunks(static_cast<uint32_t>(slot), static_cast<uint32_t>(cur >> 32));
+            continue;
+        }
+        if (SpinUntil([&] { return _epoch.load(std::memory_order_acquire) != seen; })) continue;
+        _sleepers.fetch_add(1);
+        if (_epoch.load() == seen && !_stopping.load()) {
+            _epoch.wait(seen);
+            woken = true;
+        }
+        _sleepers.fetch_sub(1);
     }
 }
 
 void JobSystem::Complete(JobHandle h) {
     if (!h._system) return;
     HD_ASSERT(h._system == this);
-    JobHandle dependency;
-    {
-        std::lock_guard lock(_mutex);
-        if (Finished(h)) return;
-        dependency = _slots[h._slot].depends_on;
-    }
-    dependency.Complete();
-    std::unique_lock lock(_mutex);
-    View view;
-    if (ViewOf(h._slot, h._generation, view)) {
-        lock.unlock();
-        RunChunks(view);
-        // The other threads are finishing their last chunks: watch for that before sleeping.
-        const Slot& s = _slots[h._slot];
-        SpinUntil([&] { return s.done.load(std::memory_order_acquire) >= view.chunks; });
-        lock.lock();
-    }
-    _changed.wait(lock, [&] { return Finished(h); });
+    const Slot& s = _slots[h._slot];
+    if (Finished(h)) return;
+    const uint64_t dep = s.depends_on.load(std::memory_order_relaxed);
+    if (Finished(h)) return;  // the slot was reused meanwhile: `dep` may be its successor's
+    if (dep) Complete(JobHandle(this, static_cast<uint32_t>(dep >> 32), static_cast<uint32_t>(dep)));
+    RunChunks(h._slot, h._generation);
+    // The other threads are finishing their last chunks: watch for that before sleeping.
+    if (SpinUntil([&] { return Finished(h); })) return;
+    for (uint32_t g = h._generation; g == h._generation; g = s.generation.load(std::memory_order_acquire))
+        s.generation.wait(g, std::memory_order_acquire);
 }
 
-bool JobSystem::IsCompleted(JobHandle h) const {
-    std::lock_guard lock(_mutex);
-    return Finished(h);
-}
+bool JobSystem::IsCompleted(JobHandle h) const { return Finished(h); }
 
 }  // namespace hd

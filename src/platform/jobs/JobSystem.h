@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -14,7 +13,8 @@ namespace hd {
 
 class JobSystem;
 
-/// A started parallel loop. Complete() waits for it, running its chunks on the calling thread too.
+/// A started parallel loop. Complete() waits for it, running its chunks on the calling thread too;
+/// every loop must be completed (one too small to hand out runs only there).
 class JobHandle {
 public:
     JobHandle() = default;
@@ -23,6 +23,7 @@ public:
 
 private:
     friend class JobSystem;
+    JobHandle(JobSystem* system, uint32_t slot, uint32_t generation);
     JobSystem* _system = nullptr;
     uint32_t _slot = 0;
     uint32_t _generation = 0;
@@ -30,9 +31,23 @@ private:
 
 /// A fixed pool of worker threads running parallel loops in static chunks of a given batch size.
 /// Each index of a loop must write only its own outputs; the pool adds no other ordering, so the
-/// results are the same whatever the thread count.
+/// results are the same whatever the thread count. A loop whose work is smaller than handing it
+/// out would cost runs on the thread that completes it.
 class JobSystem {
 public:
+    /// Keeps the workers polling for work while it lives, so the loops of a burst (a physics step)
+    /// start without a thread wake-up; outside such scopes idle workers soon sleep.
+    class AwakeScope {
+    public:
+        explicit AwakeScope(JobSystem& pool) : _pool(pool) { _pool.BeginAwake(); }
+        ~AwakeScope() { _pool.EndAwake(); }
+        AwakeScope(const AwakeScope&) = delete;
+        AwakeScope& operator=(const AwakeScope&) = delete;
+
+    private:
+        JobSystem& _pool;
+    };
+
     /// Loops that may be in flight at once; scheduling more waits for the oldest.
     static constexpr int kMaxJobs = 64;
     /// Bytes of loop body (a lambda's captures) a job carries.
@@ -46,6 +61,8 @@ public:
 
     /// The process-wide pool: WorkerThreads::count() threads, the caller's among them.
     static JobSystem& Default();
+    /// The process-wide pool if something has made it already, else null (it is made on first use).
+    static JobSystem* DefaultIfMade();
 
     int workerCount() const { return static_cast<int>(_workers.size()); }
     /// Threads that run a loop while the caller waits on it.
@@ -65,6 +82,12 @@ public:
     void Complete(JobHandle handle);
     bool IsCompleted(JobHandle handle) const;
 
+    /// Loops scheduled so far (a caller can tell whether a stretch of work started any).
+    uint64_t loopCount() const { return _loops.load(std::memory_order_relaxed); }
+    /// Workers poll instead of sleeping from BeginAwake to the matching EndAwake (they nest).
+    void BeginAwake();
+    void EndAwake();
+
 private:
     using RangeFn = void (*)(const void* body, int begin, int end);
     template <class F>
@@ -73,48 +96,64 @@ private:
         for (int i = begin; i < end; ++i) f(i);
     }
 
-    // The two counters every chunk touches get cache lines of their own, apart from each other
-    // and from the fields the threads only read.
+    // A slot is found and claimed without a lock: the scheduler writes the fields, then publishes
+    // the generation in `next` (release); a thread claims chunks by compare-and-swap on `next`,
+    // which fails once the job has finished and its tag moved on, so the plain fields it reads
+    // after a successful claim belong to that job. The counters every chunk touches get cache
+    // lines of their own, apart from each other and from the fields the threads only read.
     struct alignas(64) Slot {
-        // High 32 bits: the generation of the job; low 32: the next chunk to claim. Claiming
-        // compares both, so a worker late from a finished job never takes a chunk of its successor.
+        // High 32 bits: the generation of the job; low 32: the next chunk to claim.
         alignas(64) std::atomic<uint64_t> next{0};
         alignas(64) std::atomic<int> done{0};
-        alignas(64) uint32_t generation = 0;  // odd while running, even while free (under _mutex)
+        // Odd while running, even while free; waited on by Complete().
+        alignas(64) std::atomic<uint32_t> generation{0};
+        std::atomic<int> chunks{0};
+        std::atomic<bool> shared{false};  // workers may take chunks; otherwise only Complete() runs it
+        std::atomic<uint64_t> depends_on{0};  // slot << 32 | generation of the dependency, 0 for none
         RangeFn fn = nullptr;
         int count = 0;
         int batch = 1;
-        int chunks = 0;
-        JobHandle depends_on;
         alignas(std::max_align_t) unsigned char body[kBodyBytes];
-    };
-    // What a thread copies out of a slot (under the lock) before running its chunks.
-    struct View {
-        Slot* slot;
-        uint32_t generation;
-        RangeFn fn;
-        int count, batch, chunks;
     };
 
     JobHandle ScheduleRaw(int count, int batch, RangeFn fn, const void* body, size_t size, JobHandle depends_on);
     void WorkerLoop(std::stop_token stop);
-    bool FindRunnable(View& out);               // needs _mutex
-    bool Finished(JobHandle h) const;           // needs _mutex
-    bool ViewOf(uint32_t slot, uint32_t gen, View& out);  // needs _mutex
-    void RunChunks(const View& view);
-    /// Spins a little while until `ready()` holds; false if it did not in time.
+    /// A slot with chunks to claim whose dependency has finished, or -1; `claim` gets the claim
+    /// counter as seen, whose generation names the job that was checked.
+    int FindRunnable(uint64_t& claim) const;
+    bool DependencyDone(const Slot& s) const;
+    /// Whether a running shared job waits on job `generation` in `slot`.
+    bool HasDependent(uint32_t slot, uint32_t generation) const;
+    bool Finished(JobHandle h) const;
+    /// Claims and runs chunks of job `generation` in `slot` until none is left.
+    void RunChunks(uint32_t slot, uint32_t generation);
+    /// Polls until `ready()` holds: as long as an AwakeScope is open, else for a short while.
+    /// False if it gave up.
     template <class Ready>
-    static bool SpinUntil(Ready&& ready);
+    bool SpinUntil(Ready&& ready) const;
+    /// Nanoseconds one index of loops running `fn` took lately, or a negative value if unknown.
+    float CostOf(RangeFn fn) const;
+    void RecordCost(RangeFn fn, float ns_per_index);
+    void Wake(bool all);
 
-    mutable std::mutex _mutex;
-    std::condition_variable _changed;
-    // Grows whenever a job may have become runnable or finished: idle threads watch it for a
-    // short while before they sleep, so loops that follow each other closely start without the
-    // latency of a wake-up.
+    std::mutex _schedule;  // one scheduler at a time picks and fills a slot
+    // Grows whenever a job may have become runnable or an AwakeScope opened: idle workers poll it,
+    // then sleep on it.
     alignas(64) std::atomic<uint32_t> _epoch{0};
+    std::atomic<int> _sleepers{0};
+    std::atomic<int> _awake{0};  // open AwakeScopes
+    std::atomic<bool> _stopping{false};
+    std::atomic<uint64_t> _loops{0};
     std::array<Slot, kMaxJobs> _slots;
-    uint32_t _next_slot = 0;
-    bool _stopping = false;
+    uint32_t _next_slot = 0;  // under _schedule
+    // Recent cost per index of each loop body, the estimate that decides whether a loop is worth
+    // handing out. Timing only steers that choice; results never depend on it.
+    struct Cost {
+        std::atomic<RangeFn> fn{nullptr};
+        std::atomic<float> ns_per_index{0.0f};
+    };
+    static constexpr int kCostSlots = 64;
+    std::array<Cost, kCostSlots> _costs;
     std::vector<std::jthread> _workers;
 };
 

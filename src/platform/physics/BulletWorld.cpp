@@ -14,8 +14,6 @@ namespace {
 
 BulletWorld* g_world = nullptr;
 
-// Manifold points closer than this count as touching (Bullet keeps points a little apart too).
-constexpr float kTouchDistance = 0.01f;
 constexpr float kDefaultMargin = 0.04f;
 
 // Bullet refreshes every active AABB at the start of a step; we already did it right after the
@@ -47,8 +45,6 @@ ColliderProxy* ProxyOf(const btCollisionObject* o) { return o ? static_cast<Coll
 ColliderProxy* ProxyOf(const btBroadphaseProxy* p) {
     return p ? ProxyOf(static_cast<const btCollisionObject*>(p->m_clientObject)) : nullptr;
 }
-
-uint64_t PairKey(const ColliderProxy& a, const ColliderProxy& b) { return (uint64_t(a.serial) << 32) | b.serial; }
 
 Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
 
@@ -82,148 +78,6 @@ void WalkTree(const btDbvtNode* root, Test&& test, Leaf&& leaf) {
     }
 }
 
-struct Ray {
-    btVector3 from, dir, inv;
-    unsigned signs[3];
-    explicit Ray(const btVector3& f, const btVector3& d) : from(f), dir(d) {
-        for (int i = 0; i < 3; ++i) {
-            inv[i] = d[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / d[i];
-            signs[i] = inv[i] < 0.0f;
-        }
-    }
-    bool HitsBox(const float* lo, const float* hi, float max_t) const {
-        float t0 = 0.0f, t1 = max_t;
-        for (int i = 0; i < 3; ++i) {
-            const float a = ((signs[i] ? hi[i] : lo[i]) - from[i]) * inv[i];
-            const float b = ((signs[i] ? lo[i] : hi[i]) - from[i]) * inv[i];
-            t0 = a > t0 ? a : t0;
-            t1 = b < t1 ? b : t1;
-        }
-        return t0 <= t1;
-    }
-};
-
-bool RaySphere(const btVector3& o, const btVector3& d, float r, float& t) {
-    const float b = o.dot(d);
-    const float c = o.dot(o) - r * r;
-    if (c <= 0.0f || b > 0.0f) return false;  // inside, or heading away
-    const float disc = b * b - c;
-    if (disc < 0.0f) return false;
-    t = -b - std::sqrt(disc);
-    return true;
-}
-
-float SegmentParameter(const btVector3& p, int axis, float h) { return std::clamp(float(p[axis]), -h, h); }
-
-// Exact ray test against one collider, in its object's frame. Rays starting inside miss.
-bool RayCollider(const ColliderProxy& p, const btTransform& frame, const Ray& ray, float max_t, float& out_t,
-                 btVector3& out_normal) {
-    const btMatrix3x3& basis = frame.getBasis();
-    const btVector3 o = frame.invXform(ray.from);
-    const btVector3 d = basis.transpose() * ray.dir;
-    btVector3 n(0, 0, 0);
-    float t = 0.0f;
-    switch (p.kind) {
-        case ColliderShape::eKind::Box: {
-            const btVector3& h = p.half_extents;
-            if (std::fabs(o.x()) <= h.x() && std::fabs(o.y()) <= h.y() && std::fabs(o.z()) <= h.z()) return false;
-            float t_near = -BT_LARGE_FLOAT, t_far = BT_LARGE_FLOAT;
-            int axis = -1;
-            for (int i = 0; i < 3; ++i) {
-                if (std::fabs(d[i]) < 1e-12f) {
-                    if (std::fabs(o[i]) > h[i]) return false;
-                    continue;
-                }
-                float t1 = (-h[i] - o[i]) / d[i];
-                float t2 = (h[i] - o[i]) / d[i];
-                if (t1 > t2) std::swap(t1, t2);
-                if (t1 > t_near) {
-                    t_near = t1;
-                    axis = i;
-                }
-                t_far = std::min(t_far, t2);
-                if (t_near > t_far) return false;
-            }
-            if (axis < 0 || t_near < 0.0f) return false;
-            t = t_near;
-            n[axis] = d[axis] > 0.0f ? -1.0f : 1.0f;
-            break;
-        }
-        case ColliderShape::eKind::Sphere: {
-            if (!RaySphere(o, d, p.radius, t)) return false;
-            n = (o + d * t) / p.radius;
-            break;
-        }
-        case ColliderShape::eKind::Capsule: {
-            const int a = p.axis;
-            const float h = p.half_segment, r = p.radius;
-            btVector3 on_axis(0, 0, 0);
-            on_axis[a] = SegmentParameter(o, a, h);
-            if ((o - on_axis).length2() <= r * r) return false;
-            bool hit = false;
-            float best = BT_LARGE_FLOAT;
-            btVector3 op = o, dp = d;
-            op[a] = 0.0f;
-            dp[a] = 0.0f;
-            const float A = dp.dot(dp), B = op.dot(dp), C = op.dot(op) - r * r;
-            if (A > 1e-12f) {
-                const float disc = B * B - A * C;
-                if (disc >= 0.0f) {
-                    const float tc = (-B - std::sqrt(disc)) / A;
-                    const float y = o[a] + d[a] * tc;
-                    if (tc >= 0.0f && std::fabs(y) <= h) {
-                        hit = true;
-                        best = tc;
-                    }
-                }
-            }
-            for (float s : {-h, h}) {
-                btVector3 c(0, 0, 0);
-                c[a] = s;
-                float ts;
-                if (RaySphere(o - c, d, r, ts) && ts < best) {
-                    hit = true;
-                    best = ts;
-                }
-            }
-            if (!hit) return false;
-            t = best;
-            const btVector3 q = o + d * t;
-            btVector3 axis_point(0, 0, 0);
-            axis_point[a] = SegmentParameter(q, a, h);
-            n = (q - axis_point) / r;
-            break;
-        }
-    }
-    if (t > max_t) return false;
-    out_t = t;
-    out_normal = (basis * n).normalized();
-    return true;
-}
-
-bool SphereOverlapsCollider(const ColliderProxy& p, const btTransform& frame, const btVector3& center, float radius) {
-    const btVector3 c = frame.invXform(center);
-    switch (p.kind) {
-        case ColliderShape::eKind::Box: {
-            const btVector3& h = p.half_extents;
-            btVector3 q(std::clamp(float(c.x()), -h.x(), h.x()), std::clamp(float(c.y()), -h.y(), h.y()),
-                        std::clamp(float(c.z()), -h.z(), h.z()));
-            return (c - q).length2() <= radius * radius;
-        }
-        case ColliderShape::eKind::Sphere: {
-            const float r = p.radius + radius;
-            return c.length2() <= r * r;
-        }
-        case ColliderShape::eKind::Capsule: {
-            btVector3 q(0, 0, 0);
-            q[p.axis] = SegmentParameter(c, p.axis, p.half_segment);
-            const float r = p.radius + radius;
-            return (c - q).length2() <= r * r;
-        }
-    }
-    return false;
-}
-
 // Bullet damps by (1 - d)^dt per step; this d makes one step scale the velocity by 1 - drag * dt.
 float BulletDamping(float drag, float dt) {
     if (drag <= 0.0f || dt <= 0.0f) return 0.0f;
@@ -240,24 +94,6 @@ btVector3 AngularFactor(RigidbodyConstraints c) {
     return {HasFlag(c, RigidbodyConstraints::FreezeRotationX) ? 0.0f : 1.0f,
             HasFlag(c, RigidbodyConstraints::FreezeRotationY) ? 0.0f : 1.0f,
             HasFlag(c, RigidbodyConstraints::FreezeRotationZ) ? 0.0f : 1.0f};
-}
-
-// Components that hear a message for a collider: enabled ones on a live, active object.
-template <class F>
-void ForEachReceiver(GameObject* go, F&& fn) {
-    if (!go || !go->activeInHierarchy() || go->isDestroying()) return;
-    const auto& list = go->components();
-    for (size_t i = 0; i < list.size(); ++i) {
-        Component* c = list[i].get();
-        if (c->enabled() && !c->isDestroying()) fn(c);
-    }
-}
-
-template <class F>
-void ForEachReceiverOf(Collider* self, F&& fn) {
-    GameObject* own = self->gameObject();
-    ForEachReceiver(own, fn);
-    if (Rigidbody* rb = self->attachedRigidbody(); rb && rb->gameObject() != own) ForEachReceiver(rb->gameObject(), fn);
 }
 
 }  // namespace
@@ -289,7 +125,6 @@ BulletWorld::BulletWorld() {
     _world->getSolverInfo().m_numIterations = 6;
     _filter.world = this;
     _world->getPairCache()->setOverlapFilterCallback(&_filter);
-    _scratch.push_back(std::make_unique<Collision>());
 }
 
 BulletWorld::~BulletWorld() {
@@ -319,30 +154,30 @@ void BulletWorld::BuildShape(ColliderProxy& p) {
     const Vector3 scale = p.collider->transform()->lossyScale();
     const Vector3 a = Abs(scale);
     p.scale = scale;
-    p.kind = s.kind;
+    p.exact.kind = s.kind;
     p.local = btTransform(btQuaternion::getIdentity(), ToBt(Vector3::Scale(s.center, scale)));
     switch (s.kind) {
         case ColliderShape::eKind::Box: {
-            p.half_extents = ToBt(Vector3::Scale(Abs(s.size), a) * 0.5f);
-            auto box = std::make_unique<btBoxShape>(p.half_extents);
-            const float smallest = std::min({p.half_extents.x(), p.half_extents.y(), p.half_extents.z()});
+            p.exact.half_extents = ToBt(Vector3::Scale(Abs(s.size), a) * 0.5f);
+            auto box = std::make_unique<btBoxShape>(p.exact.half_extents);
+            const float smallest = std::min({p.exact.half_extents.x(), p.exact.half_extents.y(), p.exact.half_extents.z()});
             if (smallest < 2.0f * kDefaultMargin) box->setMargin(std::max(smallest * 0.5f, 1e-4f));
             p.shape = std::move(box);
             break;
         }
         case ColliderShape::eKind::Sphere: {
-            p.radius = std::max(std::fabs(s.radius) * std::max({a.x, a.y, a.z}), 1e-4f);
-            p.shape = std::make_unique<btSphereShape>(p.radius);
+            p.exact.radius = std::max(std::fabs(s.radius) * std::max({a.x, a.y, a.z}), 1e-4f);
+            p.shape = std::make_unique<btSphereShape>(p.exact.radius);
             break;
         }
         case ColliderShape::eKind::Capsule: {
-            p.axis = s.direction;
-            const int u = (p.axis + 1) % 3, v = (p.axis + 2) % 3;
-            p.radius = std::max(std::fabs(s.radius) * std::max(a[u], a[v]), 1e-4f);
-            p.half_segment = std::max(0.0f, std::fabs(s.height) * a[p.axis] * 0.5f - p.radius);
-            if (p.axis == 0) p.shape = std::make_unique<btCapsuleShapeX>(p.radius, 2.0f * p.half_segment);
-            else if (p.axis == 2) p.shape = std::make_unique<btCapsuleShapeZ>(p.radius, 2.0f * p.half_segment);
-            else p.shape = std::make_unique<btCapsuleShape>(p.radius, 2.0f * p.half_segment);
+            p.exact.axis = s.direction;
+            const int u = (p.exact.axis + 1) % 3, v = (p.exact.axis + 2) % 3;
+            p.exact.radius = std::max(std::fabs(s.radius) * std::max(a[u], a[v]), 1e-4f);
+            p.exact.half_segment = std::max(0.0f, std::fabs(s.height) * a[p.exact.axis] * 0.5f - p.exact.radius);
+            if (p.exact.axis == 0) p.shape = std::make_unique<btCapsuleShapeX>(p.exact.radius, 2.0f * p.exact.half_segment);
+            else if (p.exact.axis == 2) p.shape = std::make_unique<btCapsuleShapeZ>(p.exact.radius, 2.0f * p.exact.half_segment);
+            else p.shape = std::make_unique<btCapsuleShape>(p.exact.radius, 2.0f * p.exact.half_segment);
             break;
         }
     }
@@ -350,7 +185,7 @@ void BulletWorld::BuildShape(ColliderProxy& p) {
 }
 
 void BulletWorld::PlaceOwnObject(ColliderProxy& p) {
-    _query_dirty = true;
+    _query_refit = true;
     const btTransform world = PoseOf(p.collider->transform()) * p.local;
     p.own_object->setWorldTransform(world);
     p.own_object->setInterpolationWorldTransform(world);
@@ -393,7 +228,7 @@ void BulletWorld::AttachToBody(ColliderProxy& p, BodyProxy& bp) {
 void BulletWorld::AddCollider(Collider* c) {
     if (c->_proxy || !c->gameObject() || c->gameObject()->isTemplate()) return;
     FinishBatches();
-    _query_dirty = true;
+    _query_rebuild = true;
     auto owned = std::make_unique<ColliderProxy>();
     ColliderProxy& p = *owned;
     p.collider = c;
@@ -423,19 +258,9 @@ void BulletWorld::RemoveCollider(Collider* c, bool notify) {
     ColliderProxy* p = Find(c);
     if (!p) return;
     FinishBatches();
-    _query_dirty = true;
-    ++_removals;
+    _query_rebuild = true;
     // Pairs that touched in the last step end now: the other side hears the exit.
-    std::vector<Event> exits;
-    for (size_t i = 0; i < _previous.size();) {
-        const Pair& pair = _previous[i];
-        if (pair.a == p || pair.b == p) {
-            if (notify) exits.push_back({eEvent::Exit, pair.key, pair.a->collider, pair.b->collider, 0, 0, pair.trigger});
-            _previous.erase(_previous.begin() + static_cast<std::ptrdiff_t>(i));
-        } else {
-            ++i;
-        }
-    }
+    const std::vector<ContactMessages::Event> exits = _messages.DropPairsOf(p, notify);
     if (p->is_body_shape) {
         BodyProxy& bp = *p->body;
         bp.shape_owner = nullptr;
@@ -448,15 +273,7 @@ void BulletWorld::RemoveCollider(Collider* c, bool notify) {
     if (p->body) std::erase(p->body->colliders, p);
     c->_proxy = nullptr;
     std::erase_if(_colliders, [p](const auto& o) { return o.get() == p; });
-    for (const Event& e : exits) {
-        Collider* a = e.a.get();
-        Collider* b = e.b.get();
-        if (!a || !b) continue;
-        Collider* other = a == c ? b : a;
-        if (!other->_proxy) continue;
-        if (e.trigger) SendTrigger(eEvent::Exit, other, c);
-        else SendCollision(eEvent::Exit, other, c, 0, 0, other == a);
-    }
+    _messages.SendExits(exits, c);
 }
 
 void BulletWorld::RefreshCollider(Collider* c) {
@@ -469,6 +286,7 @@ void BulletWorld::RefreshCollider(Collider* c) {
         AddCollider(c);
         return;
     }
+    _query_rebuild = true;  // leaves carry the shape
     if (p->is_body_shape) {
         BodyProxy& bp = *p->body;
         BuildShape(*p);
@@ -572,7 +390,7 @@ void BulletWorld::RefreshBody(BodyProxy& bp) {
 }
 
 void BulletWorld::TeleportBody(BodyProxy& bp, Vector3 position, Quaternion rotation) {
-    _query_dirty = true;
+    _query_refit = true;
     bp.pose_position = position;
     bp.pose_rotation = rotation;
     const btTransform world = btTransform(ToBt(rotation), ToBt(position)) * bp.offset;
@@ -594,7 +412,7 @@ void BulletWorld::SetGravity(const btVector3& g) {
 // ---- layers ----
 
 void BulletWorld::RefilterProxy(btCollisionObject* object) {
-    _query_dirty = true;  // a layer changed
+    _query_rebuild = true;  // a layer changed
     btBroadphaseProxy* handle = object->getBroadphaseHandle();
     if (!handle) return;
     _world->getPairCache()->removeOverlappingPairsContainingProxy(handle, _dispatcher.get());
@@ -666,7 +484,7 @@ void BulletWorld::SyncTransforms() {
                 // The body sweeps from where it was, so it pushes what lies in its way.
                 bp.body->setWorldTransform(btTransform(ToBt(q), ToBt(p)) * bp.offset);
                 _world->updateSingleAabb(bp.body.get());
-                _query_dirty = true;
+                _query_refit = true;
                 bp.pose_position = p;
                 bp.pose_rotation = q;
             } else {
@@ -737,227 +555,13 @@ void BulletWorld::Step(float dt) {
     world.stepSimulation(dt, 0, dt);
     world.skip_aabbs = false;
     world.updateAabbs();
-    _query_dirty = true;
+    _query_refit = true;
     WriteBack();
-    FindTouchingPairs();
-    DeliverMessages();
-}
-
-// ---- messages ----
-
-void BulletWorld::FindTouchingPairs() {
-    _current.clear();
-    _contacts.clear();
-    const int manifolds = _dispatcher->getNumManifolds();
-    for (int i = 0; i < manifolds; ++i) {
-        const btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
-        ColliderProxy* p0 = ProxyOf(m->getBody0());
-        ColliderProxy* p1 = ProxyOf(m->getBody1());
-        if (!p0 || !p1 || !ShouldPair(*p0, *p1)) continue;
-        const bool swap = p0->serial > p1->serial;
-        const int first = static_cast<int>(_contacts.size());
-        for (int j = 0; j < m->getNumContacts(); ++j) {
-            const btManifoldPoint& pt = m->getContactPoint(j);
-            if (pt.getDistance() > kTouchDistance) continue;
-            // Bullet's normal points from body 1 toward body 0; ours from b toward a.
-            if (swap) _contacts.push_back({pt.m_positionWorldOnB, pt.m_positionWorldOnA, -pt.m_normalWorldOnB, pt.getDistance()});
-            else _contacts.push_back({pt.m_positionWorldOnA, pt.m_positionWorldOnB, pt.m_normalWorldOnB, pt.getDistance()});
-        }
-        const int count = static_cast<int>(_contacts.size()) - first;
-        if (count == 0) continue;
-        ColliderProxy* a = swap ? p1 : p0;
-        ColliderProxy* b = swap ? p0 : p1;
-        _current.push_back({PairKey(*a, *b), a, b, first, count, a->trigger || b->trigger});
-    }
-    std::sort(_current.begin(), _current.end(), [](const Pair& x, const Pair& y) { return x.key < y.key; });
-}
-
-void BulletWorld::DeliverMessages() {
-    _events.clear();
-    size_t i = 0, j = 0;
-    auto event = [&](eEvent kind, const Pair& p, bool with_contacts) {
-        _events.push_back({kind, p.key, p.a->collider, p.b->collider, with_contacts ? p.first : 0,
-                           with_contacts ? p.count : 0, p.trigger});
-    };
-    while (i < _previous.size() || j < _current.size()) {
-        if (j == _current.size() || (i < _previous.size() && _previous[i].key < _current[j].key)) {
-            event(eEvent::Exit, _previous[i++], false);
-        } else if (i == _previous.size() || _current[j].key < _previous[i].key) {
-            event(eEvent::Enter, _current[j++], true);
-        } else {
-            event(eEvent::Stay, _current[j++], true);
-            ++i;
-        }
-    }
-    std::swap(_previous, _current);
-    // Handlers may add, remove or move colliders: each event re-checks that its pair still holds.
-    // Only a removal ends a pair, so while none has happened every pair holds.
-    const uint64_t removals = _removals;
-    for (size_t k = 0; k < _events.size(); ++k) {
-        const Event e = _events[k];
-        Collider* a = e.a.get();
-        Collider* b = e.b.get();
-        if (!a || !b) continue;
-        auto live = [&] {
-            if (e.kind == eEvent::Exit || _removals == removals) return true;
-            if (!a->_proxy || !b->_proxy || PairKey(*a->_proxy, *b->_proxy) != e.key) return false;
-            auto it = std::lower_bound(_previous.begin(), _previous.end(), e.key,
-                                       [](const Pair& x, uint64_t key) { return x.key < key; });
-            return it != _previous.end() && it->key == e.key;
-        };
-        if (e.trigger) {
-            if (live()) SendTrigger(e.kind, a, b);
-            if (live()) SendTrigger(e.kind, b, a);
-        } else {
-            if (live()) SendCollision(e.kind, a, b, e.first, e.count, true);
-            if (live()) SendCollision(e.kind, b, a, e.first, e.count, false);
-        }
-    }
-}
-
-void BulletWorld::SendCollision(eEvent kind, Collider* self, Collider* other, int first, int count, bool self_is_a) {
-    if (_depth >= static_cast<int>(_scratch.size())) _scratch.push_back(std::make_unique<Collision>());
-    Collision& col = *_scratch[static_cast<size_t>(_depth)];
-    ++_depth;
-    col.collider = other;
-    col.rigidbody = other->attachedRigidbody();
-    col.gameObject = other->gameObject();
-    col.transform = other->transform();
-    const Rigidbody* mine = self->attachedRigidbody();
-    col.relativeVelocity = (mine ? mine->velocity() : Vector3::zero()) - (col.rigidbody ? col.rigidbody->velocity() : Vector3::zero());
-    col.contacts.clear();
-    for (int k = first; k < first + count; ++k) {
-        const Contact& c = _contacts[static_cast<size_t>(k)];
-        const btVector3 n = self_is_a ? c.normal_on_b : -c.normal_on_b;
-        col.contacts.push_back({FromBt((c.on_a + c.on_b) * 0.5f), FromBt(n), c.distance, self, other});
-    }
-    ForEachReceiverOf(self, [&](Component* r) {
-        switch (kind) {
-            case eEvent::Enter: r->OnCollisionEnter(col); break;
-            case eEvent::Stay: r->OnCollisionStay(col); break;
-            case eEvent::Exit: r->OnCollisionExit(col); break;
-        }
-    });
-    --_depth;
-}
-
-void BulletWorld::SendTrigger(eEvent kind, Collider* self, Collider* other) {
-    ForEachReceiverOf(self, [&](Component* r) {
-        switch (kind) {
-            case eEvent::Enter: r->OnTriggerEnter(other); break;
-            case eEvent::Stay: r->OnTriggerStay(other); break;
-            case eEvent::Exit: r->OnTriggerExit(other); break;
-        }
-    });
+    _messages.Collect(*_dispatcher, *this);
+    _messages.Deliver();
 }
 
 // ---- queries ----
-
-void BulletWorld::BuildQueryTree(QueryItem* begin, QueryItem* end) {
-    const int index = static_cast<int>(_query_nodes.size());
-    _query_nodes.push_back({});
-    float lo[3] = {BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};
-    float hi[3] = {-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
-    float clo[3] = {BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};
-    float chi[3] = {-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
-    uint32_t layers = 0, solid = 0;
-    for (const QueryItem* it = begin; it != end; ++it) {
-        for (int i = 0; i < 3; ++i) {
-            lo[i] = std::min(lo[i], it->min[i]);
-            hi[i] = std::max(hi[i], it->max[i]);
-            clo[i] = std::min(clo[i], it->centre[i]);
-            chi[i] = std::max(chi[i], it->centre[i]);
-        }
-        const QueryLeaf& l = _query_leaves[static_cast<size_t>(it->leaf)];
-        layers |= 1u << (l.layer & 31);
-        if (!l.trigger) solid |= 1u << (l.layer & 31);
-    }
-    int leaf = -1;
-    if (end - begin == 1) {
-        leaf = begin->leaf;
-    } else {
-        QueryItem* mid = nullptr;
-        if (begin->layer != (end - 1)->layer) {
-            // Items come sorted by layer: split at the layer boundary nearest the middle, so a
-            // masked query drops whole layers near the root.
-            QueryItem* half = begin + (end - begin) / 2;
-            QueryItem* up = std::upper_bound(begin, end, half->layer, [](int l, const QueryItem& x) { return l < x.layer; });
-            QueryItem* down = std::lower_bound(begin, end, half->layer, [](const QueryItem& x, int l) { return x.layer < l; });
-            mid = (up != end && (up - half <= half - down || down == begin)) ? up : down;
-        } else {
-            // One layer: the binned surface-area split along the widest spread of centres.
-            int axis = 0;
-            for (int i = 1; i < 3; ++i)
-                if (chi[i] - clo[i] > chi[axis] - clo[axis]) axis = i;
-            const float extent = chi[axis] - clo[axis];
-            if (extent > 1e-6f) {
-                constexpr int kBins = 12;
-                struct Bin {
-                    float lo[3] = {BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT};
-                    float hi[3] = {-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT};
-                    int count = 0;
-                    void Add(const float* a, const float* b) {
-                        for (int i = 0; i < 3; ++i) lo[i] = std::min(lo[i], a[i]), hi[i] = std::max(hi[i], b[i]);
-                    }
-                    float Area() const {
-                        if (count == 0) return 0.0f;
-                        const float x = hi[0] - lo[0], y = hi[1] - lo[1], z = hi[2] - lo[2];
-                        return x * y + y * z + z * x;
-                    }
-                };
-                const float scale = kBins / extent;
-                auto bin_of = [&](const QueryItem& x) {
-                    return std::min(kBins - 1, static_cast<int>((x.centre[axis] - clo[axis]) * scale));
-                };
-                Bin bins[kBins];
-                for (const QueryItem* it = begin; it != end; ++it) {
-                    Bin& bin = bins[bin_of(*it)];
-                    bin.Add(it->min, it->max);
-                    ++bin.count;
-                }
-                // Cost of splitting after bin k: each side's area times its count.
-                float right_cost[kBins] = {};
-                Bin acc;
-                for (int k = kBins - 1; k > 0; --k) {
-                    acc.Add(bins[k].lo, bins[k].hi);
-                    acc.count += bins[k].count;
-                    right_cost[k - 1] = acc.Area() * static_cast<float>(acc.count);
-                }
-                acc = Bin{};
-                int best = -1;
-                float best_cost = BT_LARGE_FLOAT;
-                for (int k = 0; k + 1 < kBins; ++k) {
-                    acc.Add(bins[k].lo, bins[k].hi);
-                    acc.count += bins[k].count;
-                    const float cost = acc.Area() * static_cast<float>(acc.count) + right_cost[k];
-                    if (acc.count > 0 && acc.count < end - begin && cost < best_cost) {
-                        best_cost = cost;
-                        best = k;
-                    }
-                }
-                if (best >= 0) mid = std::partition(begin, end, [&](const QueryItem& x) { return bin_of(x) <= best; });
-            }
-            if (!mid) {
-                // Centres together: halve by order.
-                mid = begin + (end - begin) / 2;
-                std::nth_element(begin, mid, end, [&](const QueryItem& x, const QueryItem& y) {
-                    return x.centre[axis] != y.centre[axis] ? x.centre[axis] < y.centre[axis] : x.leaf < y.leaf;
-                });
-            }
-        }
-        BuildQueryTree(begin, mid);
-        BuildQueryTree(mid, end);
-    }
-    QueryNode& n = _query_nodes[static_cast<size_t>(index)];
-    for (int i = 0; i < 3; ++i) {
-        n.min[i] = lo[i];
-        n.max[i] = hi[i];
-    }
-    n.escape = static_cast<int>(_query_nodes.size());
-    n.leaf = leaf;
-    n.layers = layers;
-    n.solid_layers = solid;
-}
 
 void BulletWorld::TrackBatch(JobHandle batch) {
     std::erase_if(_batches, [](const JobHandle& h) { return h.IsCompleted(); });
@@ -969,64 +573,69 @@ void BulletWorld::FinishBatches() {
     _batches.clear();
 }
 
-void BulletWorld::PrepareQueries() {
-    if (!_query_dirty) return;
-    FinishBatches();
-    _query_dirty = false;
-    _query_nodes.clear();
-    _query_leaves.clear();
-    _query_items.clear();
-    for (const auto& owned : _colliders) {
-        const ColliderProxy& p = *owned;
-        const btCollisionObject* object = p.object();
-        const btBroadphaseProxy* handle = object ? object->getBroadphaseHandle() : nullptr;
-        if (!handle) continue;
-        QueryItem item;
-        for (int i = 0; i < 3; ++i) {
-            item.min[i] = handle->m_aabbMin[i];
-            item.max[i] = handle->m_aabbMax[i];
-            item.centre[i] = 0.5f * (item.min[i] + item.max[i]);
-        }
-        item.leaf = static_cast<int>(_query_leaves.size());
-        item.layer = p.layer;
-        _query_items.push_back(item);
-        _query_leaves.push_back({&p, object->getWorldTransform(), p.serial, p.layer, p.trigger});
+bool BulletWorld::ReadLeaf(const ColliderProxy& p, QueryLeaf& leaf, QueryBounds& box) const {
+    const btCollisionObject* object = p.object();
+    const btBroadphaseProxy* handle = object ? object->getBroadphaseHandle() : nullptr;
+    if (!handle) return false;
+    for (int i = 0; i < 3; ++i) {
+        box.min[i] = handle->m_aabbMin[i];
+        box.max[i] = handle->m_aabbMax[i];
     }
-    std::stable_sort(_query_items.begin(), _query_items.end(),
-                     [](const QueryItem& x, const QueryItem& y) { return x.layer < y.layer; });
-    if (!_query_items.empty()) BuildQueryTree(_query_items.data(), _query_items.data() + _query_items.size());
+    leaf.frame = object->getWorldTransform();
+    return true;
 }
 
+void BulletWorld::PrepareQueries() {
+    if (!_query_rebuild && !_query_refit) return;
+    FinishBatches();
+    // Moves keep the tree's shape: refit the leaves in place. A leaf that lost its object means
+    // the set changed after all.
+    if (!_query_rebuild) {
+        _query_refit = false;
+        for (size_t i = 0; i < _query_leaves.size(); ++i)
+            if (!ReadLeaf(*_query_leaves[i].proxy, _query_leaves[i], _query_boxes[i])) _query_rebuild = true;
+        if (!_query_rebuild) {
+            _query_tree.Refit(_query_boxes);
+            return;
+        }
+    }
+    _query_rebuild = _query_refit = false;
+    _query_leaves.clear();
+    _query_boxes.clear();
+    std::vector<QueryTree::Leaf> items;
+    items.reserve(_colliders.size());
+    for (const auto& owned : _colliders) {
+        const ColliderProxy& p = *owned;
+        QueryLeaf leaf{&p, {}, p.exact, p.serial, p.layer, p.trigger};
+        QueryBounds box;
+        if (!ReadLeaf(p, leaf, box)) continue;
+        _query_leaves.push_back(leaf);
+        _query_boxes.push_back(box);
+        items.push_back({box, p.layer, p.trigger});
+    }
+    _query_tree.Build(items);
+}
+
+// A leaf reached this way has passed the mask and trigger rule already (its node holds its layer).
 template <class Test, class Leaf>
 void BulletWorld::WalkQueryTree(int mask, bool triggers, Test&& test, Leaf&& leaf) const {
-    HD_ASSERT(!_query_dirty);
-    const QueryNode* nodes = _query_nodes.data();
-    const int count = static_cast<int>(_query_nodes.size());
-    const uint32_t wanted = static_cast<uint32_t>(mask);
-    for (int i = 0; i < count;) {
-        const QueryNode& n = nodes[i];
-        if (!((triggers ? n.layers : n.solid_layers) & wanted) || !test(n)) {
-            i = n.escape;
-            continue;
-        }
-        if (n.leaf >= 0) leaf(_query_leaves[static_cast<size_t>(n.leaf)]);
-        ++i;
-    }
+    HD_ASSERT(!_query_rebuild && !_query_refit);
+    _query_tree.Walk(static_cast<uint32_t>(mask), triggers, test,
+                     [&](int id) { leaf(_query_leaves[static_cast<size_t>(id)]); });
 }
 
 bool BulletWorld::Raycast(const btVector3& from, const btVector3& dir, float max_distance, int mask, bool triggers,
                           RaycastHit* hit) const {
     if (!(max_distance > 0.0f)) return false;
-    const Ray ray(from, dir);
+    const QueryRay ray(from, dir);
     float best_t = max_distance;
     const QueryLeaf* best = nullptr;
     btVector3 best_n(0, 0, 0);
-    auto test = [&](const QueryNode& n) { return ray.HitsBox(n.min, n.max, best_t); };
+    auto test = [&](const QueryTree::Node& n) { return ray.HitsBox(n.min, n.max, best_t); };
     auto leaf = [&](const QueryLeaf& l) {
-        if (!((mask >> l.layer) & 1) || (l.trigger && !triggers)) return;
         float t;
         btVector3 n;
-        if (!RayCollider(*l.proxy, l.frame, ray, best_t, t, n)) return;
+        if (!RayShape(l.shape, l.frame, ray, best_t, t, n)) return;
         if (best && (t > best_t || (t == best_t && l.serial > best->serial))) return;
         best = &l;
         best_t = t;
@@ -1048,14 +657,13 @@ void BulletWorld::RaycastAll(const btVector3& from, const btVector3& dir, float 
                              std::vector<RaycastHit>& out) const {
     out.clear();
     if (!(max_distance > 0.0f)) return;
-    const Ray ray(from, dir);
+    const QueryRay ray(from, dir);
     std::vector<std::pair<RaycastHit, uint32_t>> hits;
-    auto test = [&](const QueryNode& n) { return ray.HitsBox(n.min, n.max, max_distance); };
+    auto test = [&](const QueryTree::Node& n) { return ray.HitsBox(n.min, n.max, max_distance); };
     auto leaf = [&](const QueryLeaf& l) {
-        if (!((mask >> l.layer) & 1) || (l.trigger && !triggers)) return;
         float t;
         btVector3 n;
-        if (!RayCollider(*l.proxy, l.frame, ray, max_distance, t, n)) return;
+        if (!RayShape(l.shape, l.frame, ray, max_distance, t, n)) return;
         hits.push_back({RaycastHit{FromBt(from + dir * t), FromBt(n), t, l.proxy->collider, l.layer}, l.serial});
     };
     WalkQueryTree(mask, triggers, test, leaf);
@@ -1070,14 +678,13 @@ void BulletWorld::OverlapSphere(const btVector3& center, float radius, int mask,
     out.clear();
     if (!(radius >= 0.0f)) return;
     std::vector<const QueryLeaf*> found;
-    auto test = [&](const QueryNode& n) {
+    auto test = [&](const QueryTree::Node& n) {
         for (int i = 0; i < 3; ++i)
             if (center[i] + radius < n.min[i] || center[i] - radius > n.max[i]) return false;
         return true;
     };
     auto leaf = [&](const QueryLeaf& l) {
-        if (!((mask >> l.layer) & 1) || (l.trigger && !triggers)) return;
-        if (SphereOverlapsCollider(*l.proxy, l.frame, center, radius)) found.push_back(&l);
+        if (SphereOverlapsShape(l.shape, l.frame, center, radius)) found.push_back(&l);
     };
     WalkQueryTree(mask, triggers, test, leaf);
     std::sort(found.begin(), found.end(), [](const auto* x, const auto* y) { return x->serial < y->serial; });

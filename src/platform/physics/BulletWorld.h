@@ -13,7 +13,10 @@
 #include "platform/physics/CapsuleBoxAlgorithm.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/ContactMessages.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/QueryTree.h"
+#include "platform/physics/ShapeQueries.h"
 
 namespace hd {
 
@@ -34,12 +37,7 @@ struct ColliderProxy {
     bool trigger = false;
     BodyProxy* body = nullptr;  // the body it moves with; null when static
     bool is_body_shape = false;
-    ColliderShape::eKind kind = ColliderShape::eKind::Box;
-    // Scaled shape for the exact queries, in the collision object's frame.
-    btVector3 half_extents{0, 0, 0};  // box
-    float radius = 0.0f;              // sphere, capsule
-    float half_segment = 0.0f;        // capsule: half the distance between the cap centres
-    int axis = 1;                     // capsule
+    ExactShape exact;  // the scaled shape, for the exact queries
     btTransform local = btTransform::getIdentity();  // collider frame in its owner's frame
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> own_object;
@@ -113,55 +111,23 @@ public:
     int colliderCount() const { return static_cast<int>(_colliders.size()); }
 
 private:
-    // The query tree: our own bounding-volume tree over the colliders' boxes, grouped by layer
-    // at the top and split by surface area below, stored depth-first with each node holding the
-    // index to go to when its box is missed; leaves carry what the queries read.
-    struct QueryNode {
-        float min[3], max[3];
-        int escape;
-        int leaf;  // index into _query_leaves, or -1 for an inner node
-        // Layers of the colliders below, all and non-trigger ones: a query whose mask misses
-        // them skips the whole subtree (the ground rays skip the crowd this way).
-        uint32_t layers, solid_layers;
-    };
+    // What a query reads of a collider, copied when the tree is built or refitted.
     struct QueryLeaf {
         const ColliderProxy* proxy;
         btTransform frame;
+        ExactShape shape;
         uint32_t serial;
         int layer;
         bool trigger;
     };
-    struct QueryItem {  // a leaf while the tree is built
-        float min[3], max[3], centre[3];
-        int leaf;
-        int layer;
-    };
-    void BuildQueryTree(QueryItem* begin, QueryItem* end);
+    /// The collider's current frame into `leaf` and bounds into `box`; false if it has no object.
+    bool ReadLeaf(const ColliderProxy& p, QueryLeaf& leaf, QueryBounds& box) const;
     template <class Test, class Leaf>
     void WalkQueryTree(int mask, bool triggers, Test&& test, Leaf&& leaf) const;
 
     struct Filter : btOverlapFilterCallback {
         const BulletWorld* world = nullptr;
         bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
-    };
-    struct Contact {
-        btVector3 on_a, on_b, normal_on_b;  // normal from b toward a
-        float distance;
-    };
-    struct Pair {
-        uint64_t key;
-        ColliderProxy* a;  // lower serial
-        ColliderProxy* b;
-        int first, count;  // into _contacts
-        bool trigger;
-    };
-    enum class eEvent { Enter, Stay, Exit };
-    struct Event {
-        eEvent kind;
-        uint64_t key;
-        Ref<Collider> a, b;
-        int first, count;
-        bool trigger;
     };
 
     void BuildShape(ColliderProxy& p);
@@ -172,10 +138,6 @@ private:
     void RefilterProxy(btCollisionObject* object);
     void RepairLayers(int a, int b);
     void WriteBack();
-    void FindTouchingPairs();
-    void DeliverMessages();
-    void SendCollision(eEvent kind, Collider* self, Collider* other, int first, int count, bool self_is_a);
-    void SendTrigger(eEvent kind, Collider* self, Collider* other);
     ColliderProxy* Find(const Collider* c) const { return c ? c->_proxy : nullptr; }
 
     // Outlive the dispatcher, whose algorithms use them.
@@ -194,18 +156,15 @@ private:
     float _last_dt = 0.02f;
 
     std::vector<JobHandle> _batches;
-    std::vector<QueryNode> _query_nodes;
-    std::vector<QueryLeaf> _query_leaves;
-    std::vector<QueryItem> _query_items;
-    bool _query_dirty = true;
+    // Colliders joined, left, were reshaped or changed layer: the tree is built anew.
+    bool _query_rebuild = true;
+    // Something moved: the tree is refitted.
+    bool _query_refit = false;
+    QueryTree _query_tree;
+    std::vector<QueryLeaf> _query_leaves;  // by leaf id
+    std::vector<QueryBounds> _query_boxes;  // by leaf id
 
-    std::vector<Pair> _current, _previous;
-    std::vector<Contact> _contacts;  // of the pairs in _previous after a step
-    std::vector<Event> _events;
-    uint64_t _removals = 0;  // colliders removed so far
-    // Reused message records, one per nesting level (a handler may cause more messages).
-    std::vector<std::unique_ptr<Collision>> _scratch;
-    int _depth = 0;
+    ContactMessages _messages;
 };
 
 }  // namespace hd

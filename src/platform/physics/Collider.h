@@ -46,6 +46,7 @@ protected:
 
 private:
     friend class BulletWorld;
+    friend class ContactMessages;
     ColliderProxy* _proxy = nullptr;
     bool _is_trigger = false;
     Vector3 _center;

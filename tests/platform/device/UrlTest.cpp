@@ -28,7 +28,9 @@ TEST(UrlTest, OnlyPlainWebAddressesAreOpened) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
         EXPECT_EQ(hd::Url::IsAllowed(c.url), c.allowed);
-        if (!c.allowed) EXPECT_FALSE(hd::Url::Open(c.url));
+        if (!c.allowed) {
+            EXPECT_FALSE(hd::Url::Open(c.url));
+        }
     }
 }
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cmath>
+#include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/jobs/JobSystem.h"
@@ -20,22 +23,71 @@ TEST_P(ParallelLoopTest, RunsEveryIndexExactlyOnce) {
     JobSystem pool(c.workers);
     std::vector<std::atomic<int>> seen(static_cast<size_t>(c.count));
     std::atomic<int>* counts = seen.data();
-    pool.Schedule(c.count, c.batch, [counts](int i) { counts[i].fetch_add(1); }).Complete();
-    for (int i = 0; i < c.count; ++i) ASSERT_EQ(seen[static_cast<size_t>(i)].load(), 1) << i;
+    // Twice: the pool runs a loop it has not seen on the caller, and may hand it out later.
+    for (int round = 1; round <= 2; ++round) {
+        pool.Schedule(c.count, c.batch, [counts](int i) { counts[i].fetch_add(1); }).Complete();
+        for (int i = 0; i < c.count; ++i) ASSERT_EQ(seen[static_cast<size_t>(i)].load(), round) << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ParallelLoopTest,
                          ::testing::Values(LoopCase{0, 0, 1}, LoopCase{0, 37, 4}, LoopCase{1, 1, 1}, LoopCase{3, 10, 3},
                                            LoopCase{4, 1000, 7}, LoopCase{4, 1000, 1000}, LoopCase{7, 1001, 10},
-                                           LoopCase{7, 5000, 1}));
+                                           LoopCase{7, 5000, 1}),
+                         [](const auto& info) {
+                             const LoopCase& c = info.param;
+                             return std::to_string(c.workers) + "Workers" + std::to_string(c.count) + "By" +
+                                    std::to_string(c.batch);
+                         });
+
+TEST(JobSystemTest, ALoopSeenForTheFirstTimeRunsOnTheCallingThread) {
+    JobSystem pool(4);
+    constexpr int kCount = 400;
+    std::vector<std::thread::id> ran(kCount);
+    std::thread::id* out = ran.data();
+    pool.Schedule(kCount, 10, [out](int i) { out[i] = std::this_thread::get_id(); }).Complete();
+    for (int i = 0; i < kCount; ++i) ASSERT_EQ(ran[static_cast<size_t>(i)], std::this_thread::get_id()) << i;
+}
+
+TEST(JobSystemTest, LoopsInNestedAwakeScopesAndAfterThem) {
+    JobSystem pool(5);
+    constexpr int kCount = 3000;
+    NativeArray<int> first(kCount), second(kCount);
+    int* a = first.data();
+    int* b = second.data();
+    for (int round = 0; round < 30; ++round) {
+        JobSystem::AwakeScope outer(pool);
+        JobHandle h1 = pool.Schedule(kCount, 20, [a, round](int i) { a[i] = i + round; });
+        {
+            JobSystem::AwakeScope inner(pool);
+            pool.Schedule(kCount, 10, [a, b](int i) { b[i] = 2 * a[i]; }, h1).Complete();
+        }
+        for (int i = 0; i < kCount; ++i) ASSERT_EQ(b[i], 2 * (i + round)) << round;
+    }
+    // Outside any scope the workers go back to sleep; loops still run.
+    pool.Schedule(kCount, 10, [b](int i) { b[i] = -i; }).Complete();
+    for (int i = 0; i < kCount; ++i) ASSERT_EQ(b[i], -i);
+}
 
 TEST(JobSystemTest, ChunksHoldBatchSizeContiguousIndices) {
     JobSystem pool(4);
     constexpr int kCount = 1003, kBatch = 10;
     std::vector<std::thread::id> ran(kCount);
+    NativeArray<float> sink(kCount);
     std::thread::id* out = ran.data();
-    pool.Schedule(kCount, kBatch, [out](int i) { out[i] = std::this_thread::get_id(); }).Complete();
-    for (int i = 0; i < kCount; ++i) EXPECT_EQ(ran[static_cast<size_t>(i)], ran[static_cast<size_t>(i - i % kBatch)]) << i;
+    float* work = sink.data();
+    // Work enough to be handed out once the pool has seen the loop.
+    auto body = [out, work](int i) {
+        float x = static_cast<float>(i);
+        for (int k = 0; k < 200; ++k) x = std::sin(x) * 1.0001f + 0.5f;
+        work[i] = x;
+        out[i] = std::this_thread::get_id();
+    };
+    for (int round = 0; round < 3; ++round) {
+        pool.Schedule(kCount, kBatch, body).Complete();
+        for (int i = 0; i < kCount; ++i)
+            ASSERT_EQ(ran[static_cast<size_t>(i)], ran[static_cast<size_t>(i - i % kBatch)]) << round << " " << i;
+    }
 }
 
 TEST(JobSystemTest, DependentJobSeesItsDependencyFinished) {

@@ -53,6 +53,9 @@ const RayCase kRays[] = {
     {"ZeroDirection", {0, 3, 0}, {0, 0, 0}, 10, Physics::kDefaultRaycastLayers, QueryTriggerInteraction::UseGlobal, nullptr, 0, {}},
 };
 
+// Failures name the case instead of dumping its bytes.
+void PrintTo(const RayCase& c, std::ostream* os) { *os << c.name; }
+
 class RaycastCaseTest : public QueryTest, public ::testing::WithParamInterface<RayCase> {};
 
 }  // namespace

@@ -25,7 +25,9 @@ TEST(TextLayoutTest, Utf8DecodesAndReplacesMalformedSequences) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(hd::DecodeUtf8(c.in), c.out) << c.in;
-        if (c.out.find(U'\uFFFD') == std::u32string::npos) EXPECT_EQ(hd::EncodeUtf8(c.out), c.in);
+        if (c.out.find(U'\uFFFD') == std::u32string::npos) {
+            EXPECT_EQ(hd::EncodeUtf8(c.out), c.in);
+        }
     }
 }
 
