@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include "platform/core/MainThread.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BulletWorld.h"
 
@@ -19,9 +20,15 @@ PhysicsWorld* PhysicsWorld::current() { return g_physics; }
 
 void PhysicsWorld::OnFixedStep() { Step(Time::fixedDeltaTime()); }
 
-void PhysicsWorld::Step(float dt) { _impl->Step(dt); }
+void PhysicsWorld::Step(float dt) {
+    HD_ASSERT_MAIN_THREAD();
+    _impl->Step(dt);
+}
 
-void PhysicsWorld::SyncTransforms() { _impl->SyncTransforms(); }
+void PhysicsWorld::SyncTransforms() {
+    HD_ASSERT_MAIN_THREAD();
+    _impl->SyncTransforms();
+}
 
 namespace {
 bool HitsTriggers(const BulletWorld& w, QueryTriggerInteraction q) {
@@ -29,12 +36,16 @@ bool HitsTriggers(const BulletWorld& w, QueryTriggerInteraction q) {
 }
 }  // namespace
 
-void PhysicsWorld::PrepareQueries() { _impl->PrepareQueries(); }
+void PhysicsWorld::PrepareQueries() {
+    HD_ASSERT_MAIN_THREAD();
+    _impl->PrepareQueries();
+}
 
 void PhysicsWorld::TrackBatch(JobHandle batch) { _impl->TrackBatch(batch); }
 
 bool PhysicsWorld::Raycast(Vector3 origin, Vector3 direction, float max_distance, int layer_mask,
                            QueryTriggerInteraction triggers, RaycastHit* hit) {
+    HD_ASSERT_MAIN_THREAD();  // jobs use QueryRaycast after PrepareQueries
     _impl->PrepareQueries();
     return QueryRaycast(origin, direction, max_distance, layer_mask, triggers, hit);
 }
@@ -49,6 +60,7 @@ bool PhysicsWorld::QueryRaycast(Vector3 origin, Vector3 direction, float max_dis
 
 void PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float max_distance, int layer_mask,
                               QueryTriggerInteraction triggers, std::vector<RaycastHit>& out) {
+    HD_ASSERT_MAIN_THREAD();
     out.clear();
     _impl->PrepareQueries();
     const float length = direction.magnitude();
@@ -59,6 +71,7 @@ void PhysicsWorld::RaycastAll(Vector3 origin, Vector3 direction, float max_dista
 
 void PhysicsWorld::OverlapSphere(Vector3 position, float radius, int layer_mask, QueryTriggerInteraction triggers,
                                  std::vector<Collider*>& out) {
+    HD_ASSERT_MAIN_THREAD();
     _impl->PrepareQueries();
     _impl->OverlapSphere(ToBt(position), radius, layer_mask, HitsTriggers(*_impl, triggers), out);
 }

@@ -13,6 +13,8 @@ class BulletWorld;
 /// The running engine's physics: bodies, colliders, the layer matrix, contact and trigger
 /// messages and queries. The Engine owns one and steps it after the components' FixedUpdate;
 /// colliders and bodies join it when enabled. The step is single-threaded and deterministic.
+/// Main-thread only, except QueryRaycast between PrepareQueries and the next change of the world,
+/// which batched jobs call (debug builds assert the rest).
 class PhysicsWorld final : public EngineSystem {
 public:
     PhysicsWorld();

@@ -12,6 +12,8 @@
 #include "platform/core/MainThread.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
 
 using namespace hd;
 
@@ -76,6 +78,33 @@ TEST_F(ContractsTest, SceneWritesFromAWorkerThreadAssert) {
     EXPECT_NE(create_failure.find("main-thread only"), std::string::npos) << create_failure;
     EXPECT_EQ(placement->position(), Vector3(0, 0, 0));
     EXPECT_TRUE(runner->activeSelf());
+#endif
+}
+
+TEST_F(ContractsTest, OnlyPreparedRayQueriesMayRunInAJob) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the main-thread checks exist in debug builds only";
+#else
+    PhysicsWorld* physics = PhysicsWorld::current();
+    ASSERT_NE(physics, nullptr);
+    GameObject* floor = GameObject::Create("Floor");
+    floor->AddComponent<BoxCollider>()->setSize({10, 1, 10});
+    physics->PrepareQueries();
+    std::string serial_failure, batched_failure;
+    bool batched_hit = false;
+    std::thread worker([&] {
+        serial_failure = FailureOf([&] {
+            physics->Raycast({0, 5, 0}, {0, -1, 0}, 10, ~0, QueryTriggerInteraction::UseGlobal, nullptr);
+        });
+        batched_failure = FailureOf([&] {
+            batched_hit = physics->QueryRaycast({0, 5, 0}, {0, -1, 0}, 10, ~0,
+                                                QueryTriggerInteraction::UseGlobal, nullptr);
+        });
+    });
+    worker.join();
+    EXPECT_NE(serial_failure.find("main-thread only"), std::string::npos) << serial_failure;
+    EXPECT_EQ(batched_failure, "");
+    EXPECT_TRUE(batched_hit);
 #endif
 }
 
