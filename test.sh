@@ -13,7 +13,8 @@ case "${1:-}" in
     *) echo "usage: $0 [--asan | --tsan]" >&2; exit 2 ;;
 esac
 ./scripts/install-deps.sh test
-cmake --preset "$preset" >/dev/null
+# Warnings fail the build here, as in CI; a plain `cmake --preset` build only reports them.
+cmake --preset "$preset" -DHORDEDASH_WERROR=ON >/dev/null
 cmake --build --preset "$preset" -j "$(nproc)"
 ctest --preset "$preset" -j "$(nproc)"
 ./scripts/smoke.sh "build/$preset/hordedash"

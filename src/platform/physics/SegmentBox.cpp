@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace hd {
 
@@ -29,7 +30,10 @@ float SegmentBoxClosest(Vector3 a, Vector3 b, Vector3 half, float& dist2) {
             if (t > 0.0f && t < 1.0f) cuts[n++] = t;
         }
     }
-    std::sort(cuts, cuts + n);
+    // At most eight cuts: insertion order is cheapest, and std::sort's path for long ranges makes
+    // GCC warn about bounds it cannot see are never reached.
+    for (int k = 1; k < n; ++k)
+        for (int j = k; j > 0 && cuts[j] < cuts[j - 1]; --j) std::swap(cuts[j], cuts[j - 1]);
     float best_t = 0.0f, best = distance2(0.0f);
     auto consider = [&](float t) {
         const float v = distance2(t);
