@@ -15,7 +15,8 @@
 /// wings flapping in the vertex stage. No game logic reads it.
 class FlyingBirds final : public hd::ComponentT<FlyingBirds> {
 public:
-    unsigned numBirds = 96;
+    static constexpr unsigned kDefaultBirds = 96;
+    unsigned numBirds = kDefaultBirds;
     float maxSpeed = 50.0f;
     float targetSize = 10.0f;
     float baseSpeed = 1.5f;

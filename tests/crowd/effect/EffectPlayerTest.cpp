@@ -2,21 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "EffectPack.h"
 #include "SceneFixture.h"
-#include "crowd/effect/EffectLayoutTypes.h"
 #include "framework/menu/ResourcePack.h"
-#include "framework/menu/ResourceScene.h"
 #include "framework/routine/Co.h"
-#include "framework/tween/TweenLayoutTypes.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/io/BoundedJson.h"
 #include "platform/io/Paths.h"
 
 using NUK::Co;
@@ -39,8 +34,6 @@ protected:
         SceneFixture::SetUp();
         _old_assets = hd::Paths::assetsPath();
         hd::Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
-        NUK::RegisterTweenLayoutTypes();
-        RegisterEffectLayoutTypes();
         logged().clear();
         hd::Log::SetSink([](hd::eLogLevel, std::string_view tag, std::string_view message) {
             logged().push_back(std::string(tag) + ": " + std::string(message));
@@ -52,22 +45,9 @@ protected:
         hd::Paths::SetAssetsPath(_old_assets);
     }
 
-    /// The shipped table's effect pools, each changed by `edit`, plus `extra` pools.
     ResourcePack* BuildPack(const std::function<void(nlohmann::json&)>& edit = {},
                             const std::vector<nlohmann::json>& extra = {}) {
-        std::ifstream in(hd::Paths::assetsPath() + "/" + std::string(NUK::ResourceScene::kTablePath));
-        std::stringstream text;
-        text << in.rdbuf();
-        auto table = hd::ParseBoundedJson(text.str());
-        EXPECT_TRUE(static_cast<bool>(table));
-        nlohmann::json pools = nlohmann::json::array();
-        for (nlohmann::json pool : table.value()["pools"])
-            if (pool["template"].get<std::string>().starts_with("effects/")) {
-                if (edit) edit(pool);
-                pools.push_back(pool);
-            }
-        for (const auto& p : extra) pools.push_back(p);
-        return NUK::ResourceScene::Build(nlohmann::json{{"pools", pools}}.dump(), "test table");
+        return BuildEffectPack(edit, extra);
     }
     static const ResourcePack::ObjectPool& PoolOf(ResourcePack* pack, int id) {
         for (const auto& p : pack->pools())
