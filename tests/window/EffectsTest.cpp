@@ -13,6 +13,7 @@
 #include "crowd/effect/EffectPlayer.h"
 #include "crowd/effect/FlyingBirds.h"
 #include "framework/routine/Co.h"
+#include "platform/content/LayoutLoader.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
@@ -26,7 +27,16 @@ using namespace hd;
 
 namespace {
 
-enum eProbe { SpeedArrows, Sweat, GoldStars, ShockRing, Bolt, Dust, Flock, ProbeCount };
+enum eProbe { SpeedArrows, Sweat, GoldStars, ShockRing, Bolt, Dust, Flock, LevelUp, TapPulse, ProbeCount };
+
+// A screen with a parameter button and the tap hint's effect root, as the UI effects find them.
+constexpr const char* kScreen = R"({"name": "Canvas_Test", "layer": 5,
+  "components": [{"type": "Canvas", "sortingOrder": 10},
+                 {"type": "CanvasScaler", "scaleMode": "ScaleWithScreenSize", "referenceResolution": [540, 960]}],
+  "children": [
+    {"name": "Button", "rect": {"sizeDelta": [220, 90], "anchoredPosition": [-110, -360]},
+     "components": [{"type": "Image", "color": "#2F80ED"}]},
+    {"name": "TapRoot", "rect": {"sizeDelta": [0, 0], "anchoredPosition": [150, -360]}}]})";
 
 std::vector<Vector3> g_world(ProbeCount);
 std::vector<Vector3> g_screen(ProbeCount);
@@ -41,6 +51,8 @@ class Director final : public ComponentT<Director> {
 public:
     Transform* blue = nullptr;
     Transform* red = nullptr;
+    Transform* button = nullptr;
+    Transform* tap_root = nullptr;
 
     void Update() override {
         ++_frame;
@@ -56,12 +68,18 @@ public:
             Play(517, nullptr, Vector3{0.2f, 0, 10});
             Play(303, nullptr, Vector3{0.0f, 0, 4.5f});
             Play(12, nullptr, Vector3{-2.6f, 0.5f, 10});
+            Play(201, button, std::nullopt, true);
+            Play(202, button, std::nullopt, true);
+            Play(302, tap_root, std::nullopt, true);
         }
         if (_frame == kFreezeFrame) Time::setTimeScale(0.0f);
     }
     void LateUpdate() override {
         Camera* cam = Camera::main();
-        for (int i = 0; i < ProbeCount; ++i) g_screen[i] = cam->WorldToScreenPoint(g_world[i]);
+        for (int i = 0; i < LevelUp; ++i) g_screen[i] = cam->WorldToScreenPoint(g_world[i]);
+        // Canvas units are screen pixels here.
+        g_screen[LevelUp] = button->position();
+        g_screen[TapPulse] = tap_root->position();
     }
 
 private:
@@ -98,6 +116,11 @@ void BuildScene() {
     flock->birdScale = 1.3f;
 
     auto* director = GameObject::Create("Director")->AddComponent<Director>();
+    LayoutResult screen = LayoutLoader::LoadFromText(kScreen, "test screen");
+    ASSERT_TRUE(screen) << screen.error;
+    GameObject* canvas = Instantiate(*screen.root, nullptr);
+    director->button = canvas->transform()->Find("Button");
+    director->tap_root = canvas->transform()->Find("TapRoot");
     // The runners' origins are at their centres here; the effects sit from the feet up.
     director->blue = GameObject::Create("BlueFeet", blue->transform())->transform();
     director->blue->setLocalPosition({0, -1, 0});
@@ -145,4 +168,9 @@ TEST(EffectsTest, EffectsInFlightAndTheFlock) {
         << "dust thrown out by the shake-off";
     EXPECT_GT(Count(img, Flock, 160, [](Rgb p) { return p.r > 215 && p.g > 215 && p.b > 215; }), 40)
         << "white birds against the sky";
+    EXPECT_GT(Count(img, LevelUp, 140, [](Rgb p) { return p.r > 220 && p.g > 180 && p.b < 150; }), 60)
+        << "gold dots bursting from the bought parameter's button";
+    EXPECT_GT(Count(img, LevelUp, 40, [](Rgb p) { return p.sum() > 600; }), 300) << "the white diamond on it";
+    EXPECT_GT(Count(img, TapPulse, 100, [](Rgb p) { return p.r > 230 && p.g > 130 && p.b < 90; }), 40)
+        << "the tap pulse";
 }
