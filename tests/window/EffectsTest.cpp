@@ -42,9 +42,10 @@ std::vector<Vector3> g_world(ProbeCount);
 std::vector<Vector3> g_screen(ProbeCount);
 std::vector<std::string> g_missing;
 
-// One-shots start together after the window has settled; the clock stops while they fly.
+// One-shots start together after the window has settled; the game clock stops while they fly
+// (after game time rather than frames, so a slow frame cannot carry them to their end).
 constexpr int kBurstFrame = 20;
-constexpr int kFreezeFrame = 24;
+constexpr float kFlightSeconds = 0.12f;
 constexpr int kFrames = 30;
 
 class Director final : public ComponentT<Director> {
@@ -72,7 +73,8 @@ public:
             Play(202, button, std::nullopt, true);
             Play(302, tap_root, std::nullopt, true);
         }
-        if (_frame == kFreezeFrame) Time::setTimeScale(0.0f);
+        if (_frame == kBurstFrame) _burst_time = Time::time();
+        if (_frame > kBurstFrame && Time::time() - _burst_time >= kFlightSeconds) Time::setTimeScale(0.0f);
     }
     void LateUpdate() override {
         Camera* cam = Camera::main();
@@ -92,6 +94,7 @@ private:
         NUK::Co::Run(fx->Play());
     }
     int _frame = 0;
+    float _burst_time = 0.0f;
 };
 
 void BuildScene() {
