@@ -3,6 +3,7 @@
 #include "boot/AutoPlayer.h"
 #include "boot/Part_Logo.h"
 #include "boot/Part_Main.h"
+#include "crowd/effect/EffectLayoutTypes.h"
 #include "data/save/SaveDataHolder.h"
 #include "dialogs/DialogLayoutTypes.h"
 #include "framework/fade/Fade.h"
@@ -39,6 +40,7 @@ void Boot::RegisterContent() {
     NUK::RegisterMenuLayoutTypes();
     RegisterDialogLayoutTypes();
     RegisterServicesLayoutTypes();
+    RegisterEffectLayoutTypes();
     NUK::ResourceScene::Register();
 }
 

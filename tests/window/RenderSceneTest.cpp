@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "SceneShapes.h"
 #include "Screenshot.h"
 #include "WindowRun.h"
 #include "platform/app/Application.h"
@@ -101,22 +102,6 @@ public:
 private:
     std::shared_ptr<Material> _material;
 };
-
-GameObject* Solid(const char* name, ePrimitiveType type, Vector3 pos, Vector3 scale,
-                  std::shared_ptr<Material> m) {
-    GameObject* go = GameObject::Create(name);
-    go->transform()->setPosition(pos);
-    go->transform()->setLocalScale(scale);
-    go->AddComponent<MeshFilter>()->sharedMesh = MeshBuilder::Primitive(type);
-    go->AddComponent<MeshRenderer>()->setSharedMaterial(std::move(m));
-    return go;
-}
-
-std::shared_ptr<Material> Lit(Color c, const char* shader = "HordeDash/Lit") {
-    auto m = std::make_shared<Material>(Shader::Find(shader));
-    m->setColor(c);
-    return m;
-}
 
 // Probe indices.
 enum eProbe {

@@ -1,7 +1,11 @@
 #include "platform/content/ComponentRegistry.h"
 
+#include <cmath>
+
 #include "platform/core/ProcessState.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Shader.h"
+#include "platform/render/ShapeTextures.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -256,6 +260,48 @@ ComponentRegistry::ComponentRegistry() {
                                     {"Box", eParticleShape::Box}});
         r.Read("shapeRadius", ps.shape.radius);
         r.Read("shapeAngle", ps.shape.angle);
+        r.Read("shapeBoxSize", ps.shape.boxSize);
+        r.ReadEnum<eParticleSpace>("simulationSpace", ps.main.simulationSpace,
+                                   {{"Local", eParticleSpace::Local}, {"World", eParticleSpace::World}});
+        std::vector<Vector2> bursts;
+        if (r.Read("bursts", bursts)) {
+            ps.emission.bursts.clear();
+            float last = 0.0f;
+            for (size_t i = 0; i < bursts.size(); ++i) {
+                const std::string at = "bursts/" + std::to_string(i);
+                if (bursts[i].x < last) r.Fail(at, "bursts must come in increasing time");
+                if (bursts[i].y < 0.0f || bursts[i].y > static_cast<float>(ps.main.maxParticles) ||
+                    bursts[i].y != std::floor(bursts[i].y))
+                    r.Fail(at, "a burst's count must be a whole number in 0..maxParticles");
+                last = bursts[i].x;
+                ps.emission.bursts.push_back({bursts[i].x, static_cast<int>(bursts[i].y)});
+            }
+        }
+        Vector2 size_over_life;
+        if (r.Read("sizeOverLifetime", size_over_life)) {
+            ps.sizeOverLifetime.enabled = true;
+            ps.sizeOverLifetime.start = size_over_life.x;
+            ps.sizeOverLifetime.end = size_over_life.y;
+        }
+        Color fade_to;
+        if (r.Read("colorOverLifetime", fade_to)) {
+            ps.colorOverLifetime.enabled = true;
+            ps.colorOverLifetime.color = Gradient(Color::white(), fade_to);
+        }
+        if (r.Read("velocityOverLifetime", ps.velocityOverLifetime.velocity))
+            ps.velocityOverLifetime.enabled = true;
+        std::string texture;
+        bool additive = false;
+        const bool has_blend = r.ReadEnum<bool>("blend", additive, {{"Alpha", false}, {"Additive", true}});
+        if (r.Read("texture", texture) || has_blend) {
+            auto m = std::make_shared<Material>(Shader::Find(additive ? "HordeDash/ParticleAdditive" : "HordeDash/Particle"));
+            if (!texture.empty()) {
+                auto t = ShapeTextures::Find(texture);
+                if (!t) r.Fail("texture", "no shape texture \"" + texture + "\"");
+                m->SetTexture("_MainTex", std::move(t));
+            }
+            ps.material = std::move(m);
+        }
         int seed = static_cast<int>(ps.randomSeed);
         if (r.Read("randomSeed", seed)) ps.randomSeed = static_cast<uint32_t>(seed);
     });

@@ -94,6 +94,22 @@ bool LayoutReader::Read(std::string_view key, Vector4& out) const {
     return true;
 }
 
+bool LayoutReader::Read(std::string_view key, std::vector<Vector2>& out) const {
+    const auto* f = Field(key);
+    if (!f) return false;
+    if (!f->is_array()) Fail(key, "expected a list of [a, b] pairs");
+    std::vector<Vector2> pairs;
+    for (size_t i = 0; i < f->size(); ++i) {
+        const auto& p = (*f)[i];
+        float v[2];
+        if (!p.is_array() || p.size() != 2 || !AsFloat(p[0], v[0]) || !AsFloat(p[1], v[1]))
+            Fail(std::string(key) + "/" + std::to_string(i), "expected [a, b] as two numbers");
+        pairs.push_back({v[0], v[1]});
+    }
+    out = std::move(pairs);
+    return true;
+}
+
 bool LayoutReader::Read(std::string_view key, Color& out) const {
     const auto* f = Field(key);
     if (!f) return false;

@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "SceneFixture.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Shader.h"
+#include "platform/render/ShapeTextures.h"
 #include "platform/core/Log.h"
 #include "platform/core/Object.h"
 #include "platform/io/Paths.h"
@@ -124,6 +127,18 @@ TEST_F(LayoutLoaderTest, MalformedFilesNameThePlaceAndLoadNothing) {
         {R"({"name": "A", "prefab": "../secret.json"})", "/prefab: \"../secret.json\" must be a relative path"},
         {R"({"name": "A", "prefab": "/etc/passwd"})", "/prefab: \"/etc/passwd\" must be a relative path"},
         {R"({"name": "A", "prefab": "layouts/none_such.json"})", "/prefab: prefab \"layouts/none_such.json\" cannot be opened"},
+        {R"({"name": "A", "components": [{"type": "ParticleSystem", "bursts": [[0.5, 4], [0.1, 2]]}]})",
+         "/components/0/bursts/1: bursts must come in increasing time"},
+        {R"({"name": "A", "components": [{"type": "ParticleSystem", "bursts": [[0, 2.5]]}]})",
+         "/components/0/bursts/0: a burst's count must be a whole number"},
+        {R"({"name": "A", "components": [{"type": "ParticleSystem", "maxParticles": 8, "bursts": [[0, 9]]}]})",
+         "/components/0/bursts/0: a burst's count must be a whole number in 0..maxParticles"},
+        {R"({"name": "A", "components": [{"type": "ParticleSystem", "bursts": [0, 2]}]})",
+         "/components/0/bursts/0: expected [a, b]"},
+        {R"({"name": "A", "components": [{"type": "ParticleSystem", "texture": "smiley"}]})",
+         "/components/0/texture: no shape texture \"smiley\""},
+        {R"({"name": "A", "components": [{"type": "ParticleSystem", "simulationSpace": "Screen"}]})",
+         "/components/0/simulationSpace: unknown value"},
     };
     for (const Case& c : cases) {
         g_errors.clear();
@@ -135,6 +150,27 @@ TEST_F(LayoutLoaderTest, MalformedFilesNameThePlaceAndLoadNothing) {
         EXPECT_EQ(hd::ObjectRegistry::liveCount(), live) << "half-built objects left behind: " << c.text;
         EXPECT_EQ(g_errors.size(), 1u) << c.text;
     }
+}
+
+TEST_F(LayoutLoaderTest, ParticleSystemsTakeBurstsLifetimeChangesAndALook) {
+    hd::LayoutResult r = hd::LayoutLoader::LoadFromText(R"({"name": "Fx", "components": [{"type": "ParticleSystem",
+        "bursts": [[0, 12], [0.2, 4]], "sizeOverLifetime": [1, 0.2], "colorOverLifetime": "#FFFFFF00",
+        "velocityOverLifetime": [0, 1.5, 0], "simulationSpace": "World", "shapeBoxSize": [1, 2, 3],
+        "texture": "star", "blend": "Additive"}]})", "fx.json");
+    ASSERT_TRUE(r) << r.error;
+    const auto* ps = r.root->GetComponent<hd::ParticleSystem>();
+    ASSERT_EQ(ps->emission.bursts.size(), 2u);
+    EXPECT_EQ(ps->emission.bursts[1].time, 0.2f);
+    EXPECT_EQ(ps->emission.bursts[1].count, 4);
+    EXPECT_TRUE(ps->sizeOverLifetime.enabled);
+    EXPECT_EQ(ps->sizeOverLifetime.end, 0.2f);
+    EXPECT_EQ(ps->colorOverLifetime.color.Evaluate(1.0f).a, 0.0f);
+    EXPECT_EQ(ps->velocityOverLifetime.velocity, hd::Vector3(0, 1.5f, 0));
+    EXPECT_EQ(ps->main.simulationSpace, hd::eParticleSpace::World);
+    EXPECT_EQ(ps->shape.boxSize, hd::Vector3(1, 2, 3));
+    ASSERT_NE(ps->material, nullptr);
+    EXPECT_EQ(ps->material->shader()->name(), "HordeDash/ParticleAdditive");
+    EXPECT_EQ(ps->material->GetTexture("_MainTex"), hd::ShapeTextures::Find("star"));
 }
 
 TEST_F(LayoutLoaderTest, PrefabsAreSharedFilesWithOverridesAndNoCycles) {
