@@ -1,5 +1,6 @@
 #include "platform/content/ComponentRegistry.h"
 
+#include "platform/anim/RigLayoutTypes.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -259,6 +260,7 @@ ComponentRegistry::ComponentRegistry() {
         float t = e.pixelDragThreshold();
         if (r.Read("dragThreshold", t)) e.setPixelDragThreshold(t);
     });
+    RegisterRigLayoutTypes(*this);
 }
 
 }  // namespace hd
