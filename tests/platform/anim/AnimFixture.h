@@ -13,11 +13,13 @@
 #include "platform/anim/AnimatorController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/io/Paths.h"
 
 class AnimFixture : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
+        hd::Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
         logs().clear();
         hd::Log::SetSink([](hd::eLogLevel level, std::string_view, std::string_view message) {
             logs().push_back({level, std::string(message)});
