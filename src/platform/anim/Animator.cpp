@@ -77,7 +77,7 @@ int Animator::GetLayerIndex(std::string_view name) const { return _controller ? 
 const AnimatorController::Layer* Animator::LayerAt(int layer) const {
     if (layer >= 0 && layer < layerCount()) return &_controller->layers[layer];
     if (!_warned_layer) {  // asked every step by the game's routines: say it once
-        const_cast<Animator*>(this)->_warned_layer = true;
+        _warned_layer = true;
         Log::Warning("anim", "{}: {} has no layer {}", gameObject() ? gameObject()->name() : "animator",
                      _controller ? _controller->source : "no controller", layer);
     }
@@ -249,7 +249,7 @@ void Animator::Evaluate() {
 
 void Animator::Advance(float seconds) {
     if (!_controller || _layers.empty()) return;
-    Step(seconds * speed);
+    Step(std::max(0.0f, seconds * speed));  // also turns NaN into 0
     if (!_binding.bound()) Bind();
     Evaluate();
 }

@@ -20,8 +20,8 @@ enum class eAnimatorUpdateMode {
 
 /// Runs an AnimatorController on the bones below its object: parameters, per-layer state machines
 /// with cross-fades, and one blended pose written to the bones' local placement once per update.
-/// Bones are resolved on the first update (and by Rebind); nothing is allocated after that.
-/// Main-thread only.
+/// Bones are resolved on the first update after SetController or Rebind, and their placement then
+/// is their rest pose; nothing is allocated after that. Main-thread only.
 class Animator final : public ComponentT<Animator> {
 public:
     Animator() = default;
@@ -30,7 +30,7 @@ public:
     void SetController(std::shared_ptr<const AnimatorController> controller);
     const std::shared_ptr<const AnimatorController>& controller() const { return _controller; }
 
-    /// Playback speed multiplying every layer's time and every transition.
+    /// Playback speed multiplying every layer's time and every transition; below 0 counts as 0.
     float speed = 1.0f;
     eAnimatorUpdateMode updateMode = eAnimatorUpdateMode::Normal;
 
@@ -65,7 +65,8 @@ public:
 
     /// Advances the state machines by `seconds` (times the playback speed) and writes the pose.
     void Advance(float seconds);
-    /// Resolves the bones again (after the rig's hierarchy changed).
+    /// Resolves the bones again at the next update (after the rig's hierarchy changed), taking their
+    /// placement then as the rest pose.
     void Rebind();
 
     void FixedUpdate() override;
@@ -104,7 +105,7 @@ private:
     std::vector<int> _bone_offsets;
     std::vector<const AnimationClip*> _clips;
     std::vector<BonePose> _pose, _layer_pose, _next_pose;
-    bool _warned_layer = false;
+    mutable bool _warned_layer = false;
 };
 
 }  // namespace hd

@@ -186,7 +186,7 @@ TEST_F(AnimatorTest, StatesAreKnownByFullPathAndShortNameHashes) {
 TEST_F(AnimatorTest, PlaybackSpeedStateSpeedAndSpeedParameterMultiply) {
     struct Case {
         float speed, rate, expected;  // normalised time of A after 0.25 s
-    } cases[] = {{1, 1, 0.25f}, {2, 1, 0.5f}, {1, 3, 0.75f}, {0, 1, 0.0f}, {0.5f, 2, 0.25f}};
+    } cases[] = {{1, 1, 0.25f}, {2, 1, 0.5f}, {1, 3, 0.75f}, {0, 1, 0.0f}, {0.5f, 2, 0.25f}, {-1, 1, 0.0f}};
     for (const Case& c : cases) {
         animator->SetController(animator->controller());
         animator->speed = c.speed;
