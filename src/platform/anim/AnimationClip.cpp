@@ -55,7 +55,7 @@ AnimationClip Build(const Json& doc) {
 // Index of the last key at or before t, and the fraction towards the next one.
 size_t Segment(const std::vector<float>& times, float t, float& fraction) {
     fraction = 0.0f;
-    if (t <= times.front()) return 0;
+    if (!(t > times.front())) return 0;  // also NaN (a clock run to infinity)
     if (t >= times.back()) return times.size() - 1;
     const size_t hi = static_cast<size_t>(std::upper_bound(times.begin(), times.end(), t) - times.begin());
     const size_t lo = hi - 1;

@@ -5,18 +5,12 @@
 #include <vector>
 
 #include "platform/anim/AnimatorController.h"
+#include "platform/anim/AnimatorUpdateMode.h"
 #include "platform/anim/AnimatorStateInfo.h"
 #include "platform/anim/RigBinding.h"
 #include "platform/core/Component.h"
 
 namespace hd {
-
-/// When an animator or a clip player advances.
-enum class eAnimatorUpdateMode {
-    Normal,          // in Update, by the scaled frame time
-    AnimatePhysics,  // in FixedUpdate, by the fixed step (in component order, before the physics step)
-    UnscaledTime,    // in Update, by the unscaled frame time (menus while the time scale is 0)
-};
 
 /// Runs an AnimatorController on the bones below its object: parameters, per-layer state machines
 /// with cross-fades, and one blended pose written to the bones' local placement once per update.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/anim/AnimationClip.h"
-#include "platform/anim/Animator.h"
+#include "platform/anim/AnimatorUpdateMode.h"
 #include "platform/anim/RigBinding.h"
 #include "platform/core/Component.h"
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "platform/math/Quaternion.h"
@@ -35,6 +37,10 @@ TEST(AnimationClipTest, LoopingClipsWrapAndOnceClipsHoldTheirEnds) {
         EXPECT_NEAR(hd::AnimationClip::SamplePosition(once.tracks[0], once.WrapTime(c.seconds)).x, c.once_x, 1e-5f)
             << c.seconds;
     }
+    // A clock run to infinity (a huge speed) wraps to NaN: the first key, not a read past the keys.
+    const float runaway = looping.WrapTime(std::numeric_limits<float>::infinity());
+    EXPECT_TRUE(std::isnan(runaway));
+    EXPECT_EQ(hd::AnimationClip::SamplePosition(looping.tracks[0], runaway).x, 1.0f);
 }
 
 TEST(AnimationClipTest, RotationsInterpolateOnTheShorterArcFromEulerOrQuaternionKeys) {

@@ -4,6 +4,7 @@
 
 #include "AnimFixture.h"
 #include "platform/anim/AnimationHash.h"
+#include "platform/content/LayoutLoader.h"
 
 namespace {
 
@@ -94,6 +95,34 @@ TEST_F(AnimatorControllerTest, AControllerFileThatCannotBeReadGivesAnEmptyOneTha
         EXPECT_EQ(bone->localPosition(), (hd::Vector3{1, 2, 3}));
         hd::Destroy(a);
     }
+}
+
+TEST_F(AnimatorControllerTest, BonesAreFoundByPathOrNameAndAMissingOneIsReportedOnce) {
+    hd::GameObject::Create("Tip", bone);  // Rig/Bone/Tip
+    clip_files["c.json"] = R"({"name": "Reach", "length": 1, "tracks": [
+        {"bone": "Bone/Tip", "position": [[0, [0, 1, 0]]]}, {"bone": "Tail", "position": [[0, [0, 2, 0]]]},
+        {"bone": "Tip", "rotation": [[0, [0, 90, 0]]]}, {"bone": "Other", "position": [[0, [3, 0, 0]]]}]})";
+    auto* a = AnimatorWith(R"({"layers": [{"states": [{"name": "A", "clip": "c.json"}]}]})");
+    a->Advance(0.1f);
+    a->Advance(0.1f);
+    hd::Transform* tip = bone->Find("Tip");
+    EXPECT_EQ(tip->localPosition(), (hd::Vector3{0, 1, 0}));
+    EXPECT_NEAR(tip->localEulerAngles().y, 90.0f, 1e-3f) << "a plain name finds the descendant";
+    EXPECT_EQ(other->localPosition(), (hd::Vector3{3, 0, 0}));
+    int warnings = 0;
+    for (const auto& l : logs()) warnings += l.text.find("animates bone \"Tail\", which the rig lacks") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+    EXPECT_TRUE(Logged("Rig: clip \"Reach\""));
+}
+
+TEST_F(AnimatorControllerTest, ARigWhoseControllerIsBrokenStillLoads) {
+    auto r = hd::LayoutLoader::LoadFromText(
+        R"({"name": "R", "components": [{"type": "Animator", "controller": "anim/controllers/none.json"}]})", "r.json");
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_TRUE(Logged("anim/controllers/none.json: cannot open"));
+    auto* a = r.root->GetComponent<hd::Animator>();
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->layerCount(), 0);
 }
 
 TEST_F(AnimatorControllerTest, TheLibraryLoadsEachFileOnce) {
