@@ -25,8 +25,12 @@ void* operator new(std::size_t size) {
     if (void* p = std::malloc(size ? size : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -75,10 +79,14 @@ void RunFrames(benchmark::State& state, int count) {
         static_cast<double>(g_allocations.load() - before) / static_cast<double>(state.iterations());
 }
 
-void BM_OneRunnerRig(benchmark::State& state) { RunFrames(state, 1); }
+void BM_OneRunnerRig(benchmark::State& state) {
+    RunFrames(state, 1);
+}
 BENCHMARK(BM_OneRunnerRig)->Unit(benchmark::kMicrosecond);
 
-void BM_RacersAndSkinPreviews(benchmark::State& state) { RunFrames(state, 28); }
+void BM_RacersAndSkinPreviews(benchmark::State& state) {
+    RunFrames(state, 28);
+}
 BENCHMARK(BM_RacersAndSkinPreviews)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

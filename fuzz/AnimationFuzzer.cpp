@@ -33,8 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto* animator = rig->AddComponent<hd::Animator>();
     animator->SetController(shared);
     for (const auto& p : shared->parameters) {
-        if (p.type == hd::AnimatorController::eParameterType::Trigger) animator->SetTrigger(p.hash);
-        else animator->SetFloat(p.hash, 2.0f);
+        if (p.type == hd::AnimatorController::eParameterType::Trigger)
+            animator->SetTrigger(p.hash);
+        else
+            animator->SetFloat(p.hash, 2.0f);
         animator->Advance(0.05f);
         animator->Advance(0.0f);
     }

@@ -14,15 +14,16 @@ using anim_json::Node;
 
 // Keys [[time, value], ...] with times rising inside [0, length].
 template <class V, class ReadValue>
-void ReadKeys(const Node& track, std::string_view key, float length, std::vector<float>& times, std::vector<V>& values,
-              ReadValue read_value) {
+void ReadKeys(const Node& track, std::string_view key, float length, std::vector<float>& times,
+              std::vector<V>& values, ReadValue read_value) {
     if (!track.Has(key)) return;
     const Json& keys = track.Array(key);
     for (size_t i = 0; i < keys.size(); ++i) {
         const std::string at = track.ChildPath(key, i);
         if (!keys[i].is_array() || keys[i].size() != 2) throw FormatError(at, "expected a key [time, value]");
         const float t = anim_json::ReadFloat(keys[i][0], at + "/0");
-        if (t < 0.0f || t > length) throw FormatError(at + "/0", "key times lie between 0 and the clip's length");
+        if (t < 0.0f || t > length)
+            throw FormatError(at + "/0", "key times lie between 0 and the clip's length");
         if (!times.empty() && t <= times.back()) throw FormatError(at + "/0", "key times must increase");
         times.push_back(t);
         values.push_back(read_value(keys[i][1], at + "/1"));

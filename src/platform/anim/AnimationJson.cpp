@@ -12,7 +12,9 @@ namespace {
 constexpr size_t kMaxFileBytes = 4u << 20;
 constexpr int kMaxDepth = 16;
 
-std::string Key(const std::string& path, std::string_view key) { return path + "/" + std::string(key); }
+std::string Key(const std::string& path, std::string_view key) {
+    return path + "/" + std::string(key);
+}
 
 }  // namespace
 
@@ -20,10 +22,13 @@ Node::Node(const Json& j, std::string path, std::initializer_list<std::string_vi
     : _j(j), _path(std::move(path)) {
     if (!_j.is_object()) throw FormatError(_path, "expected an object");
     for (const auto& [key, value] : _j.items())
-        if (std::find(keys.begin(), keys.end(), key) == keys.end()) throw FormatError(Key(_path, key), "unknown key");
+        if (std::find(keys.begin(), keys.end(), key) == keys.end())
+            throw FormatError(Key(_path, key), "unknown key");
 }
 
-void Node::Fail(std::string_view key, const std::string& what) const { throw FormatError(Key(_path, key), what); }
+void Node::Fail(std::string_view key, const std::string& what) const {
+    throw FormatError(Key(_path, key), what);
+}
 
 std::string Node::String(std::string_view key) const {
     std::string s;
@@ -110,7 +115,8 @@ Result<std::string> ReadAssetText(std::string_view asset_path) {
                         asset_path.find("..") == std::string_view::npos &&
                         asset_path.find('\\') == std::string_view::npos;
     if (!inside)
-        return Result<std::string>::Fail(std::string(asset_path) + ": must be a relative path inside the assets folder");
+        return Result<std::string>::Fail(std::string(asset_path) +
+                                         ": must be a relative path inside the assets folder");
     Result<Bytes> bytes = Files::ReadAll(Paths::assetsPath() + "/" + std::string(asset_path), kMaxFileBytes);
     if (!bytes) return Result<std::string>::Fail(std::string(asset_path) + ": " + bytes.error());
     const Bytes& b = bytes.value();

@@ -17,7 +17,8 @@ namespace hd::anim_json {
 using Json = nlohmann::json;
 
 struct FormatError : std::runtime_error {
-    FormatError(std::string where, const std::string& what) : std::runtime_error(what), path(std::move(where)) {}
+    FormatError(std::string where, const std::string& what)
+        : std::runtime_error(what), path(std::move(where)) {}
     std::string path;
 };
 
@@ -63,7 +64,8 @@ Result<T> ParseFile(std::string_view text, std::string_view source, F build) {
     try {
         return Result<T>::Ok(build(doc.value()));
     } catch (const FormatError& e) {
-        return Result<T>::Fail(std::string(source) + ": " + (e.path.empty() ? "/" : e.path) + ": " + e.what());
+        return Result<T>::Fail(std::string(source) + ": " + (e.path.empty() ? "/" : e.path) + ": " +
+                               e.what());
     }
 }
 

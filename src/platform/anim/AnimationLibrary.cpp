@@ -43,7 +43,8 @@ Result<std::shared_ptr<const AnimatorController>> AnimationLibrary::Controller(s
     if (auto it = controllers.find(asset_path); it != controllers.end()) return R::Ok(it->second);
     Result<std::string> text = anim_json::ReadAssetText(asset_path);
     if (!text) return R::Fail(text.error());
-    Result<AnimatorController> c = AnimatorController::Parse(text.value(), asset_path, &AnimationLibrary::Clip);
+    Result<AnimatorController> c =
+        AnimatorController::Parse(text.value(), asset_path, &AnimationLibrary::Clip);
     if (!c) return R::Fail(c.error());
     auto shared = std::make_shared<const AnimatorController>(std::move(c).value());
     controllers.emplace(std::string(asset_path), shared);

@@ -17,7 +17,9 @@ bool AnimatorStateInfo::IsName(std::string_view name) const {
     return h == fullPathHash || h == shortNameHash;
 }
 
-int Animator::HashOf(std::string_view name) { return AnimationHash::StringToHash(name); }
+int Animator::HashOf(std::string_view name) {
+    return AnimationHash::StringToHash(name);
+}
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     _controller = std::move(controller);
@@ -38,41 +40,65 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
     }
 }
 
-int Animator::Parameter(int hash, eParameterType type, const char* what) const {
+int Animator::Parameter(int hash, eParameterType type, std::string_view name) const {
     const int i = _controller ? _controller->FindParameter(hash) : -1;
     if (i >= 0 && _controller->parameters[i].type == type) return i;
-    Log::Warning("anim", "{}: {} has no {} parameter with hash {}", gameObject() ? gameObject()->name() : "animator",
-                 _controller ? _controller->source : "no controller", what, hash);
+    const char* kind = type == eParameterType::Float ? "float" : "trigger";
+    const std::string what = name.empty() ? fmt::format("with hash {}", hash) : fmt::format("\"{}\"", name);
+    Log::Warning("anim", "{}: {} has no {} parameter {}", gameObject() ? gameObject()->name() : "animator",
+                 _controller ? _controller->source : "no controller", kind, what);
     return -1;
 }
 
+void Animator::SetTrigger(std::string_view name) {
+    if (Parameter(HashOf(name), eParameterType::Trigger, name) >= 0) SetTrigger(HashOf(name));
+}
+
 void Animator::SetTrigger(int hash) {
-    if (int i = Parameter(hash, eParameterType::Trigger, "trigger"); i >= 0) _triggers[i] = 1;
+    if (int i = Parameter(hash, eParameterType::Trigger); i >= 0) _triggers[i] = 1;
+}
+
+void Animator::ResetTrigger(std::string_view name) {
+    if (Parameter(HashOf(name), eParameterType::Trigger, name) >= 0) ResetTrigger(HashOf(name));
 }
 
 void Animator::ResetTrigger(int hash) {
-    if (int i = Parameter(hash, eParameterType::Trigger, "trigger"); i >= 0) _triggers[i] = 0;
+    if (int i = Parameter(hash, eParameterType::Trigger); i >= 0) _triggers[i] = 0;
 }
 
-void Animator::ResetAllTriggers() { std::fill(_triggers.begin(), _triggers.end(), std::uint8_t{0}); }
+void Animator::ResetAllTriggers() {
+    std::fill(_triggers.begin(), _triggers.end(), std::uint8_t{0});
+}
 
 bool Animator::GetTrigger(int hash) const {
-    const int i = Parameter(hash, eParameterType::Trigger, "trigger");
+    const int i = Parameter(hash, eParameterType::Trigger);
     return i >= 0 && _triggers[i] != 0;
 }
 
+void Animator::SetFloat(std::string_view name, float value) {
+    if (Parameter(HashOf(name), eParameterType::Float, name) >= 0) SetFloat(HashOf(name), value);
+}
+
 void Animator::SetFloat(int hash, float value) {
-    if (int i = Parameter(hash, eParameterType::Float, "float"); i >= 0 && std::isfinite(value)) _floats[i] = value;
+    if (int i = Parameter(hash, eParameterType::Float); i >= 0 && std::isfinite(value)) _floats[i] = value;
+}
+
+float Animator::GetFloat(std::string_view name) const {
+    return Parameter(HashOf(name), eParameterType::Float, name) >= 0 ? GetFloat(HashOf(name)) : 0.0f;
 }
 
 float Animator::GetFloat(int hash) const {
-    const int i = Parameter(hash, eParameterType::Float, "float");
+    const int i = Parameter(hash, eParameterType::Float);
     return i >= 0 ? _floats[i] : 0.0f;
 }
 
-int Animator::layerCount() const { return static_cast<int>(_layers.size()); }
+int Animator::layerCount() const {
+    return static_cast<int>(_layers.size());
+}
 
-int Animator::GetLayerIndex(std::string_view name) const { return _controller ? _controller->FindLayer(name) : -1; }
+int Animator::GetLayerIndex(std::string_view name) const {
+    return _controller ? _controller->FindLayer(name) : -1;
+}
 
 const AnimatorController::Layer* Animator::LayerAt(int layer) const {
     if (layer >= 0 && layer < layerCount()) return &_controller->layers[layer];
@@ -93,7 +119,9 @@ void Animator::SetLayerWeight(int layer, float weight) {
     if (LayerAt(layer) && std::isfinite(weight)) _layers[layer].weight = std::clamp(weight, 0.0f, 1.0f);
 }
 
-bool Animator::IsInTransition(int layer) const { return LayerAt(layer) && _layers[layer].next >= 0; }
+bool Animator::IsInTransition(int layer) const {
+    return LayerAt(layer) && _layers[layer].next >= 0;
+}
 
 float Animator::StateRate(const AnimatorController::State& s) const {
     return s.speed * (s.speed_parameter >= 0 ? _floats[s.speed_parameter] : 1.0f);
@@ -124,8 +152,8 @@ AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
 bool Animator::Play(std::string_view state, int layer, float normalized_time) {
     const int s = _controller ? _controller->FindState(layer, HashOf(state)) : -1;
     if (s < 0) {
-        Log::Warning("anim", "{}: no state \"{}\" in layer {}", gameObject() ? gameObject()->name() : "animator", state,
-                     layer);
+        Log::Warning("anim", "{}: no state \"{}\" in layer {}",
+                     gameObject() ? gameObject()->name() : "animator", state, layer);
         return false;
     }
     LayerState& ls = _layers[layer];
@@ -139,7 +167,8 @@ void Animator::TakeTransition(LayerState& ls, const AnimatorController::Layer& l
     const float normalized = ls.time / layer.states[ls.state].length();
     for (const auto& t : layer.transitions) {
         if (t.from != AnimatorController::kAnyState && t.from != ls.state) continue;
-        if (t.from == AnimatorController::kAnyState && !t.can_transition_to_self && t.to == ls.state) continue;
+        if (t.from == AnimatorController::kAnyState && !t.can_transition_to_self && t.to == ls.state)
+            continue;
         if (t.trigger >= 0 && !_triggers[t.trigger]) continue;
         if (t.exit_time >= 0.0f && normalized < t.exit_time) continue;
         if (t.trigger >= 0) _triggers[t.trigger] = 0;  // consumed
@@ -216,7 +245,9 @@ void Animator::Bind() {
     _next_pose.assign(bones, {});
 }
 
-void Animator::Rebind() { _binding = RigBinding(); }
+void Animator::Rebind() {
+    _binding = RigBinding();
+}
 
 void Animator::Evaluate() {
     std::copy(_binding.rest().begin(), _binding.rest().end(), _pose.begin());
@@ -229,7 +260,8 @@ void Animator::Evaluate() {
         const int* clips = _state_clips.data() + _state_offsets[l];
         // Bones the playing clip does not name keep what lies below the layer.
         for (int k = 0; k < count; ++k) _layer_pose[bones[k]] = _pose[bones[k]];
-        if (int c = clips[ls.state]; c >= 0) _binding.Sample(c, *_clips[c], _clips[c]->WrapTime(ls.time), _layer_pose.data());
+        if (int c = clips[ls.state]; c >= 0)
+            _binding.Sample(c, *_clips[c], _clips[c]->WrapTime(ls.time), _layer_pose.data());
         if (ls.next >= 0) {
             for (int k = 0; k < count; ++k) _next_pose[bones[k]] = _pose[bones[k]];
             if (int c = clips[ls.next]; c >= 0)
@@ -241,7 +273,8 @@ void Animator::Evaluate() {
         if (weight >= 1.0f) {
             for (int k = 0; k < count; ++k) _pose[bones[k]] = _layer_pose[bones[k]];
         } else {
-            for (int k = 0; k < count; ++k) _pose[bones[k]] = Blend(_pose[bones[k]], _layer_pose[bones[k]], weight);
+            for (int k = 0; k < count; ++k)
+                _pose[bones[k]] = Blend(_pose[bones[k]], _layer_pose[bones[k]], weight);
         }
     }
     _binding.Write(_pose.data());

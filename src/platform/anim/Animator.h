@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/anim/AnimatorController.h"
-#include "platform/anim/AnimatorUpdateMode.h"
 #include "platform/anim/AnimatorStateInfo.h"
+#include "platform/anim/AnimatorUpdateMode.h"
 #include "platform/anim/RigBinding.h"
 #include "platform/core/Component.h"
 
@@ -29,15 +29,15 @@ public:
     eAnimatorUpdateMode updateMode = eAnimatorUpdateMode::Normal;
 
     /// Triggers stay set until a transition that waits for them fires (which resets them).
-    void SetTrigger(std::string_view name) { SetTrigger(HashOf(name)); }
+    void SetTrigger(std::string_view name);
     void SetTrigger(int hash);
-    void ResetTrigger(std::string_view name) { ResetTrigger(HashOf(name)); }
+    void ResetTrigger(std::string_view name);
     void ResetTrigger(int hash);
     void ResetAllTriggers();
     bool GetTrigger(int hash) const;
-    void SetFloat(std::string_view name, float value) { SetFloat(HashOf(name), value); }
+    void SetFloat(std::string_view name, float value);
     void SetFloat(int hash, float value);
-    float GetFloat(std::string_view name) const { return GetFloat(HashOf(name)); }
+    float GetFloat(std::string_view name) const;
     float GetFloat(int hash) const;
 
     int layerCount() const;
@@ -77,7 +77,8 @@ private:
         float weight = 1.0f;
     };
     static int HashOf(std::string_view name);
-    int Parameter(int hash, AnimatorController::eParameterType type, const char* what) const;
+    /// Index of the parameter of that type, or -1 with a warning naming it (by `name` when given).
+    int Parameter(int hash, AnimatorController::eParameterType type, std::string_view name = {}) const;
     const AnimatorController::Layer* LayerAt(int layer) const;
     AnimatorStateInfo Info(int layer, int state, float time) const;
     float StateRate(const AnimatorController::State& s) const;
@@ -87,15 +88,15 @@ private:
     void Evaluate();
 
     std::shared_ptr<const AnimatorController> _controller;
-    std::vector<float> _floats;        // per parameter (floats only)
+    std::vector<float> _floats;           // per parameter (floats only)
     std::vector<std::uint8_t> _triggers;  // per parameter (triggers only)
     std::vector<LayerState> _layers;
 
     // Filled by Bind: the clips in one list, each state's clip index, each layer's bones.
     RigBinding _binding;
-    std::vector<int> _state_clips;      // per layer, per state (flattened by _state_offsets)
+    std::vector<int> _state_clips;  // per layer, per state (flattened by _state_offsets)
     std::vector<int> _state_offsets;
-    std::vector<int> _layer_bones;      // bone indices per layer (flattened by _bone_offsets)
+    std::vector<int> _layer_bones;  // bone indices per layer (flattened by _bone_offsets)
     std::vector<int> _bone_offsets;
     std::vector<const AnimationClip*> _clips;
     std::vector<BonePose> _pose, _layer_pose, _next_pose;

@@ -26,7 +26,8 @@ int ParameterOfType(const AnimatorController& c, const Node& node, std::string_v
     const int index = c.FindParameter(AnimationHash::StringToHash(name));
     if (index < 0 || c.parameters[index].type != type)
         node.Fail(key, "\"" + name + "\" is no " +
-                           (type == AnimatorController::eParameterType::Float ? "float" : "trigger") + " parameter");
+                           (type == AnimatorController::eParameterType::Float ? "float" : "trigger") +
+                           " parameter");
     return index;
 }
 
@@ -63,12 +64,14 @@ void ReadStates(AnimatorController& c, AnimatorController::Layer& layer, const N
         state.name = s.String("name");
         if (state.name.empty() || state.name == kAnyStateName || state.name.find('.') != std::string::npos)
             s.Fail("name", "a state name is not empty, holds no '.' and is not \"Any State\"");
-        if (FindStateByName(layer, state.name) >= 0) s.Fail("name", "\"" + state.name + "\" is declared twice");
+        if (FindStateByName(layer, state.name) >= 0)
+            s.Fail("name", "\"" + state.name + "\" is declared twice");
         state.short_hash = AnimationHash::StringToHash(state.name);
         state.full_hash = AnimationHash::StringToHash(layer.name + "." + state.name);
         s.Read("speed", state.speed);
         if (s.Has("speedParameter"))
-            state.speed_parameter = ParameterOfType(c, s, "speedParameter", AnimatorController::eParameterType::Float);
+            state.speed_parameter =
+                ParameterOfType(c, s, "speedParameter", AnimatorController::eParameterType::Float);
         std::string clip_path;
         if (s.Read("clip", clip_path)) {
             auto clip = clips(clip_path);
@@ -81,8 +84,8 @@ void ReadStates(AnimatorController& c, AnimatorController::Layer& layer, const N
     }
 }
 
-AnimatorController::Transition ReadTransition(const AnimatorController& c, const AnimatorController::Layer& layer,
-                                              const Node& t) {
+AnimatorController::Transition ReadTransition(const AnimatorController& c,
+                                              const AnimatorController::Layer& layer, const Node& t) {
     AnimatorController::Transition tr;
     const std::string from = t.String("from");
     if (from != kAnyStateName) {
@@ -92,14 +95,18 @@ AnimatorController::Transition ReadTransition(const AnimatorController& c, const
     const std::string to = t.String("to");
     tr.to = FindStateByName(layer, to);
     if (tr.to < 0) t.Fail("to", "no state \"" + to + "\" in this layer");
-    if (t.Has("trigger")) tr.trigger = ParameterOfType(c, t, "trigger", AnimatorController::eParameterType::Trigger);
+    if (t.Has("trigger"))
+        tr.trigger = ParameterOfType(c, t, "trigger", AnimatorController::eParameterType::Trigger);
     if (t.Read("exitTime", tr.exit_time)) {
         if (tr.exit_time < 0.0f) t.Fail("exitTime", "must be 0 or more");
-        if (tr.from == AnimatorController::kAnyState) t.Fail("exitTime", "a transition from any state has no exit time");
+        if (tr.from == AnimatorController::kAnyState)
+            t.Fail("exitTime", "a transition from any state has no exit time");
     }
     if (tr.trigger < 0 && tr.exit_time < 0.0f) t.Fail("to", "a transition needs a trigger or an exit time");
-    if (t.Read("duration", tr.duration) && tr.duration < 0.0f) t.Fail("duration", "must be 0 or more seconds");
-    if (t.Read("offset", tr.offset) && (tr.offset < 0.0f || tr.offset > 1.0f)) t.Fail("offset", "lies in [0, 1]");
+    if (t.Read("duration", tr.duration) && tr.duration < 0.0f)
+        t.Fail("duration", "must be 0 or more seconds");
+    if (t.Read("offset", tr.offset) && (tr.offset < 0.0f || tr.offset > 1.0f))
+        t.Fail("offset", "lies in [0, 1]");
     if (t.Read("canTransitionToSelf", tr.can_transition_to_self) && tr.from != AnimatorController::kAnyState)
         t.Fail("canTransitionToSelf", "only for transitions from any state");
     return tr;
@@ -109,14 +116,16 @@ void ReadLayers(AnimatorController& c, const Node& root, const AnimatorControlle
     const Json& list = root.Array("layers");
     if (list.empty()) root.Fail("layers", "a controller needs at least one layer");
     for (size_t i = 0; i < list.size(); ++i) {
-        Node l(list[i], root.ChildPath("layers", i), {"name", "weight", "defaultState", "states", "transitions"});
+        Node l(list[i], root.ChildPath("layers", i),
+               {"name", "weight", "defaultState", "states", "transitions"});
         AnimatorController::Layer layer;
         if (!l.Read("name", layer.name)) {
             if (i != 0) l.Fail("name", "is required (only the base layer is named for you)");
             layer.name = kBaseLayerName;
         }
         if (c.FindLayer(layer.name) >= 0) l.Fail("name", "\"" + layer.name + "\" is declared twice");
-        if (l.Read("weight", layer.default_weight) && (layer.default_weight < 0.0f || layer.default_weight > 1.0f))
+        if (l.Read("weight", layer.default_weight) &&
+            (layer.default_weight < 0.0f || layer.default_weight > 1.0f))
             l.Fail("weight", "lies in [0, 1]");
         ReadStates(c, layer, l, clips);
         std::string first;

@@ -24,8 +24,8 @@ public:
     };
     struct State {
         std::string name;
-        int short_hash = 0;  // hash of the name
-        int full_hash = 0;   // hash of "<layer name>.<name>"
+        int short_hash = 0;                         // hash of the name
+        int full_hash = 0;                          // hash of "<layer name>.<name>"
         std::shared_ptr<const AnimationClip> clip;  // null: the state holds the pose below it
         float speed = 1.0f;
         int speed_parameter = -1;  // index of a float parameter multiplying the speed, or -1
@@ -35,10 +35,10 @@ public:
     struct Transition {
         int from = kAnyState;  // state index, or kAnyState
         int to = 0;
-        int trigger = -1;        // index of the trigger parameter it waits for and consumes, or -1
-        float exit_time = -1.0f; // normalised time of the source state it waits for, or -1
-        float duration = 0.1f;   // seconds of cross-fade
-        float offset = 0.0f;     // normalised time the destination starts at
+        int trigger = -1;         // index of the trigger parameter it waits for and consumes, or -1
+        float exit_time = -1.0f;  // normalised time of the source state it waits for, or -1
+        float duration = 0.1f;    // seconds of cross-fade
+        float offset = 0.0f;      // normalised time the destination starts at
         bool can_transition_to_self = true;  // any-state transitions only
     };
     struct Layer {

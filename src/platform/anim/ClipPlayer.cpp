@@ -29,7 +29,8 @@ bool ClipPlayer::Play(std::string_view name) {
 bool ClipPlayer::Play(std::string_view name, bool loop) {
     const int i = Find(name);
     if (i < 0) {
-        Log::Warning("anim", "{}: no clip \"{}\" to play", gameObject() ? gameObject()->name() : "clip player", name);
+        Log::Warning("anim", "{}: no clip \"{}\" to play",
+                     gameObject() ? gameObject()->name() : "clip player", name);
         return false;
     }
     _playing = i;
@@ -40,9 +41,13 @@ bool ClipPlayer::Play(std::string_view name, bool loop) {
     return true;
 }
 
-void ClipPlayer::Stop() { _playing = -1; }
+void ClipPlayer::Stop() {
+    _playing = -1;
+}
 
-bool ClipPlayer::IsPlaying(std::string_view name) const { return _playing >= 0 && _clips[_playing]->name == name; }
+bool ClipPlayer::IsPlaying(std::string_view name) const {
+    return _playing >= 0 && _clips[_playing]->name == name;
+}
 
 void ClipPlayer::Advance(float seconds) {
     if (_playing < 0 || !gameObject()) return;

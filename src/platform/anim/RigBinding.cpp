@@ -18,7 +18,8 @@ Transform* FindByName(Transform& t, std::string_view name) {
 
 }  // namespace
 
-void RigBinding::Bind(Transform& root, const std::vector<const AnimationClip*>& clips, std::string_view owner) {
+void RigBinding::Bind(Transform& root, const std::vector<const AnimationClip*>& clips,
+                      std::string_view owner) {
     *this = RigBinding();
     _bound = true;
     std::vector<Transform*> found;
@@ -36,8 +37,8 @@ void RigBinding::Bind(Transform& root, const std::vector<const AnimationClip*>& 
                     found.push_back(t);
                 }
             } else {
-                Log::Warning("anim", "{}: clip \"{}\" animates bone \"{}\", which the rig lacks", owner, clip->name,
-                             track.bone);
+                Log::Warning("anim", "{}: clip \"{}\" animates bone \"{}\", which the rig lacks", owner,
+                             clip->name, track.bone);
             }
             _track_bones.push_back(index);
         }

@@ -31,7 +31,8 @@ void ReadMeshPart(MeshPart& p, LayoutReader& r) {
     r.Read("center", p.center);
     r.Read("color", p.color);
     r.Read("material", p.material);
-    if (r.Read("shader", p.shader) && !Shader::Find(p.shader)) r.Fail("shader", "no shader \"" + p.shader + "\"");
+    if (r.Read("shader", p.shader) && !Shader::Find(p.shader))
+        r.Fail("shader", "no shader \"" + p.shader + "\"");
     p.Build();
 }
 

@@ -12,10 +12,18 @@ namespace hd {
 void MeshPart::Build() {
     MeshBuilder b;
     switch (shape) {
-        case ePrimitiveType::Sphere: b.AddSphere(center, size.x * 0.5f); break;
-        case ePrimitiveType::Capsule: b.AddCapsule(center, size.x * 0.5f, size.y, 8, 2); break;
-        case ePrimitiveType::Cylinder: b.AddCylinder(center, size.x * 0.5f, size.y, 8); break;
-        default: b.AddBox(center, size); break;
+        case ePrimitiveType::Sphere:
+            b.AddSphere(center, size.x * 0.5f);
+            break;
+        case ePrimitiveType::Capsule:
+            b.AddCapsule(center, size.x * 0.5f, size.y, 8, 2);
+            break;
+        case ePrimitiveType::Cylinder:
+            b.AddCylinder(center, size.x * 0.5f, size.y, 8);
+            break;
+        default:
+            b.AddBox(center, size);
+            break;
     }
     auto* filter = GetComponent<MeshFilter>();
     if (!filter) filter = gameObject()->AddComponent<MeshFilter>();

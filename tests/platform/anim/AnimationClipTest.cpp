@@ -17,24 +17,27 @@ hd::AnimationClip Parsed(const std::string& text) {
 }
 
 TEST(AnimationClipTest, LoopingClipsWrapAndOnceClipsHoldTheirEnds) {
-    const std::string tracks = R"("tracks": [{"bone": "B", "position": [[0.25, [1, 0, 0]], [0.75, [3, 0, 0]]]}])";
+    const std::string tracks =
+        R"("tracks": [{"bone": "B", "position": [[0.25, [1, 0, 0]], [0.75, [3, 0, 0]]]}])";
     const hd::AnimationClip looping = Parsed(R"({"name": "L", "length": 1, "loop": true, )" + tracks + "}");
     const hd::AnimationClip once = Parsed(R"({"name": "O", "length": 1, )" + tracks + "}");
     struct Case {
         float seconds;
         float loop_x, once_x;
     } cases[] = {
-        {0.0f, 1, 1},      // before the first key: the first key
-        {0.5f, 2, 2},      // halfway between keys
-        {0.9f, 3, 3},      // after the last key: the last key
-        {1.5f, 2, 3},      // a second lap, or held at the end
-        {-0.5f, 2, 1},     // played backwards
+        {0.0f, 1, 1},   // before the first key: the first key
+        {0.5f, 2, 2},   // halfway between keys
+        {0.9f, 3, 3},   // after the last key: the last key
+        {1.5f, 2, 3},   // a second lap, or held at the end
+        {-0.5f, 2, 1},  // played backwards
         {10.625f, 2.5f, 3},
     };
     for (const Case& c : cases) {
         const auto& lt = looping.tracks[0];
-        EXPECT_NEAR(hd::AnimationClip::SamplePosition(lt, looping.WrapTime(c.seconds)).x, c.loop_x, 1e-5f) << c.seconds;
-        EXPECT_NEAR(hd::AnimationClip::SamplePosition(once.tracks[0], once.WrapTime(c.seconds)).x, c.once_x, 1e-5f)
+        EXPECT_NEAR(hd::AnimationClip::SamplePosition(lt, looping.WrapTime(c.seconds)).x, c.loop_x, 1e-5f)
+            << c.seconds;
+        EXPECT_NEAR(hd::AnimationClip::SamplePosition(once.tracks[0], once.WrapTime(c.seconds)).x, c.once_x,
+                    1e-5f)
             << c.seconds;
     }
     // A clock run to infinity (a huge speed) wraps to NaN: the first key, not a read past the keys.
@@ -47,7 +50,8 @@ TEST(AnimationClipTest, RotationsInterpolateOnTheShorterArcFromEulerOrQuaternion
     // 0 to 90 degrees about y, the second key written as a quaternion with the opposite sign.
     const float s = std::sqrt(0.5f);
     const hd::AnimationClip clip = Parsed(R"({"name": "R", "length": 1, "tracks": [{"bone": "B", "rotation":
-        [[0, [0, 0, 0]], [1, [0, )" + std::to_string(-s) + ", 0, " + std::to_string(-s) + "]]]}]}");
+        [[0, [0, 0, 0]], [1, [0, )" + std::to_string(-s) +
+                                          ", 0, " + std::to_string(-s) + "]]]}]}");
     const auto& track = clip.tracks[0];
     for (float t : {0.0f, 0.25f, 0.5f, 1.0f}) {
         const hd::Quaternion q = hd::AnimationClip::SampleRotation(track, t);

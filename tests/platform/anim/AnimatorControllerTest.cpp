@@ -18,10 +18,13 @@ TEST_F(AnimatorControllerTest, MalformedControllersNameTheFileAndThePlace) {
         {R"({"layers": [)", "test.json: [json.exception.parse_error"},
         {R"({"layers": []})", "test.json: /layers: a controller needs at least one layer"},
         {R"({"layers": [{"states": []}]})", "/layers/0/states: a layer needs at least one state"},
-        {R"({"layers": [{"states": [{"name": "A"}]}, {"states": [{"name": "B"}]}]})", "/layers/1/name: is required"},
-        {R"({"layers": [{"states": [{"name": "A"}, {"name": "A"}]}]})", "/layers/0/states/1/name: \"A\" is declared twice"},
+        {R"({"layers": [{"states": [{"name": "A"}]}, {"states": [{"name": "B"}]}]})",
+         "/layers/1/name: is required"},
+        {R"({"layers": [{"states": [{"name": "A"}, {"name": "A"}]}]})",
+         "/layers/0/states/1/name: \"A\" is declared twice"},
         {R"({"layers": [{"states": [{"name": "Any State"}]}]})", "/layers/0/states/0/name: a state name"},
-        {R"({"layers": [{"states": [{"name": "A"}], "defaultState": "B"}]})", "/layers/0/defaultState: no state \"B\""},
+        {R"({"layers": [{"states": [{"name": "A"}], "defaultState": "B"}]})",
+         "/layers/0/defaultState: no state \"B\""},
         {R"({"layers": [{"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "Z", "exitTime": 1}]}]})",
          "/layers/0/transitions/0/to: no state \"Z\" in this layer"},
         {R"({"layers": [{"states": [{"name": "A"}], "transitions": [{"from": "A", "to": "A", "trigger": "Go"}]}]})",
@@ -65,7 +68,8 @@ TEST_F(AnimatorControllerTest, AMissingClipIsLoggedAndItsStateStillRuns) {
     auto* a = rig->AddComponent<hd::Animator>();
     a->SetController(controller);
     a->Advance(0.5f);
-    EXPECT_NEAR(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f, 1e-6f) << "a state without a clip lasts 1 s";
+    EXPECT_NEAR(a->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f, 1e-6f)
+        << "a state without a clip lasts 1 s";
 }
 
 TEST_F(AnimatorControllerTest, AControllerFileThatCannotBeReadGivesAnEmptyOneThatKeepsThePose) {
@@ -88,6 +92,7 @@ TEST_F(AnimatorControllerTest, AControllerFileThatCannotBeReadGivesAnEmptyOneTha
         auto* a = rig->AddComponent<hd::Animator>();
         a->SetController(controller);
         a->SetTrigger("Run00");  // warned, not fatal
+        EXPECT_TRUE(Logged("has no trigger parameter \"Run00\""));
         a->ResetAllTriggers();
         a->Advance(0.1f);
         EXPECT_FALSE(a->IsInTransition(0));
@@ -110,14 +115,16 @@ TEST_F(AnimatorControllerTest, BonesAreFoundByPathOrNameAndAMissingOneIsReported
     EXPECT_NEAR(tip->localEulerAngles().y, 90.0f, 1e-3f) << "a plain name finds the descendant";
     EXPECT_EQ(other->localPosition(), (hd::Vector3{3, 0, 0}));
     int warnings = 0;
-    for (const auto& l : logs()) warnings += l.text.find("animates bone \"Tail\", which the rig lacks") != std::string::npos;
+    for (const auto& l : logs())
+        warnings += l.text.find("animates bone \"Tail\", which the rig lacks") != std::string::npos;
     EXPECT_EQ(warnings, 1);
     EXPECT_TRUE(Logged("Rig: clip \"Reach\""));
 }
 
 TEST_F(AnimatorControllerTest, ARigWhoseControllerIsBrokenStillLoads) {
     auto r = hd::LayoutLoader::LoadFromText(
-        R"({"name": "R", "components": [{"type": "Animator", "controller": "anim/controllers/none.json"}]})", "r.json");
+        R"({"name": "R", "components": [{"type": "Animator", "controller": "anim/controllers/none.json"}]})",
+        "r.json");
     ASSERT_TRUE(r) << r.error;
     EXPECT_TRUE(Logged("anim/controllers/none.json: cannot open"));
     auto* a = r.root->GetComponent<hd::Animator>();
@@ -134,7 +141,8 @@ TEST_F(AnimatorControllerTest, TheLibraryLoadsEachFileOnce) {
     auto clip = hd::AnimationLibrary::Clip("anim/clips/ExampleRunner_Run.json");
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip.value(), first.value()->layers[0].states[1].clip) << "controllers share the cached clips";
-    EXPECT_EQ(first.value()->layers[0].states[1].full_hash, hd::AnimationHash::StringToHash("Base Layer.Run00"));
+    EXPECT_EQ(first.value()->layers[0].states[1].full_hash,
+              hd::AnimationHash::StringToHash("Base Layer.Run00"));
 }
 
 }  // namespace

@@ -147,10 +147,12 @@ TEST_F(AnimatorTest, TransitionsCrossFadeForTheirDurationAndLeaveAtExitTimes) {
         animator->Advance(s.dt);
         EXPECT_EQ(animator->IsInTransition(0), s.in_transition) << "step " << i;
         EXPECT_TRUE(Plays(0, s.current)) << "step " << i;
-        EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, s.normalized, 1e-5f) << "step " << i;
+        EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, s.normalized, 1e-5f)
+            << "step " << i;
         EXPECT_TRUE(Next(0, s.next)) << "step " << i;
         if (s.next) {
-            EXPECT_NEAR(animator->GetNextAnimatorStateInfo(0).normalizedTime, s.next_normalized, 1e-5f) << "step " << i;
+            EXPECT_NEAR(animator->GetNextAnimatorStateInfo(0).normalizedTime, s.next_normalized, 1e-5f)
+                << "step " << i;
         }
         ++i;
     }
@@ -245,17 +247,20 @@ TEST_F(AnimatorTest, CrossFadeBlendsThePosesOfBothStates) {
 TEST_F(AnimatorTest, UpdateModesChooseTheClock) {
     hd::Time::setTimeScale(0.0f);
     Frame(3);
-    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f) << "scaled time stands still";
+    EXPECT_FLOAT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f)
+        << "scaled time stands still";
     animator->updateMode = hd::eAnimatorUpdateMode::UnscaledTime;
     Frame(3);
-    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 3.0f / hd::Time::targetFrameRate(), 1e-4f);
+    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 3.0f / hd::Time::targetFrameRate(),
+                1e-4f);
 
     hd::Time::setTimeScale(1.0f);
     animator->SetController(animator->controller());
     animator->updateMode = hd::eAnimatorUpdateMode::AnimatePhysics;
     const float fixed_before = hd::Time::fixedTime();
     Frame(5);
-    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, hd::Time::fixedTime() - fixed_before, 1e-4f);
+    EXPECT_NEAR(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, hd::Time::fixedTime() - fixed_before,
+                1e-4f);
     EXPECT_GT(hd::Time::fixedTime(), fixed_before);
 
     animator->setEnabled(false);  // a disabled animator holds still

@@ -38,7 +38,8 @@ TEST_F(RigTest, TheExampleRigLoadsWithItsPartsAndRunsItsController) {
     animator->SetTrigger("Run00");
     Frame(10);
     EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Base Layer.Run00"));
-    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).fullPathHash, hd::AnimationHash::StringToHash("Base Layer.Run00"));
+    EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).fullPathHash,
+              hd::AnimationHash::StringToHash("Base Layer.Run00"));
     EXPECT_LT(hd::Quaternion::Dot(leg_a->localRotation(), rest), 0.999f) << "the leg swings";
     EXPECT_GT(hd::Quaternion::Dot(leg_b->localRotation(), rest), 0.9999f) << "the other rig still idles";
     EXPECT_TRUE(b->GetComponent<hd::Animator>()->GetCurrentAnimatorStateInfo(0).IsName("Idle"));
@@ -61,13 +62,15 @@ TEST_F(RigTest, MeshPartFieldsAreChecked) {
     } cases[] = {
         {R"({"type": "MeshPart", "shape": "Cone"})", "/components/0/shape: unknown value \"Cone\""},
         {R"({"type": "MeshPart", "size": [1, 0, 1]})", "/components/0/size: each side must be above 0"},
-        {R"({"type": "MeshPart", "shape": "Capsule", "size": [1, 0.5, 1]})", "/components/0/size: a capsule is at least"},
+        {R"({"type": "MeshPart", "shape": "Capsule", "size": [1, 0.5, 1]})",
+         "/components/0/size: a capsule is at least"},
         {R"({"type": "MeshPart", "shader": "Nope"})", "/components/0/shader: no shader \"Nope\""},
         {R"({"type": "MeshPart", "colour": "#fff"})", "/components/0/colour: unknown field"},
         {R"({"type": "ClipPlayer", "clips": "a.json"})", "/components/0/clips: expected an array of strings"},
     };
     for (const Case& c : cases) {
-        auto r = hd::LayoutLoader::LoadFromText(std::string(R"({"name": "P", "components": [)") + c.part + "]}", "part.json");
+        auto r = hd::LayoutLoader::LoadFromText(
+            std::string(R"({"name": "P", "components": [)") + c.part + "]}", "part.json");
         ASSERT_FALSE(r) << c.part;
         EXPECT_NE(r.error.find(c.error), std::string::npos) << "got: " << r.error;
     }
@@ -80,7 +83,8 @@ TEST_F(RigTest, AClipPlayerPlaysNamedClipsOnceOrLooping) {
         "children": [{"name": "UpperArmR", "children": [{"name": "LowerArmR", "children": [{"name": "HandR"}]}]}]})",
                                             "prop.json");
     ASSERT_TRUE(r) << r.error;
-    EXPECT_TRUE(Logged("anim/clips/none.json: cannot open")) << "a missing clip is reported, the prop still loads";
+    EXPECT_TRUE(Logged("anim/clips/none.json: cannot open"))
+        << "a missing clip is reported, the prop still loads";
     hd::GameObject* prop = hd::Instantiate(*r.root);
     auto* player = prop->GetComponent<hd::ClipPlayer>();
     ASSERT_EQ(player->clips().size(), 1u);
@@ -93,7 +97,9 @@ TEST_F(RigTest, AClipPlayerPlaysNamedClipsOnceOrLooping) {
         bool loop;
         float after;  // seconds
         bool playing, finished;
-    } cases[] = {{false, 0.5f, true, false}, {false, 1.01f, false, true}, {true, 1.01f, true, false},
+    } cases[] = {{false, 0.5f, true, false},
+                 {false, 1.01f, false, true},
+                 {true, 1.01f, true, false},
                  {true, 10.0f, true, false}};
     for (const Case& c : cases) {
         ASSERT_TRUE(player->Play("Wave", c.loop));
