@@ -20,7 +20,7 @@ TEST_F(RigTest, TheExampleRigLoadsWithItsPartsAndRunsItsController) {
     ASSERT_NE(b, nullptr);
     std::vector<hd::MeshRenderer*> renderers;
     a->GetComponentsInChildren<hd::MeshRenderer>(renderers);
-    EXPECT_EQ(renderers.size(), 15u);
+    EXPECT_EQ(renderers.size(), 16u);
     for (auto* r : renderers) {
         ASSERT_NE(r->sharedMaterial(), nullptr);
         EXPECT_NE(r->GetComponent<hd::MeshFilter>()->sharedMesh, nullptr);
