@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/anim/RigLayoutTypes.h"
 #include "platform/core/ProcessState.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Shader.h"
@@ -309,6 +310,7 @@ ComponentRegistry::ComponentRegistry() {
         float t = e.pixelDragThreshold();
         if (r.Read("dragThreshold", t)) e.setPixelDragThreshold(t);
     });
+    RegisterRigLayoutTypes(*this);
 }
 
 }  // namespace hd

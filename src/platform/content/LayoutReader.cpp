@@ -63,6 +63,19 @@ bool LayoutReader::Read(std::string_view key, std::string& out) const {
     return true;
 }
 
+bool LayoutReader::Read(std::string_view key, std::vector<std::string>& out) const {
+    const auto* f = Field(key);
+    if (!f) return false;
+    if (!f->is_array()) Fail(key, "expected an array of strings");
+    std::vector<std::string> values;
+    for (const auto& v : *f) {
+        if (!v.is_string()) Fail(key, "expected an array of strings");
+        values.push_back(v.get<std::string>());
+    }
+    out = std::move(values);
+    return true;
+}
+
 bool LayoutReader::ReadFloats(std::string_view key, float* out, size_t count) const {
     const auto* f = Field(key);
     if (!f) return false;

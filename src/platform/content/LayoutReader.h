@@ -41,6 +41,7 @@ public:
     bool Read(std::string_view key, int& out) const;
     bool Read(std::string_view key, bool& out) const;
     bool Read(std::string_view key, std::string& out) const;
+    bool Read(std::string_view key, std::vector<std::string>& out) const;
     bool Read(std::string_view key, Vector2& out) const;
     bool Read(std::string_view key, Vector3& out) const;
     bool Read(std::string_view key, Vector4& out) const;

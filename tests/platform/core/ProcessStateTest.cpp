@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ProcessStateCheck.h"
+#include "platform/anim/AnimationLibrary.h"
 #include "platform/app/Engine.h"
 #include "platform/app/EventLog.h"
 #include "platform/app/Screen.h"
@@ -177,6 +178,12 @@ std::vector<StatePiece> Pieces() {
              return Paths::persistentDataPath().empty() && Paths::assetsPath().empty() &&
                     Paths::streamingAssetsPath().empty() && Paths::generatedResourcesPath().empty();
          }},
+        {"platform/anim/AnimationLibrary",
+         [] {
+             Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
+             EXPECT_TRUE(AnimationLibrary::Controller("anim/controllers/ExampleRunner.json"));
+         },
+         [] { return AnimationLibrary::cachedCount() == 0; }},
         {"platform/jobs/WorkerThreads", [] { WorkerThreads::Set(WorkerThreads::cores() == 1 ? 2 : 1); },
          [] { return WorkerThreads::count() == WorkerThreads::cores(); }},
         {"platform/device/Connectivity", [] { Connectivity::SetOffline(true); },

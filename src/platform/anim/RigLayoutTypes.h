@@ -1,0 +1,10 @@
+#pragma once
+
+namespace hd {
+
+class ComponentRegistry;
+
+/// Registers the rig types layout files may name: MeshPart, Animator, ClipPlayer (docs/anim.md).
+void RegisterRigLayoutTypes(ComponentRegistry& registry);
+
+}  // namespace hd
