@@ -17,6 +17,9 @@ struct Rgb {
 inline bool NearRgb(Rgb p, int r, int g, int b, int tolerance) {
     return std::abs(p.r - r) <= tolerance && std::abs(p.g - g) <= tolerance && std::abs(p.b - b) <= tolerance;
 }
+/// Text and highlights on the game's dark panels.
+inline bool White(Rgb p) { return p.r > 200 && p.g > 200 && p.b > 200; }
+inline bool Dark(Rgb p) { return p.r < 80 && p.g < 80 && p.b < 80; }
 
 class Screenshot {
 public:

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "ScreenRect.h"
 #include "Screenshot.h"
 #include "WindowRun.h"
 #include "boot/AutoPlayer.h"
@@ -30,12 +31,6 @@ using namespace hd;
 
 namespace {
 
-struct ScreenRect {
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixels from the lower left
-    float cx() const { return (x0 + x1) / 2; }
-    float cy() const { return (y0 + y1) / 2; }
-};
-
 struct Observed {
     std::string banner_png, rectangle_png, video_png, offline_png;
     std::map<std::string, ScreenRect> rects;
@@ -43,13 +38,6 @@ struct Observed {
     bool granted_online = false, granted_offline = false, done = false;
 };
 Observed g;
-
-ScreenRect RectOf(Transform* t) {
-    auto* rt = dynamic_cast<RectTransform*>(t);
-    if (!rt) return {};
-    const auto c = rt->GetWorldCorners();
-    return {c[0].x, c[0].y, c[2].x, c[2].y};
-}
 
 // Waits for the main part, then runs the three scenes one after the other.
 class AdsObserver final : public ComponentT<AdsObserver> {
@@ -112,12 +100,6 @@ private:
 
 bool Near(Rgb p, int r, int gr, int b) {
     return NearRgb(p, r, gr, b, 14);
-}
-bool White(Rgb p) {
-    return p.r > 200 && p.g > 200 && p.b > 200;
-}
-bool Dark(Rgb p) {
-    return p.r < 80 && p.g < 80 && p.b < 80;
 }
 
 TEST(AdsWindowTest, ShowsAHouseBannerARewardedClipAndTheOfflineError) {

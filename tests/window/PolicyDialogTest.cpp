@@ -103,12 +103,6 @@ private:
 };
 
 bool Near(Rgb p, int r, int g, int b) { return NearRgb(p, r, g, b, 14); }
-bool White(Rgb p) {
-    return p.r > 200 && p.g > 200 && p.b > 200;
-}
-bool Dark(Rgb p) {
-    return p.r < 80 && p.g < 80 && p.b < 80;
-}
 
 TEST(PolicyDialogTest, ShowsTheDialogReadablyAndClosesItOnOk) {
     g.settled_png = FreshArtifactPath("policy_dialog.png");

@@ -13,6 +13,7 @@
 
 #include "framework/tween/TweenLayoutTypes.h"
 #include "framework/tween/TweenUtility.h"
+#include "ScreenRect.h"
 #include "Screenshot.h"
 #include "WindowRun.h"
 #include "platform/app/Application.h"
@@ -25,12 +26,6 @@
 using namespace hd;
 
 namespace {
-
-struct ScreenRect {
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixels from the lower left
-    float cx() const { return (x0 + x1) / 2; }
-    float cy() const { return (y0 + y1) / 2; }
-};
 
 std::map<std::string, ScreenRect> g_rects;
 Vector2 g_panel_anchored;
@@ -46,10 +41,7 @@ class RectRecorder final : public ComponentT<RectRecorder> {
 public:
     void LateUpdate() override {
         for (const char* path : kProbed) {
-            auto* rt = dynamic_cast<RectTransform*>(transform()->Find(path));
-            if (!rt) continue;
-            const auto c = rt->GetWorldCorners();
-            g_rects[path] = {c[0].x, c[0].y, c[2].x, c[2].y};
+            if (Transform* t = transform()->Find(path)) g_rects[path] = RectOf(t);
         }
         g_panel_anchored = static_cast<RectTransform*>(transform()->Find("Panel"))->anchoredPosition();
         g_batches = UIRenderer::lastBatchCount();
