@@ -1,6 +1,6 @@
 // The six runner bodies in a real window (under Xvfb): on three shelves, each in another motion,
-// then two of the same runner half a run cycle apart. Probes are found with the camera's own
-// world-to-screen maths; the pictures stay in the artifacts folder for a look by eye.
+// then two of the same runner half a run cycle apart, then all 24 skins in a grid. Probes are found
+// with the camera's own world-to-screen maths; the pictures stay in the artifacts folder for a look by eye.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -37,13 +37,17 @@ const Pose kShelves[] = {
     {"Skin_04", "Climb", 0, 0.2f},  {"Skin_05", "Dance00", 0, 0.2f},   {"Skin_06", "Slide", 0, 0.4f},
 };
 constexpr int kRigs = 6;
+constexpr int kSkins = 24;
+constexpr float kGallerySpacing = 1.45f;
 
 struct Probes {
-    Ref<Transform> rigs[kRigs];
-    Vector3 head[kRigs];
-    Vector3 chest[kRigs];
-    Vector3 hand[kRigs];
-    Vector3 root[kRigs];
+    Ref<Transform> rigs[kSkins];
+    Vector3 chest[kSkins];
+    Vector3 beside[kSkins];  // background half a column to the side, at chest height
+    Vector3 head[kSkins];
+    Vector3 beside_head[kSkins];
+    Vector3 hand[kSkins];
+    Vector3 root[kSkins];
     int count = 0;
 };
 Probes g_probes;
@@ -63,12 +67,18 @@ public:
         for (int r = 0; r < g_probes.count; ++r) {
             Transform* rig = g_probes.rigs[r].get();
             if (!rig) continue;
-            Transform* head = Descendant(rig, "Head");
             Transform* chest = Descendant(rig, "Chest");
             Transform* hand = Descendant(rig, "HandL");
-            if (!head || !chest || !hand) continue;
-            g_probes.head[r] = Camera::main()->WorldToScreenPoint(head->TransformPoint({0, 0.12f, 0.1f}));
-            g_probes.chest[r] = Camera::main()->WorldToScreenPoint(chest->TransformPoint({0, 0.15f, 0.1f}));
+            Transform* head = Descendant(rig, "Head");
+            if (!chest || !hand || !head) continue;
+            const Vector3 head_point = head->TransformPoint({0, 0.2f, 0});
+            g_probes.head[r] = Camera::main()->WorldToScreenPoint(head_point);
+            g_probes.beside_head[r] =
+                Camera::main()->WorldToScreenPoint(head_point + Vector3{kGallerySpacing * 0.5f, 0, 0});
+            const Vector3 chest_point = chest->TransformPoint({0, 0.15f, 0.1f});
+            g_probes.chest[r] = Camera::main()->WorldToScreenPoint(chest_point);
+            g_probes.beside[r] =
+                Camera::main()->WorldToScreenPoint(chest_point + Vector3{kGallerySpacing * 0.5f, 0, 0});
             g_probes.hand[r] = Camera::main()->WorldToScreenPoint(hand->TransformPoint({0, -0.04f, 0}));
             g_probes.root[r] = Camera::main()->WorldToScreenPoint(rig->position());
         }
@@ -137,6 +147,17 @@ void BuildRunPhases() {
     g_probes.count = 2;
 }
 
+// All 24 skins idling in a grid of four columns.
+void BuildGallery() {
+    Stage({0, 5.9f, -16.0f}, {0, 5.6f, 0}, 50.0f);
+    for (int i = 0; i < kSkins; ++i) {
+        const std::string name = "Skin_" + std::string(i < 9 ? "0" : "") + std::to_string(i + 1);
+        const Vector3 at{(static_cast<float>(i % 4) - 1.5f) * kGallerySpacing, static_cast<float>(5 - i / 4) * 2.2f - 0.6f, 0};
+        g_probes.rigs[i] = PoseRig(name.c_str(), at, 180.0f, "Idle", 0, 0.1f);
+    }
+    g_probes.count = kSkins;
+}
+
 bool Same(const Rgb& a, const Rgb& b) { return NearRgb(a, b.r, b.g, b.b, 6); }
 
 }  // namespace
@@ -176,4 +197,16 @@ TEST(RunnerRigsTest, TwoPhasesOfTheRunDiffer) {
     const Rgb hand = img.AtPoint(g_probes.hand[0]);
     const Rgb same_spot = img.AtPoint(g_probes.root[1] + a);
     EXPECT_FALSE(Same(hand, same_spot)) << "the second runner's pose differs where the first one's hand is";
+}
+
+TEST(RunnerRigsTest, EverySkinDrawsInTheGallery) {
+    const std::string png = FreshArtifactPath("runner_skins.png");
+    ASSERT_TRUE(RunInWindow(8, BuildGallery, png));
+    Screenshot img;
+    ASSERT_TRUE(img.Load(png)) << png;
+    // A rig covers its place: its chest or its head differs from the background beside it.
+    for (int i = 0; i < kSkins; ++i)
+        EXPECT_TRUE(!Same(img.AtPoint(g_probes.chest[i]), img.AtPoint(g_probes.beside[i])) ||
+                    !Same(img.AtPoint(g_probes.head[i]), img.AtPoint(g_probes.beside_head[i])))
+            << "skin " << i + 1 << " is drawn in its place";
 }

@@ -113,11 +113,13 @@ def body(spec):
     for extra in s.get("head_extra", []):
         head_children.append(extra(c, head_r, head_cy))
     if s.get("eyes", True):
-        ex, ey = head_r * 0.36, head_cy + head_r * 0.04
-        ez = head_r * 0.86 if head[0] == "Sphere" else head[1][2] / 2
-        e = head_r * 0.22
-        head_children.append(node("EyeL", [-ex, ey, ez], [part("Sphere", [e, e * 1.3, e * 0.6], c["Eyes"], "Eyes")]))
-        head_children.append(node("EyeR", [ex, ey, ez], [part("Sphere", [e, e * 1.3, e * 0.6], c["Eyes"], "Eyes")]))
+        ex, ey = head_r * 0.38, head_cy + head_r * 0.08
+        ez = head_r * 0.9 if head[0] == "Sphere" else head[1][2] / 2
+        e = head_r * 0.16
+        # Without an outline: a cartoon eye is a dot, not a ringed blob.
+        eye = dict(part("Sphere", [e, e * 1.5, e * 0.5], c["Eyes"], "Eyes"), shader="HordeDash/Lit")
+        head_children.append(node("EyeL", [-ex, ey, ez], [eye]))
+        head_children.append(node("EyeR", [ex, ey, ez], [dict(eye)]))
 
     neck_h = s.get("neck", 0.04)
     neckn = node("Neck", [0, chest_h, 0],
