@@ -107,7 +107,9 @@ def body(spec):
     # The head: its shape, eyes (or a visor), hair or hood as the spec says.
     head_children = []
     if head[0] == "Sphere":
-        head_parts = [part("Sphere", [head[1]] * 3, c["Skin"], "Skin", [0, head_cy, 0])]
+        # A short capsule: its upright middle gives the face facets that look ahead, so the light
+        # falls on the face rather than leaving all but the brow in shadow.
+        head_parts = [part("Capsule", [head[1], head[1] * 1.1, head[1]], c["Skin"], "Skin", [0, head_cy, 0])]
     else:
         head_parts = [part("Box", head[1], c["Skin"], "Skin", [0, head_cy, 0])]
     for extra in s.get("head_extra", []):
