@@ -691,6 +691,11 @@ def sorry_clip():
 
 
 # Layer 3: the upper body only, over whatever the legs do below.
+# Where a throw ends, close to the idle arms, so the fade back to the layer below is short.
+THROW_REST = {"Spine": [0, 0, 0], "Chest": [5, 0, 0], "Head": [0, 0, 0], "UpperArmL": [-10, 0, -12],
+              "UpperArmR": [-10, 0, 12], "LowerArmL": [-25, 0, 0], "LowerArmR": [-25, 0, 0]}
+
+
 def throw_wait_clip():
     hold = {"Spine": [0, 0, 0], "Chest": [-12, 0, 0], "Head": [-15, 0, 0], "UpperArmL": [-170, 0, -12],
             "UpperArmR": [-170, 0, 12], "LowerArmL": [-25, 0, 0], "LowerArmR": [-25, 0, 0]}
@@ -703,9 +708,7 @@ def throw_clip():
             "UpperArmR": [-185, 0, 12], "LowerArmL": [-40, 0, 0], "LowerArmR": [-40, 0, 0]}
     release = {"Spine": [15, 0, 0], "Chest": [30, 0, 0], "Head": [5, 0, 0], "UpperArmL": [-70, 0, -15],
                "UpperArmR": [-70, 0, 15], "LowerArmL": [-5, 0, 0], "LowerArmR": [-5, 0, 0]}
-    rest = {"Spine": [0, 0, 0], "Chest": [5, 0, 0], "Head": [0, 0, 0], "UpperArmL": [-10, 0, -12],
-            "UpperArmR": [-10, 0, 12], "LowerArmL": [-25, 0, 0], "LowerArmR": [-25, 0, 0]}
-    return clip("Throw", 0.7, False, [(0.0, wind), (0.12, release), (0.7, rest)])
+    return clip("Throw", 0.7, False, [(0.0, wind), (0.12, release), (0.7, THROW_REST)])
 
 
 def throw_side_clip(name, right):
@@ -716,9 +719,7 @@ def throw_side_clip(name, right):
     release = {"Spine": [10, 25 * s, -15 * s], "Chest": [15, 35 * s, -20 * s], "Head": [0, 30 * s, 0],
                "UpperArmL": [-100, 0, 70 * s if s > 0 else -90], "UpperArmR": [-100, 0, 90 if s > 0 else -70],
                "LowerArmL": [-10, 0, 0], "LowerArmR": [-10, 0, 0]}
-    rest = {"Spine": [0, 0, 0], "Chest": [5, 0, 0], "Head": [0, 0, 0], "UpperArmL": [-10, 0, -12],
-            "UpperArmR": [-10, 0, 12], "LowerArmL": [-25, 0, 0], "LowerArmR": [-25, 0, 0]}
-    return clip(name, 0.7, False, [(0.0, wind), (0.14, release), (0.35, release), (0.7, rest)])
+    return clip(name, 0.7, False, [(0.0, wind), (0.14, release), (0.35, release), (0.7, THROW_REST)])
 
 
 BASE_CLIPS = [idle_clip(), run_clip(), walk_clip(), slide_clip(), jump_clip(), landing_clip(), climb_clip(),
