@@ -2,7 +2,9 @@
 
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/BoneMount.h"
 #include "platform/anim/ClipPlayer.h"
+#include "platform/anim/PartColor.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/render/MeshPart.h"
@@ -58,12 +60,25 @@ void ReadClipPlayer(ClipPlayer& p, LayoutReader& r) {
     ReadUpdateMode(r, p.updateMode);
 }
 
+void ReadPartColor(PartColor& c, LayoutReader& r) {
+    if (!r.Read("material", c.material)) r.Fail("material", "a part colour names its material slot");
+    if (!r.Read("color", c.color)) r.Fail("color", "a part colour needs a \"color\"");
+    if (c.Apply() == 0) r.Fail("material", "no part below has the material \"" + c.material + "\"");
+}
+
+void ReadBoneMount(BoneMount& m, LayoutReader& r) {
+    if (!r.Read("bone", m.bone)) r.Fail("bone", "a mount names its bone");
+    if (!m.Mount()) r.Fail("bone", "no bone \"" + m.bone + "\" beside this object");
+}
+
 }  // namespace
 
 void RegisterRigLayoutTypes(ComponentRegistry& registry) {
     registry.Register<MeshPart>("MeshPart", ReadMeshPart);
     registry.Register<Animator>("Animator", ReadAnimator);
     registry.Register<ClipPlayer>("ClipPlayer", ReadClipPlayer);
+    registry.Register<PartColor>("PartColor", ReadPartColor);
+    registry.Register<BoneMount>("BoneMount", ReadBoneMount);
 }
 
 }  // namespace hd

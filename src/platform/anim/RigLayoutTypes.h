@@ -4,7 +4,8 @@ namespace hd {
 
 class ComponentRegistry;
 
-/// Registers the rig types layout files may name: MeshPart, Animator, ClipPlayer (docs/anim.md).
+/// Registers the rig types layout files may name: MeshPart, Animator, ClipPlayer,
+/// PartColor, BoneMount (docs/anim.md).
 void RegisterRigLayoutTypes(ComponentRegistry& registry);
 
 }  // namespace hd
