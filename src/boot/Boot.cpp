@@ -20,6 +20,7 @@
 #include "platform/app/Application.h"
 #include "platform/content/LayoutLoader.h"
 #include "platform/core/DateTime.h"
+#include "platform/core/World.h"
 #include "platform/ui/EventSystem.h"
 #include "services/ServicesLayoutTypes.h"
 #include "showcase/Showcase.h"
@@ -84,5 +85,6 @@ void Boot::BuildFirstScene() {
 void Boot::BuildShowcase() {
     RegisterContent();
     hd::GameObject::Create("GameConstant")->AddComponent<GameConstant>();
+    hd::World::current().LoadSceneAdditive(NUK::ResourceScene::kSceneName);
     Showcase::BuildScene();
 }

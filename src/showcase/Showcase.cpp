@@ -2,11 +2,9 @@
 
 #include <memory>
 
-#include "framework/menu/ResourceScene.h"
 #include "platform/content/LayoutLoader.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -57,7 +55,15 @@ hd::Text* Caption(hd::Transform* canvas, const char* name) {
 }  // namespace
 
 ShowcaseDirector* Showcase::BuildScene() {
-    hd::World::current().LoadSceneAdditive(NUK::ResourceScene::kSceneName);
+    auto list = ShowcaseList::Load();
+    if (!list) {
+        hd::Log::Error("showcase", "{}", list.error());
+        return nullptr;
+    }
+    return BuildScene(std::move(list).value());
+}
+
+ShowcaseDirector* Showcase::BuildScene(ShowcaseList list) {
     auto* light = hd::GameObject::Create("Directional Light");
     light->transform()->setRotation(hd::Quaternion::Euler({50, -30, 0}));
     light->AddComponent<hd::Light>()->color = hd::Palette::Sun;
@@ -78,12 +84,7 @@ ShowcaseDirector* Showcase::BuildScene() {
     stages.button = root ? root->Find("Button") : nullptr;
     stages.tap = root ? root->Find("TapRoot") : nullptr;
 
-    auto list = ShowcaseList::Load();
-    if (!list) {
-        hd::Log::Error("showcase", "{}", list.error());
-        return nullptr;
-    }
     auto* director = hd::GameObject::Create("Showcase")->AddComponent<ShowcaseDirector>();
-    director->Setup(std::move(list).value(), stages);
+    director->Setup(std::move(list), stages);
     return director;
 }

@@ -143,10 +143,15 @@ void ShowcaseDirector::ShowRunner(int model, int motion) {
     _motion_time = 0;
     const auto m = static_cast<GameConstant::eCharacterMotion>(motion);
     const auto& controller = _animator ? _animator->controller() : nullptr;
-    const bool has_motion = controller && controller->FindParameter(GameConstant::GetHash(m)) >= 0;
-    if (has_motion) {
+    const auto has = [&](GameConstant::eCharacterMotion motion) {
+        return controller && controller->FindParameter(GameConstant::GetHash(motion)) >= 0;
+    };
+    const bool has_motion = has(m);
+    // A motion the rig lacks shows it idling rather than still in the motion before.
+    const auto played = has_motion ? m : GameConstant::eCharacterMotion::Idle;
+    if (has(played)) {
         _animator->ResetAllTriggers();
-        _animator->SetTrigger(GameConstant::GetHash(m));
+        _animator->SetTrigger(GameConstant::GetHash(played));
     }
     SetCaption(_stages.runnerCaption,
                fmt::format("{} ({}/{})\n{} ({}/{}){}", _models[_model], _model + 1, _models.size(),
@@ -205,6 +210,8 @@ void ShowcaseDirector::PlayEffect() {
     _effect_seen_playing = false;
     if (_playing) NUK::Co::Run(_playing->Play());
 }
+
+bool ShowcaseDirector::effectPlaying() const { return _playing && _playing->isPlaying(); }
 
 void ShowcaseDirector::Update() {
     const float dt = hd::Time::deltaTime();

@@ -55,6 +55,8 @@ public:
     int runnerMotion() const { return _motion; }
     int zombieClip() const { return _clip; }
     int effect() const { return _effect; }
+    /// The effect on show is in flight (between its repeats it briefly is not).
+    bool effectPlaying() const;
     const ShowcaseList& list() const { return _list; }
     /// The runner on show, the zombies (one per variant) and the effects' stand-in runner.
     hd::Transform* runner() const { return _runner.get(); }
