@@ -36,7 +36,8 @@ hd::Transform* MakeStage(const Band& band, const std::shared_ptr<hd::Material>& 
     stage->transform()->setPosition({band.x, 0, 0});
     auto* ground = hd::GameObject::Create("Floor", stage->transform());
     ground->transform()->setLocalScale({0.8f, 1, 0.8f});
-    ground->AddComponent<hd::MeshFilter>()->sharedMesh = hd::MeshBuilder::Primitive(hd::ePrimitiveType::Plane);
+    ground->AddComponent<hd::MeshFilter>()->sharedMesh =
+        hd::MeshBuilder::Primitive(hd::ePrimitiveType::Plane);
     ground->AddComponent<hd::MeshRenderer>()->setSharedMaterial(floor);
     auto* eye = hd::GameObject::Create(std::string(band.name) + "Camera", stage->transform());
     eye->transform()->setLocalPosition(band.eye);

@@ -38,7 +38,8 @@ constexpr float kZombiePhaseStep = 0.37f;
 constexpr hd::Vector3 kGroundOffset{0.0f, 0.0f, -0.4f};
 
 bool IsSkinPool(std::string_view name) {
-    return name.size() == 7 && name.starts_with("Skin_") && std::isdigit(static_cast<unsigned char>(name[5])) &&
+    return name.size() == 7 && name.starts_with("Skin_") &&
+           std::isdigit(static_cast<unsigned char>(name[5])) &&
            std::isdigit(static_cast<unsigned char>(name[6]));
 }
 
@@ -53,7 +54,8 @@ void Recolour(hd::GameObject& rig, const ShowcaseList::ZombieVariant& variant) {
     for (hd::MeshPart* part : parts) {
         auto it = variant.colors.find(part->material);
         auto* renderer = part->gameObject()->GetComponent<hd::MeshRenderer>();
-        if (it != variant.colors.end() && renderer && renderer->material()) renderer->material()->setColor(it->second);
+        if (it != variant.colors.end() && renderer && renderer->material())
+            renderer->material()->setColor(it->second);
     }
 }
 
@@ -153,10 +155,9 @@ void ShowcaseDirector::ShowRunner(int model, int motion) {
         _animator->ResetAllTriggers();
         _animator->SetTrigger(GameConstant::GetHash(played));
     }
-    SetCaption(_stages.runnerCaption,
-               fmt::format("{} ({}/{})\n{} ({}/{}){}", _models[_model], _model + 1, _models.size(),
-                           GameConstant::MotionName(m), motion + 1, kMotionCount,
-                           has_motion ? "" : " - not in this rig"));
+    SetCaption(_stages.runnerCaption, fmt::format("{} ({}/{})\n{} ({}/{}){}", _models[_model], _model + 1,
+                                                  _models.size(), GameConstant::MotionName(m), motion + 1,
+                                                  kMotionCount, has_motion ? "" : " - not in this rig"));
 }
 
 std::vector<hd::Transform*> ShowcaseDirector::zombies() const {
@@ -178,7 +179,8 @@ void ShowcaseDirector::ShowClip(int clip) {
         auto it = std::find_if(clips.begin(), clips.end(), [&](const auto& c) { return c->name == name; });
         if (it != clips.end() && (*it)->loop) player->Advance(kZombiePhaseStep * static_cast<float>(i));
     }
-    SetCaption(_stages.zombieCaption, fmt::format("Zombie x{}: {} ({}/{})", _zombies.size(), name, _clip + 1, kClipCount));
+    SetCaption(_stages.zombieCaption,
+               fmt::format("Zombie x{}: {} ({}/{})", _zombies.size(), name, _clip + 1, kClipCount));
 }
 
 void ShowcaseDirector::ShowEffect(int effect) {
@@ -200,25 +202,36 @@ void ShowcaseDirector::PlayEffect() {
     const ShowcaseList::Effect& e = _list.effects[_effect];
     hd::Transform* runner = _effect_runner.get();
     switch (e.place) {
-        case ShowcaseList::ePlace::Runner: _playing = EffectPlayer::Create(e.id, runner, std::nullopt, true); break;
-        case ShowcaseList::ePlace::Ground:
-            _playing = EffectPlayer::Create(e.id, nullptr, (runner ? runner->position() : hd::Vector3()) + kGroundOffset);
+        case ShowcaseList::ePlace::Runner:
+            _playing = EffectPlayer::Create(e.id, runner, std::nullopt, true);
             break;
-        case ShowcaseList::ePlace::Button: _playing = EffectPlayer::Create(e.id, _stages.button, std::nullopt, true); break;
-        case ShowcaseList::ePlace::Tap: _playing = EffectPlayer::Create(e.id, _stages.tap, std::nullopt, true); break;
+        case ShowcaseList::ePlace::Ground:
+            _playing = EffectPlayer::Create(e.id, nullptr,
+                                            (runner ? runner->position() : hd::Vector3()) + kGroundOffset);
+            break;
+        case ShowcaseList::ePlace::Button:
+            _playing = EffectPlayer::Create(e.id, _stages.button, std::nullopt, true);
+            break;
+        case ShowcaseList::ePlace::Tap:
+            _playing = EffectPlayer::Create(e.id, _stages.tap, std::nullopt, true);
+            break;
     }
     _effect_seen_playing = false;
     if (_playing) NUK::Co::Run(_playing->Play());
 }
 
-bool ShowcaseDirector::effectPlaying() const { return _playing && _playing->isPlaying(); }
+bool ShowcaseDirector::effectPlaying() const {
+    return _playing && _playing->isPlaying();
+}
 
 void ShowcaseDirector::Update() {
     const float dt = hd::Time::deltaTime();
     if ((_motion_time += dt) >= _list.motionSeconds) {
         const int next = _motion + 1;
-        if (next < kMotionCount) ShowRunner(_model, next);
-        else ShowRunner((_model + 1) % static_cast<int>(_models.size()), 0);
+        if (next < kMotionCount)
+            ShowRunner(_model, next);
+        else
+            ShowRunner((_model + 1) % static_cast<int>(_models.size()), 0);
     }
     if ((_clip_time += dt) >= _list.clipSeconds) ShowClip((_clip + 1) % kClipCount);
     if (!_list.effects.empty()) {

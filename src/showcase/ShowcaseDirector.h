@@ -16,8 +16,8 @@ class Text;
 }  // namespace hd
 
 /// The clips every zombie body has, in the order of the zombie states that play them.
-inline constexpr std::string_view kZombieClips[] = {"Idle",   "Walk",        "Run_1",  "Run_2",
-                                                    "Attack", "AttackCling", "Damage", "Fall",
+inline constexpr std::string_view kZombieClips[] = {"Idle",   "Walk",        "Run_1",      "Run_2",
+                                                    "Attack", "AttackCling", "Damage",     "Fall",
                                                     "Down",   "DownKeep",    "Dam_StandUp"};
 
 /// Runs the showcase: every runner model in every runner motion, the zombie variants in every clip

@@ -30,7 +30,8 @@ const Json& Need(const Json& node, const char* key, const std::string& where) {
 }
 
 std::string String(const Json& node, const std::string& where) {
-    if (!node.is_string() || node.get<std::string>().empty()) throw ListError{where, "expected a non-empty string"};
+    if (!node.is_string() || node.get<std::string>().empty())
+        throw ListError{where, "expected a non-empty string"};
     return node.get<std::string>();
 }
 
@@ -85,14 +86,16 @@ void ReadVariants(ShowcaseList& list, const std::string& file) {
         CheckKeys(doc, {"rig", "variants"}, "");
         list.zombieRig = String(Need(doc, "rig", ""), "/rig");
         const Json& variants = Need(doc, "variants", "");
-        if (!variants.is_array() || variants.empty()) throw ListError{"/variants", "expected a non-empty array"};
+        if (!variants.is_array() || variants.empty())
+            throw ListError{"/variants", "expected a non-empty array"};
         for (size_t i = 0; i < variants.size(); ++i) {
             const std::string at = fmt::format("/variants/{}", i);
             CheckKeys(variants[i], {"name", "colors"}, at);
             ShowcaseList::ZombieVariant v{String(Need(variants[i], "name", at), at + "/name"), {}};
             const Json& colors = Need(variants[i], "colors", at);
             if (!colors.is_object()) throw ListError{at + "/colors", "expected an object"};
-            for (const auto& [slot, color] : colors.items()) v.colors[slot] = HexColor(color, at + "/colors/" + slot);
+            for (const auto& [slot, color] : colors.items())
+                v.colors[slot] = HexColor(color, at + "/colors/" + slot);
             list.zombieVariants.push_back(std::move(v));
         }
     } catch (const ListError& e) {
@@ -112,7 +115,9 @@ hd::Result<ShowcaseList> ShowcaseList::Parse(std::string_view text, std::string_
     ShowcaseList list;
     try {
         const Json doc = ParseText(text);
-        CheckKeys(doc, {"runnerFallback", "motionSeconds", "zombies", "clipSeconds", "effects", "effectSeconds"}, "");
+        CheckKeys(doc,
+                  {"runnerFallback", "motionSeconds", "zombies", "clipSeconds", "effects", "effectSeconds"},
+                  "");
         list.runnerFallback = String(Need(doc, "runnerFallback", ""), "/runnerFallback");
         list.motionSeconds = Seconds(Need(doc, "motionSeconds", ""), "/motionSeconds");
         list.clipSeconds = Seconds(Need(doc, "clipSeconds", ""), "/clipSeconds");

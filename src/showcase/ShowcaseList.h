@@ -41,4 +41,3 @@ struct ShowcaseList {
     /// Parses a list's text; variant files are read from the assets folder.
     static hd::Result<ShowcaseList> Parse(std::string_view text, std::string_view source_name);
 };
-

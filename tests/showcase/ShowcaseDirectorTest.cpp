@@ -82,7 +82,8 @@ TEST_F(ShowcaseDirectorTest, ShowsEveryMotionClipAndEffectWithItsCaption) {
     EXPECT_EQ(zombie_captions.size(), std::size(kZombieClips));
     EXPECT_EQ(effect_captions.size(), effects);
     EXPECT_TRUE(runner_captions.count("ExampleRunner (1/1)\nRun00 (9/25)")) << "a motion the rig has";
-    EXPECT_TRUE(runner_captions.count("ExampleRunner (1/1)\nSlide (15/25) - not in this rig")) << "one it lacks";
+    EXPECT_TRUE(runner_captions.count("ExampleRunner (1/1)\nSlide (15/25) - not in this rig"))
+        << "one it lacks";
     EXPECT_TRUE(zombie_captions.count("Zombie x3: Dam_StandUp (11/11)"));
     EXPECT_TRUE(effect_captions.count("Eff303 ReleaseCling (7/14)"));
 }

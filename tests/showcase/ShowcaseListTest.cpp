@@ -25,7 +25,8 @@ TEST(ShowcaseListTest, ReadsTheShippedListAndItsZombieLooks) {
     EXPECT_EQ(list.value().zombieRig, "anim/rigs/Zombie.json");
     ASSERT_EQ(list.value().zombieVariants.size(), 3u);
     for (const auto& v : list.value().zombieVariants)
-        for (const char* slot : {"Skin", "Shirt", "Pants"}) EXPECT_TRUE(v.colors.count(slot)) << v.name << " " << slot;
+        for (const char* slot : {"Skin", "Shirt", "Pants"})
+            EXPECT_TRUE(v.colors.count(slot)) << v.name << " " << slot;
     EXPECT_EQ(list.value().effects.size(), 14u);
 
     auto small = ShowcaseList::Parse(kGood, "good");
@@ -41,7 +42,8 @@ TEST(ShowcaseListTest, RefusesABadListNamingWhere) {
         std::string error;
     } cases[] = {
         {With("\"motionSeconds\": 1", "\"motionSecs\": 1"), "x: /motionSecs: unknown key"},
-        {With("\"clipSeconds\": 2", "\"clipSeconds\": 0"), "x: /clipSeconds: expected seconds above 0, at most 60"},
+        {With("\"clipSeconds\": 2", "\"clipSeconds\": 0"),
+         "x: /clipSeconds: expected seconds above 0, at most 60"},
         {With("\"ground\"", "\"sky\""), "x: /effects/0/place: expected runner, ground, button or tap"},
         {With("303", "1000"), "x: /effects/0/id: expected an effect id from 0 to 999"},
         {With("\"runnerFallback\": \"anim/rigs/ExampleRunner.json\", ", ""), "x: /runnerFallback: missing"},

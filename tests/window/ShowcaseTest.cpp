@@ -41,8 +41,8 @@ struct Moment {
     float seconds;
 };
 const Moment kMoments[] = {
-    {false, false, kRun00, kWalk, 507, 0.6f},  // the run at one phase; the thunder bolt
-    {true, false, kRun00, kWalk, 0, 0.3f},     // the same run half a cycle later
+    {false, false, kRun00, kWalk, 507, 0.6f},   // the run at one phase; the thunder bolt
+    {true, false, kRun00, kWalk, 0, 0.3f},      // the same run half a cycle later
     {false, true, kIdle, kAttack, 502, 0.36f},  // the zombies' arms high; the shock ring
 };
 constexpr float kFlight = 0.12f;
@@ -151,9 +151,12 @@ private:
         }
         const auto zs = d.zombies();
         for (size_t i = 0; i < zs.size() && i < 3; ++i) {
-            p.zombie_face[i] = Project(zombies, "ZombiesCamera", Bone(zs[i], "Head")->TransformPoint({0, 0.27f, 0.1f}));
-            p.zombie_head[i] = Project(zombies, "ZombiesCamera", Bone(zs[i], "Head")->TransformPoint({0, 0.16f, 0}));
-            p.zombie_hand[i] = Project(zombies, "ZombiesCamera", Bone(zs[i], "LowerArmL")->TransformPoint({0, -0.3f, 0}));
+            p.zombie_face[i] =
+                Project(zombies, "ZombiesCamera", Bone(zs[i], "Head")->TransformPoint({0, 0.27f, 0.1f}));
+            p.zombie_head[i] =
+                Project(zombies, "ZombiesCamera", Bone(zs[i], "Head")->TransformPoint({0, 0.16f, 0}));
+            p.zombie_hand[i] =
+                Project(zombies, "ZombiesCamera", Bone(zs[i], "LowerArmL")->TransformPoint({0, -0.3f, 0}));
         }
         const char* captions[] = {"RunnerCaption", "ZombieCaption", "EffectCaption"};
         for (int c = 0; c < 3; ++c) {
@@ -167,7 +170,9 @@ private:
     bool _effect_started = false;
 };
 
-bool Greenish(Rgb p) { return p.g > p.r + 8 && p.g > p.b + 25; }
+bool Greenish(Rgb p) {
+    return p.g > p.r + 8 && p.g > p.b + 25;
+}
 
 }  // namespace
 
@@ -181,10 +186,10 @@ TEST(ShowcaseTest, RunnersZombiesAndEffectsWithCaptions) {
     options.frames = 600;  // a bound; the photographer quits once it has its pictures
     Application app(options, std::move(backend));
     ASSERT_EQ(app.Run([] {
-                  Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
-                  Boot::BuildFirstScene();
-                  GameObject::Create("Photographer")->AddComponent<Photographer>();
-              }),
+        Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
+        Boot::BuildFirstScene();
+        GameObject::Create("Photographer")->AddComponent<Photographer>();
+    }),
               0);
     ASSERT_TRUE(g_found) << "the showcase did not start";
     Screenshot img[kMomentCount];
@@ -207,24 +212,30 @@ TEST(ShowcaseTest, RunnersZombiesAndEffectsWithCaptions) {
     // The runner: a solid body, a bright rim around it, and a run that moves its feet.
     for (int i : {0, 2}) {
         const Rgb chest = img[i].AtPoint(g[i].runner_chest);
-        EXPECT_FALSE(NearRgb(chest, 233, 228, 212, 30)) << "moment " << i + 1 << ": the chest is drawn over the floor";
+        EXPECT_FALSE(NearRgb(chest, 233, 228, 212, 30))
+            << "moment " << i + 1 << ": the chest is drawn over the floor";
         int rim = 0;
         for (float y = g[i].runner_bottom - 20; y < g[i].runner_top + 40; y += 1)
             for (float x = g[i].runner_left - 30; x < g[i].runner_right + 30; x += 1)
                 if (const Rgb p = img[i].At(x, y); p.r > 250 && p.g > 250 && p.b > 250) ++rim;
         EXPECT_GT(rim, 300) << "moment " << i + 1 << ": the player's white outline";
     }
-    const float stride = std::hypot(g[0].runner_foot.x - g[1].runner_foot.x, g[0].runner_foot.y - g[1].runner_foot.y);
+    const float stride =
+        std::hypot(g[0].runner_foot.x - g[1].runner_foot.x, g[0].runner_foot.y - g[1].runner_foot.y);
     EXPECT_GT(stride, 12.0f) << "the foot moved between two phases of the run";
     const Rgb foot_then = img[0].AtPoint(g[0].runner_foot), foot_now = img[1].AtPoint(g[0].runner_foot);
-    EXPECT_GT(std::abs(foot_then.r - foot_now.r) + std::abs(foot_then.g - foot_now.g) + std::abs(foot_then.b - foot_now.b), 60)
+    EXPECT_GT(std::abs(foot_then.r - foot_now.r) + std::abs(foot_then.g - foot_now.g) +
+                  std::abs(foot_then.b - foot_now.b),
+              60)
         << "the pixel where the foot was has changed";
 
     // The zombies: green heads; arms forward at head height while walking, raised overhead to attack.
     for (int z = 0; z < 3; ++z) {
         EXPECT_TRUE(Greenish(img[0].AtPoint(g[0].zombie_face[z]))) << "zombie " << z << ": green skin";
-        EXPECT_LT(g[0].zombie_hand[z].y, g[0].zombie_head[z].y) << "zombie " << z << " walks with its hands below its face";
-        EXPECT_GT(g[2].zombie_hand[z].y, g[2].zombie_head[z].y + 10) << "zombie " << z << " raises its hands to strike";
+        EXPECT_LT(g[0].zombie_hand[z].y, g[0].zombie_head[z].y)
+            << "zombie " << z << " walks with its hands below its face";
+        EXPECT_GT(g[2].zombie_hand[z].y, g[2].zombie_head[z].y + 10)
+            << "zombie " << z << " raises its hands to strike";
     }
 
     // Effects in flight in the bottom band: the yellow bolt, then the blue ring.
@@ -235,6 +246,7 @@ TEST(ShowcaseTest, RunnersZombiesAndEffectsWithCaptions) {
                 if (ink(s.At(static_cast<float>(x), static_cast<float>(y)))) ++n;
         return n;
     };
-    EXPECT_GT(count(img[0], [](Rgb p) { return p.r > 220 && p.g > 200 && p.b < 140; }), 80) << "the thunder bolt";
+    EXPECT_GT(count(img[0], [](Rgb p) { return p.r > 220 && p.g > 200 && p.b < 140; }), 80)
+        << "the thunder bolt";
     EXPECT_GT(count(img[2], [](Rgb p) { return p.b > p.r + 80 && p.b > 200; }), 80) << "the shock ring";
 }
