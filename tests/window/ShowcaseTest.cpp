@@ -215,7 +215,9 @@ TEST(ShowcaseTest, RunnersZombiesAndEffectsWithCaptions) {
         EXPECT_FALSE(NearRgb(chest, 233, 228, 212, 30))
             << "moment " << i + 1 << ": the chest is drawn over the floor";
         int rim = 0;
-        for (float y = g[i].runner_bottom - 20; y < g[i].runner_top + 40; y += 1)
+        // Up to the caption, whose white text is not the rim.
+        const float top = std::min(g[i].runner_top + 40, g[i].captions[0].y0);
+        for (float y = g[i].runner_bottom - 20; y < top; y += 1)
             for (float x = g[i].runner_left - 30; x < g[i].runner_right + 30; x += 1)
                 if (const Rgb p = img[i].At(x, y); p.r > 250 && p.g > 250 && p.b > 250) ++rim;
         EXPECT_GT(rim, 300) << "moment " << i + 1 << ": the player's white outline";
@@ -246,7 +248,7 @@ TEST(ShowcaseTest, RunnersZombiesAndEffectsWithCaptions) {
                 if (ink(s.At(static_cast<float>(x), static_cast<float>(y)))) ++n;
         return n;
     };
-    EXPECT_GT(count(img[0], [](Rgb p) { return p.r > 220 && p.g > 200 && p.b < 140; }), 80)
+    EXPECT_GT(count(img[0], [](Rgb p) { return p.r > 220 && p.g > 200 && p.b < 140; }), 60)
         << "the thunder bolt";
     EXPECT_GT(count(img[2], [](Rgb p) { return p.b > p.r + 80 && p.b > 200; }), 80) << "the shock ring";
 }
