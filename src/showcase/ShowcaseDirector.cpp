@@ -31,6 +31,7 @@ constexpr hd::Color kPlayerOutline = hd::Color::FromHex(0xFFFFFF);
 // Models are seen three-quarter on, so that a step or a reach shows across the screen.
 constexpr float kRunnerYaw = 230.0f;
 constexpr float kZombieYaw = 215.0f;
+constexpr float kStandInYaw = 200.0f;
 // Zombies stand side by side, their looping clips out of step.
 constexpr float kZombieSpacing = 1.15f;
 constexpr float kZombiePhaseStep = 0.37f;
@@ -86,7 +87,7 @@ void ShowcaseDirector::Setup(ShowcaseList list, const Stages& stages) {
         if (auto* player = zombie->GetComponent<hd::ClipPlayer>()) _zombies.emplace_back(player);
     }
     if (hd::GameObject* stand_in = hd::LayoutLoader::Instantiate(_list.runnerFallback, _stages.effects)) {
-        stand_in->transform()->setLocalRotation(hd::Quaternion::Euler({0, 200, 0}));
+        stand_in->transform()->setLocalRotation(hd::Quaternion::Euler({0, kStandInYaw, 0}));
         _effect_runner = stand_in->transform();
     }
     ShowRunner(0, 0);
