@@ -172,6 +172,17 @@ else
     failures=$((failures + 1))
 fi
 
+# The showcase runs headless through its stages, logs no error and leaves no save behind.
+status=0
+"$game" --headless --showcase --frames 300 --data-dir "$work/showcase" >/dev/null 2>"$work/showcase.log" || status=$?
+if [ "$status" -eq 0 ] && ! grep -qi "error" "$work/showcase.log" && [ -z "$(ls -A "$work/showcase" 2>/dev/null)" ]; then
+    passes=$((passes + 1))
+else
+    echo "smoke: FAILED: --showcase runs headless (status $status) without errors or saves"
+    head -5 "$work/showcase.log"
+    failures=$((failures + 1))
+fi
+
 # The same seed and input give the same run.
 "$game" --headless --autoplay --frames 900 --seed 7 --data-dir "$work/data2" --events "$work/again.jsonl"
 if cmp -s "$work/boot.jsonl" "$work/again.jsonl"; then

@@ -20,8 +20,10 @@
 #include "platform/app/Application.h"
 #include "platform/content/LayoutLoader.h"
 #include "platform/core/DateTime.h"
+#include "platform/core/World.h"
 #include "platform/ui/EventSystem.h"
 #include "services/ServicesLayoutTypes.h"
+#include "showcase/Showcase.h"
 
 using NUK::PartManager;
 using ePart = NUK::PartDefinitions::ePart;
@@ -62,6 +64,11 @@ void Boot::SetUpCover() {
 }
 
 void Boot::BuildFirstScene() {
+    const hd::Application* app = hd::Application::current();
+    if (app && app->options().showcase) {
+        BuildShowcase();
+        return;
+    }
     RegisterParts();
     RegisterContent();
     // The tuning record is published before any part runs.
@@ -69,8 +76,15 @@ void Boot::BuildFirstScene() {
     hd::GameObject::Create("EventSystem")->AddComponent<hd::EventSystem>();
     NUK::MenuManager::instance();
     SetUpCover();
-    if (const hd::Application* app = hd::Application::current(); app && app->options().autoplay)
+    if (app && app->options().autoplay)
         hd::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(app->options().seed);
     auto* manager = hd::GameObject::Create("PartManager")->AddComponent<PartManager>();
     manager->startPart = ePart::Logo;
+}
+
+void Boot::BuildShowcase() {
+    RegisterContent();
+    hd::GameObject::Create("GameConstant")->AddComponent<GameConstant>();
+    hd::World::current().LoadSceneAdditive(NUK::ResourceScene::kSceneName);
+    Showcase::BuildScene();
 }

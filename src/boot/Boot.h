@@ -6,6 +6,7 @@ public:
     static void RegisterParts();
     /// Makes the component types of layout files and the scene "resource" known.
     static void RegisterContent();
+    /// The part manager starting at the logo, or with --showcase the art showcase instead.
     static void BuildFirstScene();
     /// The part manager's pause hook: on going to the background, stamps and saves the
     /// welcome-back record.
@@ -14,4 +15,6 @@ public:
 private:
     /// The full-screen colour cover of the fade manager, up from the first frame.
     static void SetUpCover();
+    /// The showcase's first scene: the content types, the tuning record and the showcase's stages.
+    static void BuildShowcase();
 };

@@ -40,6 +40,8 @@ struct AppOptions {
     /// Reminders go to the desktop's own service when it has one (real runs with a window only,
     /// never tests).
     bool desktop_services = false;
+    /// The first scene is the art showcase instead of the logo part.
+    bool showcase = false;
     /// Threads of every worker pool (hd::WorkerThreads); none means the core count.
     std::optional<int> threads;
 };

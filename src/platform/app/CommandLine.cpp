@@ -83,6 +83,9 @@ const std::vector<Switch>& Switches() {
          [](AppOptions& o, const std::string&) { return o.autoplay = true; }},
         {"--offline", nullptr, "play as a device without a network (videos and rewards unavailable)",
          [](AppOptions& o, const std::string&) { return o.offline = true; }},
+        {"--showcase", nullptr,
+         "show every runner model, zombie clip and effect with captions instead of the game",
+         [](AppOptions& o, const std::string&) { return o.showcase = true; }},
         {"--screenshot", "FILE", "write the last frame as a PNG before quitting",
          [](AppOptions& o, const std::string& v) {
              o.screenshot_path = v;

@@ -1,0 +1,142 @@
+#include "showcase/ShowcaseList.h"
+
+#include <charconv>
+
+#include <fmt/format.h>
+
+#include "platform/io/BoundedJson.h"
+#include "platform/io/Files.h"
+#include "platform/io/Paths.h"
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Thrown inside Parse only, with the JSON pointer of the bad value.
+struct ListError {
+    std::string where, what;
+};
+
+hd::Result<std::string> ReadAsset(std::string_view path) {
+    auto bytes = hd::Files::ReadAll(hd::Paths::assetsPath() + "/" + std::string(path));
+    if (!bytes) return hd::Result<std::string>::Fail(bytes.error());
+    return hd::Result<std::string>::Ok(std::string(bytes.value().begin(), bytes.value().end()));
+}
+
+const Json& Need(const Json& node, const char* key, const std::string& where) {
+    auto it = node.find(key);
+    if (it == node.end()) throw ListError{where + "/" + key, "missing"};
+    return *it;
+}
+
+std::string String(const Json& node, const std::string& where) {
+    if (!node.is_string() || node.get<std::string>().empty())
+        throw ListError{where, "expected a non-empty string"};
+    return node.get<std::string>();
+}
+
+float Seconds(const Json& node, const std::string& where) {
+    if (!node.is_number() || node.get<double>() <= 0 || node.get<double>() > 60)
+        throw ListError{where, "expected seconds above 0, at most 60"};
+    return node.get<float>();
+}
+
+hd::Color HexColor(const Json& node, const std::string& where) {
+    const std::string text = node.is_string() ? node.get<std::string>() : std::string();
+    unsigned rgb = 0;
+    const char* first = text.data() + 1;
+    const char* last = text.data() + text.size();
+    if (text.size() != 7 || text[0] != '#' || std::from_chars(first, last, rgb, 16).ptr != last)
+        throw ListError{where, "expected a colour \"#RRGGBB\""};
+    return hd::Color::FromHex(rgb);
+}
+
+ShowcaseList::ePlace Place(const Json& node, const std::string& where) {
+    static constexpr std::pair<std::string_view, ShowcaseList::ePlace> kPlaces[] = {
+        {"runner", ShowcaseList::ePlace::Runner},
+        {"ground", ShowcaseList::ePlace::Ground},
+        {"button", ShowcaseList::ePlace::Button},
+        {"tap", ShowcaseList::ePlace::Tap}};
+    const std::string name = String(node, where);
+    for (const auto& [key, place] : kPlaces)
+        if (key == name) return place;
+    throw ListError{where, "expected runner, ground, button or tap"};
+}
+
+void CheckKeys(const Json& node, std::initializer_list<std::string_view> keys, const std::string& where) {
+    if (!node.is_object()) throw ListError{where.empty() ? "/" : where, "expected an object"};
+    for (const auto& [key, value] : node.items()) {
+        bool known = false;
+        for (std::string_view k : keys) known = known || k == key;
+        if (!known) throw ListError{where + "/" + key, "unknown key"};
+    }
+}
+
+Json ParseText(std::string_view text) {
+    auto doc = hd::ParseBoundedJson(text);
+    if (!doc) throw ListError{"", doc.error()};
+    return doc.value();
+}
+
+void ReadVariants(ShowcaseList& list, const std::string& file) {
+    auto text = ReadAsset(file);
+    if (!text) throw ListError{"/zombies", fmt::format("\"{}\": {}", file, text.error())};
+    try {
+        const Json doc = ParseText(text.value());
+        CheckKeys(doc, {"rig", "variants"}, "");
+        list.zombieRig = String(Need(doc, "rig", ""), "/rig");
+        const Json& variants = Need(doc, "variants", "");
+        if (!variants.is_array() || variants.empty())
+            throw ListError{"/variants", "expected a non-empty array"};
+        for (size_t i = 0; i < variants.size(); ++i) {
+            const std::string at = fmt::format("/variants/{}", i);
+            CheckKeys(variants[i], {"name", "colors"}, at);
+            ShowcaseList::ZombieVariant v{String(Need(variants[i], "name", at), at + "/name"), {}};
+            const Json& colors = Need(variants[i], "colors", at);
+            if (!colors.is_object()) throw ListError{at + "/colors", "expected an object"};
+            for (const auto& [slot, color] : colors.items())
+                v.colors[slot] = HexColor(color, at + "/colors/" + slot);
+            list.zombieVariants.push_back(std::move(v));
+        }
+    } catch (const ListError& e) {
+        throw ListError{"/zombies -> " + file + ":" + (e.where.empty() ? "/" : e.where), e.what};
+    }
+}
+
+}  // namespace
+
+hd::Result<ShowcaseList> ShowcaseList::Load(std::string_view path) {
+    auto text = ReadAsset(path);
+    if (!text) return hd::Result<ShowcaseList>::Fail(fmt::format("{}: {}", path, text.error()));
+    return Parse(text.value(), path);
+}
+
+hd::Result<ShowcaseList> ShowcaseList::Parse(std::string_view text, std::string_view source_name) {
+    ShowcaseList list;
+    try {
+        const Json doc = ParseText(text);
+        CheckKeys(doc,
+                  {"runnerFallback", "motionSeconds", "zombies", "clipSeconds", "effects", "effectSeconds"},
+                  "");
+        list.runnerFallback = String(Need(doc, "runnerFallback", ""), "/runnerFallback");
+        list.motionSeconds = Seconds(Need(doc, "motionSeconds", ""), "/motionSeconds");
+        list.clipSeconds = Seconds(Need(doc, "clipSeconds", ""), "/clipSeconds");
+        list.effectSeconds = Seconds(Need(doc, "effectSeconds", ""), "/effectSeconds");
+        ReadVariants(list, String(Need(doc, "zombies", ""), "/zombies"));
+        const Json& effects = Need(doc, "effects", "");
+        if (!effects.is_array()) throw ListError{"/effects", "expected an array"};
+        for (size_t i = 0; i < effects.size(); ++i) {
+            const std::string at = fmt::format("/effects/{}", i);
+            CheckKeys(effects[i], {"id", "name", "place"}, at);
+            const Json& id = Need(effects[i], "id", at);
+            if (!id.is_number_integer() || id.get<int64_t>() < 0 || id.get<int64_t>() > 999)
+                throw ListError{at + "/id", "expected an effect id from 0 to 999"};
+            list.effects.push_back({id.get<int>(), String(Need(effects[i], "name", at), at + "/name"),
+                                    Place(Need(effects[i], "place", at), at + "/place")});
+        }
+    } catch (const ListError& e) {
+        return hd::Result<ShowcaseList>::Fail(
+            fmt::format("{}: {}: {}", source_name, e.where.empty() ? "/" : e.where, e.what));
+    }
+    return hd::Result<ShowcaseList>::Ok(std::move(list));
+}
