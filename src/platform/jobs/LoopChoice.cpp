@@ -10,8 +10,11 @@ bool LoopChoice::HandOut(int count, float floor_ns) {
     if (_inline_ns * static_cast<float>(count) <= floor_ns) return false;
     if (_shared_ns < 0.0f) return true;
     const bool shared_faster = _shared_ns < _inline_ns;
-    // Now and then the slower way once more: the load, and so the better way, changes.
-    const bool probe = ++_runs % kProbeEvery == 0;
+    // Now and then the slower way once more: the load, and so the better way, changes. A way far
+    // behind is tried rarely, as trying it costs what it is slower by (a big loop run inline).
+    const float faster = std::min(_shared_ns, _inline_ns), slower = std::max(_shared_ns, _inline_ns);
+    const uint32_t every = slower <= kCloseRatio * faster ? kProbeEvery : kProbeRarely;
+    const bool probe = ++_runs % every == 0;
     return shared_faster != probe;
 }
 

@@ -5,11 +5,14 @@ namespace hd {
 
 /// Whether a loop site's next run goes to the workers or stays on the calling thread, learned from
 /// the site's own runs: the way that took less time per index lately, the other tried again every
-/// kProbeEvery runs so the choice follows the machine's load. It steers only which thread runs a
-/// chunk, never what a chunk computes. Not thread-safe: the pool guards it.
+/// kProbeEvery runs (every kProbeRarely while it was more than kCloseRatio times slower) so the
+/// choice follows the machine's load. It steers only which thread runs a chunk, never what a chunk
+/// computes. Not thread-safe: the pool guards it.
 class LoopChoice {
 public:
     static constexpr uint32_t kProbeEvery = 16;
+    static constexpr uint32_t kProbeRarely = 256;
+    static constexpr float kCloseRatio = 2.0f;
 
     /// Whether to hand out a run of `count` indices; `floor_ns` is the least that handing out costs
     /// now, so a run whose work on the calling thread is below it stays there without a probe.

@@ -42,13 +42,17 @@ TEST(LoopChoiceTest, PicksTheFasterWayAndProbesTheOtherNowAndThen) {
     struct Case {
         float inline_ns, shared_ns;
         bool shared_faster;
+        uint32_t probe_every;  // a way far behind is tried only rarely
     };
-    for (const Case c : {Case{60.0f, 20.0f, true}, Case{60.0f, 90.0f, false}}) {
+    for (const Case c : {Case{60.0f, 40.0f, true, LoopChoice::kProbeEvery},
+                         Case{60.0f, 20.0f, true, LoopChoice::kProbeRarely},
+                         Case{40.0f, 60.0f, false, LoopChoice::kProbeEvery},
+                         Case{20.0f, 60.0f, false, LoopChoice::kProbeRarely}}) {
         LoopChoice choice;
         HandedOut(choice, 2, c.inline_ns, c.shared_ns);  // both ways measured
-        const int runs = 16 * static_cast<int>(LoopChoice::kProbeEvery);
+        const int runs = 2 * static_cast<int>(LoopChoice::kProbeRarely);
         const int shared = HandedOut(choice, runs, c.inline_ns, c.shared_ns);
-        const int probes = runs / static_cast<int>(LoopChoice::kProbeEvery);
+        const int probes = runs / static_cast<int>(c.probe_every);
         EXPECT_EQ(shared, c.shared_faster ? runs - probes : probes) << c.inline_ns << " vs " << c.shared_ns;
     }
 }
@@ -57,12 +61,13 @@ TEST(LoopChoiceTest, FollowsALoadThatMakesTheSharedWaySlower) {
     LoopChoice choice;
     HandedOut(choice, 20, 60.0f, 20.0f);
     // The workers now wait for cores: the probes of the inline way show it has become the faster.
-    HandedOut(choice, 8 * static_cast<int>(LoopChoice::kProbeEvery), 60.0f, 200.0f);
+    HandedOut(choice, 8 * static_cast<int>(LoopChoice::kProbeRarely), 60.0f, 200.0f);
     EXPECT_GT(choice.sharedNs(), choice.inlineNs());
     EXPECT_FALSE(choice.HandOut(kCount, kFloor));
     // And back once the load is gone again (the shared way's probes see it).
-    HandedOut(choice, 16 * static_cast<int>(LoopChoice::kProbeEvery), 60.0f, 20.0f);
+    HandedOut(choice, 8 * static_cast<int>(LoopChoice::kProbeRarely), 60.0f, 20.0f);
     EXPECT_LT(choice.sharedNs(), choice.inlineNs());
+    EXPECT_TRUE(choice.HandOut(kCount, kFloor));
 }
 
 TEST(LoopChoiceTest, ADescheduledRunMovesTheEstimateOnlySoFar) {
