@@ -87,11 +87,11 @@ JobSystem& JobSystem::Default() {
 
 JobSystem* JobSystem::DefaultIfMade() { return g_default.load(std::memory_order_acquire); }
 
-void JobSystem::Wake(bool all) {
+void JobSystem::Wake(bool all, bool sleepers) {
     // Sleepers count themselves before they look at the epoch a last time, so either they see
     // this change or we see them (both sequentially consistent).
     _epoch.fetch_add(1);
-    if (_sleepers.load() == 0) return;
+    if (!sleepers || _sleepers.load() == 0) return;
     if (all) _epoch.notify_all();
     else _epoch.notify_one();
 }
@@ -167,10 +167,14 @@ JobHandle JobSystem::ScheduleRaw(int count, int batch, RangeFn fn, const void* b
     s.depends_on.store(depends_on._system ? (uint64_t(depends_on._slot) << 32) | depends_on._generation : 0,
                        std::memory_order_relaxed);
     s.done.store(0, std::memory_order_relaxed);
+    // A handed-out loop free to start is timed from here, so what publishing it costs the caller
+    // counts against handing out; otherwise from the claim of its first chunk.
+    if (shared && !depends_on._system) s.started.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
     s.generation.store(generation, std::memory_order_release);
     s.next.store(uint64_t(generation) << 32, std::memory_order_release);
     lock.unlock();
-    if (shared) Wake(false);
+    // In an awake scope the workers poll or are being woken already: no wake-up on the caller.
+    if (shared) Wake(false, _awake.load() == 0);
     return JobHandle(this, index, generation);
 }
 
@@ -221,7 +225,8 @@ void JobSystem::RunChunks(uint32_t slot, uint32_t generation) {
         if (!s.next.compare_exchange_weak(cur, cur + take, std::memory_order_acq_rel, std::memory_order_acquire))
             continue;
         // Claimed: the job cannot finish before these chunks, so its fields stay as they are.
-        if (chunk == 0) s.started.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
+        if (chunk == 0 && !(s.shared.load(std::memory_order_relaxed) && s.depends_on.load(std::memory_order_relaxed) == 0))
+            s.started.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
         for (uint32_t k = chunk; k < chunk + take; ++k) {
             const int begin = static_cast<int>(k) * s.batch;
             s.fn(s.body, begin, std::min(s.count, begin + s.batch));

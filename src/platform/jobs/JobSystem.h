@@ -140,7 +140,8 @@ private:
     int SiteOf(RangeFn fn);
     /// Hands the run's time to its site's choice; called by the thread that finishes the run.
     void RecordRun(const Slot& s);
-    void Wake(bool all);
+    /// Tells polling workers that something changed, and wakes one sleeper (or all) if `sleepers`.
+    void Wake(bool all, bool sleepers = true);
 
     std::mutex _schedule;  // one scheduler at a time picks and fills a slot
     // Grows whenever a job may have become runnable or an AwakeScope opened: idle workers poll it,
