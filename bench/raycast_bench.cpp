@@ -8,6 +8,8 @@
 #include <optional>
 #include <thread>
 #include <chrono>
+#include <algorithm>
+#include <vector>
 
 #include "platform/app/Engine.h"
 #include "platform/core/GameObject.h"
@@ -272,6 +274,49 @@ void StepBatchArgs(benchmark::internal::Benchmark* b) {
                 if (t <= all) b->Args({kind, t, lead});
 }
 
+// The same as BM_StepBatchAfterIdle with a lead of 100 us, alternating step by step between the
+// calling thread alone and a pool of the given number of threads, so the machine's drifting load
+// weighs on both alike; reports each one's median time (one_us, pool_us) and their ratio.
+void BM_StepBatchPaired(benchmark::State& state) {
+    Course& c = TheCourse();
+    const bool ground = state.range(0) == 0;
+    const int threads = static_cast<int>(state.range(1));
+    hd::JobSystem one(0), pool(threads - 1);
+    hd::PhysicsWorld& world = c.engine->physics();
+    const auto& rays = ground ? c.step_ground : c.step_steering;
+    std::vector<double> took[2];
+    int step = 0;
+    for (auto _ : state) {
+        StepThenIdle(state, c);
+        hd::JobSystem& on = step % 2 ? pool : one;
+        hd::JobSystem::AwakeScope awake(on);
+        for (const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(100);
+             std::chrono::steady_clock::now() < until;) {
+        }
+        const auto start = std::chrono::steady_clock::now();
+        world.PrepareQueries();
+        hd::RaycastCommand::ScheduleBatch(on, rays, c.step_hits, ground ? 20 : 10).Complete();
+        took[step++ % 2].push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+    }
+    auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    const double one_us = median(took[0]), pool_us = median(took[1]);
+    state.counters["one_us"] = one_us;
+    state.counters["pool_us"] = pool_us;
+    state.counters["speedup"] = one_us / pool_us;
+    state.SetLabel(std::string(ground ? "500 ground rays by 20, 1 vs " : "216 steering rays by 10, 1 vs ") +
+                   std::to_string(threads) + " threads, lead 100 us");
+}
+
+void PairedArgs(benchmark::internal::Benchmark* b) {
+    const int all = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    for (int kind : {0, 1})
+        for (int t : {2, 4, 8, all})
+            if (t <= all) b->Args({kind, t});
+}
+
 // The step's whole sequence in one scope: ground rays, the crowd loop over 500 zombies (10 a
 // chunk), the steering rays and the scoring loop, as in the race.
 void BM_StepSequenceAfterIdle(benchmark::State& state) {
@@ -310,6 +355,7 @@ void ThreadArgs(benchmark::internal::Benchmark* b) {
         if (t <= all) b->Arg(t);
 }
 BENCHMARK(BM_StepBatchAfterIdle)->Apply(StepBatchArgs)->Iterations(kIdleSteps)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepBatchPaired)->Apply(PairedArgs)->Iterations(2 * kIdleSteps)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepSequenceAfterIdle)->Apply(ThreadArgs)->Iterations(kIdleSteps)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -19,8 +19,8 @@ using Clock = std::chrono::steady_clock;
 // between loops that follow each other, short enough not to hold cores while the game idles.
 constexpr auto kIdleSpin = std::chrono::microseconds(50);
 constexpr int kPauseRounds = 256;
-// A loop is handed out only when its estimated work exceeds what that costs: with workers
-// polling, the publish and the wait for the last chunk; with all of them asleep, a thread wake-up.
+// The least that handing a loop out costs: with workers polling, the publish and the wait for the
+// last chunk; with all of them asleep, a thread wake-up. A loop with less work stays inline.
 constexpr float kHandOutAwakeNs = 3000.0f;
 constexpr float kHandOutAsleepNs = 60000.0f;
 
@@ -87,11 +87,11 @@ JobSystem& JobSystem::Default() {
 
 JobSystem* JobSystem::DefaultIfMade() { return g_default.load(std::memory_order_acquire); }
 
-void JobSystem::Wake(bool all) {
+void JobSystem::Wake(bool all, bool sleepers) {
     // Sleepers count themselves before they look at the epoch a last time, so either they see
     // this change or we see them (both sequentially consistent).
     _epoch.fetch_add(1);
-    if (_sleepers.load() == 0) return;
+    if (!sleepers || _sleepers.load() == 0) return;
     if (all) _epoch.notify_all();
     else _epoch.notify_one();
 }
@@ -106,33 +106,22 @@ void JobSystem::EndAwake() {
     HD_ASSERT(before > 0);
 }
 
-float JobSystem::CostOf(RangeFn fn) const {
-    const size_t start = (reinterpret_cast<uintptr_t>(fn) >> 4) % kCostSlots;
-    for (size_t k = 0; k < kCostSlots; ++k) {
-        const Cost& c = _costs[(start + k) % kCostSlots];
-        const RangeFn f = c.fn.load(std::memory_order_acquire);
-        if (f == fn) return c.ns_per_index.load(std::memory_order_relaxed);
-        if (!f) break;
+int JobSystem::SiteOf(RangeFn fn) {
+    const size_t start = (reinterpret_cast<uintptr_t>(fn) >> 4) % kSites;
+    for (size_t k = 0; k < kSites; ++k) {
+        Site& site = _sites[(start + k) % kSites];
+        if (!site.fn) site.fn = fn;
+        if (site.fn == fn) return static_cast<int>((start + k) % kSites);
     }
-    return -1.0f;
+    return -1;
 }
 
-void JobSystem::RecordCost(RangeFn fn, float ns_per_index) {
-    const size_t start = (reinterpret_cast<uintptr_t>(fn) >> 4) % kCostSlots;
-    for (size_t k = 0; k < kCostSlots; ++k) {
-        Cost& c = _costs[(start + k) % kCostSlots];
-        RangeFn f = c.fn.load(std::memory_order_acquire);
-        if (!f && c.fn.compare_exchange_strong(f, fn, std::memory_order_acq_rel)) {
-            c.ns_per_index.store(ns_per_index, std::memory_order_relaxed);
-            return;
-        }
-        if (f == fn) {
-            // A running mean over the last few runs: one descheduled chunk does not flip the choice.
-            const float old = c.ns_per_index.load(std::memory_order_relaxed);
-            c.ns_per_index.store(0.75f * old + 0.25f * ns_per_index, std::memory_order_relaxed);
-            return;
-        }
-    }
+void JobSystem::RecordRun(const Slot& s) {
+    if (s.site < 0) return;
+    const auto took = Clock::now() - Clock::time_point(Clock::duration(s.started.load(std::memory_order_relaxed)));
+    const float ns_per_index = std::chrono::duration<float, std::nano>(took).count() / static_cast<float>(s.count);
+    std::lock_guard lock(_sites_lock);
+    _sites[static_cast<size_t>(s.site)].choice.Record(s.shared.load(std::memory_order_relaxed), ns_per_index);
 }
 
 JobHandle JobSystem::ScheduleRaw(int count, int batch, RangeFn fn, const void* body, size_t size,
@@ -144,7 +133,6 @@ JobHandle JobSystem::ScheduleRaw(int count, int batch, RangeFn fn, const void* b
         return {};
     }
     _loops.fetch_add(1, std::memory_order_relaxed);
-    const float cost = CostOf(fn);
     std::unique_lock lock(_schedule);
     // Take the next slot in turn; if it still runs, help finish it first.
     for (;;) {
@@ -160,24 +148,33 @@ JobHandle JobSystem::ScheduleRaw(int count, int batch, RangeFn fn, const void* b
     Slot& s = _slots[index];
     const uint32_t generation = s.generation.load(std::memory_order_relaxed) + 1;
     const int chunks = (count + batch - 1) / batch;
-    // A loop seen for the first time runs on the caller, which learns what it costs; later ones
-    // are handed out when their estimated work is worth it.
-    const bool all_asleep = _sleepers.load() == workerCount() && _awake.load() == 0;
-    const float hand_out = all_asleep ? kHandOutAsleepNs : kHandOutAwakeNs;
-    const bool shared = workerCount() > 0 && chunks > 1 && cost >= 0.0f && cost * static_cast<float>(count) > hand_out;
+    int site = -1;
+    bool shared = false;
+    if (workerCount() > 0 && chunks > 1) {
+        const bool all_asleep = _sleepers.load() == workerCount() && _awake.load() == 0;
+        std::lock_guard sites(_sites_lock);
+        site = SiteOf(fn);
+        shared = site >= 0 && _sites[static_cast<size_t>(site)].choice.HandOut(
+                                  count, all_asleep ? kHandOutAsleepNs : kHandOutAwakeNs);
+    }
     s.fn = fn;
     s.count = count;
     s.batch = batch;
+    s.site = site;
     std::memcpy(s.body, body, size);
     s.chunks.store(chunks, std::memory_order_relaxed);
     s.shared.store(shared, std::memory_order_relaxed);
     s.depends_on.store(depends_on._system ? (uint64_t(depends_on._slot) << 32) | depends_on._generation : 0,
                        std::memory_order_relaxed);
     s.done.store(0, std::memory_order_relaxed);
+    // A handed-out loop free to start is timed from here, so what publishing it costs the caller
+    // counts against handing out; otherwise from the claim of its first chunk.
+    if (shared && !depends_on._system) s.started.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
     s.generation.store(generation, std::memory_order_release);
     s.next.store(uint64_t(generation) << 32, std::memory_order_release);
     lock.unlock();
-    if (shared) Wake(false);
+    // In an awake scope the workers poll or are being woken already: no wake-up on the caller.
+    if (shared) Wake(false, _awake.load() == 0);
     return JobHandle(this, index, generation);
 }
 
@@ -215,9 +212,6 @@ int JobSystem::FindRunnable(uint64_t& claim) const {
 void JobSystem::RunChunks(uint32_t slot, uint32_t generation) {
     Slot& s = _slots[slot];
     const uint64_t tag = uint64_t(generation) << 32;
-    Clock::time_point start{};
-    int ran = 0;
-    RangeFn fn = nullptr;
     // Threads take a share of what is left (several chunks early, one at the end) rather than
     // one chunk per claim: the claim counter's cache line then moves between cores far less.
     const uint32_t threads = static_cast<uint32_t>(threadCount());
@@ -231,19 +225,15 @@ void JobSystem::RunChunks(uint32_t slot, uint32_t generation) {
         if (!s.next.compare_exchange_weak(cur, cur + take, std::memory_order_acq_rel, std::memory_order_acquire))
             continue;
         // Claimed: the job cannot finish before these chunks, so its fields stay as they are.
-        if (!fn) {
-            fn = s.fn;
-            start = Clock::now();
-        }
+        if (chunk == 0 && !(s.shared.load(std::memory_order_relaxed) && s.depends_on.load(std::memory_order_relaxed) == 0))
+            s.started.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
         for (uint32_t k = chunk; k < chunk + take; ++k) {
             const int begin = static_cast<int>(k) * s.batch;
-            const int end = std::min(s.count, begin + s.batch);
-            fn(s.body, begin, end);
-            ran += end - begin;
+            s.fn(s.body, begin, std::min(s.count, begin + s.batch));
         }
         if (s.done.fetch_add(static_cast<int>(take), std::memory_order_acq_rel) + static_cast<int>(take) ==
             static_cast<int>(chunks)) {
-            RecordCost(fn, std::chrono::duration<float, std::nano>(Clock::now() - start).count() / static_cast<float>(ran));
+            RecordRun(s);
             // Close the claims, then release the slot; waiters and dependent jobs look up.
             s.next.store(uint64_t(generation + 1) << 32, std::memory_order_release);
             s.generation.store(generation + 1, std::memory_order_release);
@@ -255,8 +245,6 @@ void JobSystem::RunChunks(uint32_t slot, uint32_t generation) {
         }
         cur = s.next.load(std::memory_order_acquire);
     }
-    if (ran > 0)
-        RecordCost(fn, std::chrono::duration<float, std::nano>(Clock::now() - start).count() / static_cast<float>(ran));
 }
 
 void JobSystem::WorkerLoop(std::stop_token stop) {

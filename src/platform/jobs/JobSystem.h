@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/jobs/LoopChoice.h"
+
 namespace hd {
 
 class JobSystem;
@@ -31,8 +33,8 @@ private:
 
 /// A fixed pool of worker threads running parallel loops in static chunks of a given batch size.
 /// Each index of a loop must write only its own outputs; the pool adds no other ordering, so the
-/// results are the same whatever the thread count. A loop whose work is smaller than handing it
-/// out would cost runs on the thread that completes it.
+/// results are the same whatever the thread count. Each loop site (loop body type) learns from its
+/// own runs whether handing it out beats running it on the thread that completes it.
 class JobSystem {
 public:
     /// Keeps the workers polling for work while it lives, so the loops of a burst (a physics step)
@@ -110,7 +112,10 @@ private:
         std::atomic<int> chunks{0};
         std::atomic<bool> shared{false};  // workers may take chunks; otherwise only Complete() runs it
         std::atomic<uint64_t> depends_on{0};  // slot << 32 | generation of the dependency, 0 for none
+        // Steady-clock ticks at which chunk 0 was claimed: the run's time is measured from there.
+        std::atomic<int64_t> started{0};
         RangeFn fn = nullptr;
+        int site = -1;  // index in _sites, -1 when the table is full
         int count = 0;
         int batch = 1;
         alignas(std::max_align_t) unsigned char body[kBodyBytes];
@@ -131,10 +136,12 @@ private:
     /// False if it gave up.
     template <class Ready>
     bool SpinUntil(Ready&& ready) const;
-    /// Nanoseconds one index of loops running `fn` took lately, or a negative value if unknown.
-    float CostOf(RangeFn fn) const;
-    void RecordCost(RangeFn fn, float ns_per_index);
-    void Wake(bool all);
+    /// The site of loops running `fn`, made on first sight; -1 when the table is full.
+    int SiteOf(RangeFn fn);
+    /// Hands the run's time to its site's choice; called by the thread that finishes the run.
+    void RecordRun(const Slot& s);
+    /// Tells polling workers that something changed, and wakes one sleeper (or all) if `sleepers`.
+    void Wake(bool all, bool sleepers = true);
 
     std::mutex _schedule;  // one scheduler at a time picks and fills a slot
     // Grows whenever a job may have become runnable or an AwakeScope opened: idle workers poll it,
@@ -146,14 +153,15 @@ private:
     std::atomic<uint64_t> _loops{0};
     std::array<Slot, kMaxJobs> _slots;
     uint32_t _next_slot = 0;  // under _schedule
-    // Recent cost per index of each loop body, the estimate that decides whether a loop is worth
-    // handing out. Timing only steers that choice; results never depend on it.
-    struct Cost {
-        std::atomic<RangeFn> fn{nullptr};
-        std::atomic<float> ns_per_index{0.0f};
+    // Per loop body, whether its runs go to the workers (timing steers only that, never a result).
+    // Scheduler and finishing threads meet here only once a loop, so a mutex is cheap.
+    struct Site {
+        RangeFn fn = nullptr;
+        LoopChoice choice;
     };
-    static constexpr int kCostSlots = 64;
-    std::array<Cost, kCostSlots> _costs;
+    static constexpr int kSites = 64;
+    std::mutex _sites_lock;
+    std::array<Site, kSites> _sites;
     std::vector<std::jthread> _workers;
 };
 
