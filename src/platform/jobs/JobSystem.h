@@ -35,6 +35,9 @@ private:
 /// Each index of a loop must write only its own outputs; the pool adds no other ordering, so the
 /// results are the same whatever the thread count. Each loop site (loop body type) learns from its
 /// own runs whether handing it out beats running it on the thread that completes it.
+/// Schedule and Complete on the main thread. A body may read its inputs and write its own output
+/// slots (NativeArray, plain structs) and prepared ray queries; never a scene object, Ref,
+/// transform or any other physics call.
 class JobSystem {
 public:
     /// Keeps the workers polling for work while it lives, so the loops of a burst (a physics step)
