@@ -7,7 +7,7 @@
 #include "platform/app/Application.h"
 
 /// Runs `boot`'s scene for `frames` frames (or until it quits), writing the last frame to
-/// `screenshot` when one is given.
+/// `screenshot` when one is given. The clock advances one frame interval a frame.
 inline ::testing::AssertionResult RunInWindow(int64_t frames, const hd::Application::Boot& boot,
                                               const std::string& screenshot = {}) {
     std::string why;
@@ -16,6 +16,7 @@ inline ::testing::AssertionResult RunInWindow(int64_t frames, const hd::Applicat
     hd::AppOptions options;
     options.frames = frames;
     options.screenshot_path = screenshot;
+    options.steady_clock = true;  // the same frames on a loaded or sanitised machine
     hd::Application app(options, std::move(backend));
     if (int status = app.Run(boot); status != 0) return ::testing::AssertionFailure() << "the run ended with " << status;
     return ::testing::AssertionSuccess();

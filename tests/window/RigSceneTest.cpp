@@ -79,7 +79,7 @@ void BuildScene() {
 
 TEST(RigSceneTest, DrawsAnIdleAndARunningRig) {
     const std::string png = FreshArtifactPath("rig_scene.png");
-    ASSERT_TRUE(RunInWindow(16, BuildScene, png));
+    ASSERT_TRUE(RunInWindow(20, BuildScene, png));
     Screenshot img;
     ASSERT_TRUE(img.Load(png)) << png;
     for (int r = 0; r < 2; ++r) {

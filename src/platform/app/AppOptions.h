@@ -10,6 +10,9 @@ struct AppOptions {
     bool headless = false;
     /// No sound card: the game plays on the silent null device.
     bool mute = false;
+    /// Each frame advances the clock by exactly one frame interval, as a headless run does, while
+    /// frames still never run ahead of real time: window tests see the same poses on a slow machine.
+    bool steady_clock = false;
     /// Persistent data folder; empty means the default (see Paths::DefaultDataDir).
     std::string data_dir;
     uint32_t seed = 0;

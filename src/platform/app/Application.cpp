@@ -183,7 +183,7 @@ int Application::Run(const Boot& boot) {
             continue;
         }
         _backend->WaitForNextFrame(last, FrameRate());
-        double now = _backend->Now();
+        double now = _options.steady_clock ? last + 1.0 / FrameRate() : _backend->Now();
         _engine->Frame(now, now - last);
         _backend->Present();
         last = now;
