@@ -27,6 +27,8 @@ constexpr float kRunSpeed = 2.0f;
 constexpr float kInvincibleOutlineWidth = 0.005f;
 // Materials of this name carry no tint of their own in a rig.
 constexpr std::string_view kUntintedMaterial = "characterskin_00";
+// The bone a rig's right hand is found by when the layout names none.
+constexpr std::string_view kRightHand = "HandR";
 // The outline-only material when the settings name no usable shader.
 constexpr std::string_view kOutlineOnlyShader = "HordeDash/OutlineOnly";
 
@@ -39,6 +41,15 @@ void SetLayerRecursive(hd::GameObject* go, int layer) {
 template <class T>
 void RemapAll(const hd::CloneMap& map, std::vector<hd::Ref<T>>& refs) {
     for (hd::Ref<T>& r : refs) map.Remap(r);
+}
+
+hd::Transform* FindDescendant(hd::Transform* t, std::string_view name) {
+    for (int i = 0; i < t->childCount(); ++i) {
+        hd::Transform* child = t->GetChild(i);
+        if (child->gameObject()->name() == name) return child;
+        if (hd::Transform* found = FindDescendant(child, name)) return found;
+    }
+    return nullptr;
 }
 
 // The nearest body from the collider's object up to the rig's root.
@@ -132,7 +143,7 @@ void CharacterRagdollAnimatorController::FindParts() {
         for (CharacterChainHit* h : hitters) _chain_hitters.emplace_back(h);
     }
     if (!_right_hand_transform)
-        if (hd::Transform* hand = transform()->Find("HandR")) _right_hand_transform = hand;
+        if (hd::Transform* hand = FindDescendant(transform(), kRightHand)) _right_hand_transform = hand;
 
     // Every part's renderer, the blob shadow's excepted.
     std::vector<CharacterDropShadow*> shadows;

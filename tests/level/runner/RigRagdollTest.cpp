@@ -122,7 +122,8 @@ constexpr const char* kPreviewRig = R"({
                  {"type": "CharacterRagdollAnimatorController", "otherColliders": ["Bag"]}],
   "children": [
     {"name": "Body", "components": [{"type": "MeshPart", "color": "#ff0000", "material": "characterskin_00"}]},
-    {"name": "Face", "components": [{"type": "MeshPart", "color": "#00ff00", "material": "Face"}]},
+    {"name": "Face", "components": [{"type": "MeshPart", "color": "#00ff00", "material": "Face"}],
+     "children": [{"name": "Arm", "children": [{"name": "HandR"}]}]},
     {"name": "Bag", "transform": {"position": [0, 1, -0.2], "rotation": [0, 30, 0]},
      "components": [{"type": "Rigidbody", "isKinematic": true}, {"type": "SphereCollider", "radius": 0.1}]}
   ]
@@ -137,6 +138,7 @@ TEST_F(RigRagdollTest, SetUpsPlaceTheRigAndItsOtherColliders) {
     Rig* rig = hd::Instantiate(*r.root)->GetComponent<Rig>();
     EXPECT_EQ(rig->GetResourceId(), 5);
     EXPECT_TRUE(rig->ragdollBodies().empty()) << "the bag is another collider, not the ragdoll";
+    EXPECT_EQ(rig->rightHandTransform(), rig->transform()->Find("Face/Arm/HandR")) << "found by its name";
     hd::Transform* bag = rig->transform()->Find("Bag");
     auto* bag_body = bag->gameObject()->GetComponent<hd::Rigidbody>();
     auto* bag_collider = bag->gameObject()->GetComponent<hd::SphereCollider>();
