@@ -100,10 +100,10 @@ void main() {
 )";
 
 // Writes depth only, so that the outline pass shows just the rim of the silhouette.
+constexpr const char* kDepthVertex = R"(
+void main() { gl_Position = hd_MatrixVP * (hd_ObjectToWorld * vec4(a_position, 1.0)); }
+)";
 constexpr const char* kClearFragment = R"(
-in vec3 v_normal;
-in vec4 v_color;
-in vec2 v_uv;
 void main() { hd_FragColor = vec4(0.0); }
 )";
 
@@ -189,7 +189,7 @@ std::vector<std::shared_ptr<Shader>> BuiltinShaders::Create() {
         // Drawn after the opaque world so that its depth-only base hides nothing behind it.
         std::make_shared<Shader>(
             "HordeDash/OutlineOnly",
-            std::vector<ShaderPass>{{"Base", kLitVertex, kClearFragment, depth_only},
+            std::vector<ShaderPass>{{"Base", kDepthVertex, kClearFragment, depth_only},
                                     {"Outline", kOutlineVertex, kOutlineFragment, outline}},
             RenderQueue::Transparent, std::vector<std::string>{}, outline_only),
         std::make_shared<Shader>("HordeDash/Unlit",
