@@ -41,7 +41,8 @@ public:
             g_probes.chest[r] = cam->WorldToScreenPoint(chest->TransformPoint({0, 0.1f, 0}));
             g_probes.chest_edge[r] = cam->WorldToScreenPoint(chest->TransformPoint({0.19f, 0.1f, -0.11f}));
             g_probes.shadow[r] = cam->WorldToScreenPoint(rig->Find("Shadow")->position());
-            g_probes.head[r] = cam->WorldToScreenPoint(rig->Find("Hips/Spine/Chest/Neck/Head")->TransformPoint({0, 0.14f, 0}));
+            g_probes.head[r] = cam->WorldToScreenPoint(
+                rig->Find("Hips/Spine/Chest/Neck/Head")->TransformPoint({0, 0.14f, 0}));
         }
         g_probes.bare_floor = cam->WorldToScreenPoint({0, 0, 2.5f});
     }
@@ -80,11 +81,12 @@ TEST(RunnerRigTest, DrawsThePlainTheInvisibleAndTheInvincibleLook) {
     const Rgb see_through = img.AtPoint(g_probes.head[1]);
     const Rgb sky = img.AtPoint((g_probes.head[0] + g_probes.head[1]) * 0.5f);
     EXPECT_TRUE(NearRgb(see_through, sky.r, sky.g, sky.b, 16))
-        << "invisible head " << see_through.r << "," << see_through.g << "," << see_through.b << " vs sky " << sky.r
-        << "," << sky.g << "," << sky.b;
+        << "invisible head " << see_through.r << "," << see_through.g << "," << see_through.b << " vs sky "
+        << sky.r << "," << sky.g << "," << sky.b;
     EXPECT_GT(sky.b, sky.r + 30) << "the probe between the heads should see the sky";
     int rim = 0;
-    const Vector3 from = g_probes.chest[1], to = g_probes.chest_edge[1] + (g_probes.chest_edge[1] - g_probes.chest[1]);
+    const Vector3 from = g_probes.chest[1],
+                  to = g_probes.chest_edge[1] + (g_probes.chest_edge[1] - g_probes.chest[1]);
     for (int i = 0; i <= 40; ++i) rim += White(img.AtPoint(Vector3::Lerp(from, to, i / 40.0f)));
     EXPECT_GT(rim, 0) << "no outline across the invisible chest's side";
     // Each rig's blob shadow darkens the floor under it.

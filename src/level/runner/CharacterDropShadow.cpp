@@ -32,8 +32,7 @@ void CharacterDropShadow::SetShadowVisible(bool visible) {
     _shown = visible;
     std::vector<hd::Renderer*> renderers;
     _shadow_transform->gameObject()->GetComponentsInChildren<hd::Renderer>(renderers, true);
-    for (hd::Renderer* r : renderers)
-        r->setEnabled(visible);
+    for (hd::Renderer* r : renderers) r->setEnabled(visible);
 }
 
 void CharacterDropShadow::OnCloned(const hd::CloneMap& map) {

@@ -106,7 +106,8 @@ void CharacterRagdollAnimatorController::FindParts() {
     _parts_found = true;
     hd::GameObject* root = gameObject();
     if (!_animator) _animator = root->GetComponentInChildren<hd::Animator>(true);
-    if (!_animator) hd::Log::Warning("runner", "rig '{}' has no Animator; it cannot play motions", root->name());
+    if (!_animator)
+        hd::Log::Warning("runner", "rig '{}' has no Animator; it cannot play motions", root->name());
 
     for (const auto& c : _other_colliders) {
         if (!c) continue;
@@ -158,7 +159,9 @@ void CharacterRagdollAnimatorController::FindParts() {
     }
 }
 
-hd::Animator* CharacterRagdollAnimatorController::animator() const { return _animator.get(); }
+hd::Animator* CharacterRagdollAnimatorController::animator() const {
+    return _animator.get();
+}
 
 hd::Rigidbody* CharacterRagdollAnimatorController::mainRigidbody() const {
     if (_main_rigidbody) return _main_rigidbody.get();
@@ -167,7 +170,8 @@ hd::Rigidbody* CharacterRagdollAnimatorController::mainRigidbody() const {
 
 // ---- motions ----
 
-void CharacterRagdollAnimatorController::PlayMotion(eMotion motion, float climb_speed, bool force_play_motion) {
+void CharacterRagdollAnimatorController::PlayMotion(eMotion motion, float climb_speed,
+                                                    bool force_play_motion) {
     if (force_play_motion) SetRagdollEnable(false);
     hd::Animator* a = _animator.get();
     if (!a || !a->enabled()) return;
@@ -182,8 +186,8 @@ bool CharacterRagdollAnimatorController::IsAnimatorStateTransition(int layer_ind
 }
 
 bool CharacterRagdollAnimatorController::IsPlayState(eMotion motion) const {
-    return _animator &&
-           _animator->GetCurrentAnimatorStateInfo(0).fullPathHash == GameConstant::GetFullHashBaseLayer(motion);
+    return _animator && _animator->GetCurrentAnimatorStateInfo(0).fullPathHash ==
+                            GameConstant::GetFullHashBaseLayer(motion);
 }
 
 // ---- ragdoll ----
@@ -275,7 +279,8 @@ std::vector<std::shared_ptr<hd::Material>> CharacterRagdollAnimatorController::M
     FindParts();
     std::vector<std::shared_ptr<hd::Material>> out;
     if (!_default_materials.empty()) {
-        for (const SavedSlots& s : _default_materials) out.insert(out.end(), s.materials.begin(), s.materials.end());
+        for (const SavedSlots& s : _default_materials)
+            out.insert(out.end(), s.materials.begin(), s.materials.end());
     } else {
         for (const auto& r : _renderers)
             if (r)
@@ -291,7 +296,9 @@ void CharacterRagdollAnimatorController::SaveMaterials() {
         if (!r) continue;
         SavedSlots slots{r, r->materials()};
         for (const auto& m : slots.materials)
-            if (m) _default_outline.push_back({m->GetFloat(PROPETY_OUTLINE_WIDTH()), m->GetColor(PROPETY_OUTLINE_COLOR())});
+            if (m)
+                _default_outline.push_back(
+                    {m->GetFloat(PROPETY_OUTLINE_WIDTH()), m->GetColor(PROPETY_OUTLINE_COLOR())});
         _default_materials.push_back(std::move(slots));
     }
 }
@@ -308,8 +315,10 @@ void CharacterRagdollAnimatorController::SetColorDark(bool is_dark) {
         // One slot per material: an already dark one keeps its first colour and shifts no other.
         auto it = std::find_if(_default_material_color.begin(), _default_material_color.end(),
                                [&m](const SavedColor& s) { return s.material == m; });
-        if (it == _default_material_color.end()) _default_material_color.push_back({m, m->color()});
-        else it->color = m->color();
+        if (it == _default_material_color.end())
+            _default_material_color.push_back({m, m->color()});
+        else
+            it->color = m->color();
         m->setColor(dark);
     }
 }
@@ -327,7 +336,8 @@ void CharacterRagdollAnimatorController::SetOnlyOutline(bool is_outline) {
         std::shared_ptr<hd::Shader> shader = name.empty() ? nullptr : hd::Shader::Find(name);
         if (!shader) {
             if (!name.empty())
-                hd::Log::Warning("runner", "no outline-only shader \"{}\"; using {}", name, kOutlineOnlyShader);
+                hd::Log::Warning("runner", "no outline-only shader \"{}\"; using {}", name,
+                                 kOutlineOnlyShader);
             shader = hd::Shader::Find(kOutlineOnlyShader);
         }
         _only_outline_material = std::make_shared<hd::Material>(std::move(shader), "OnlyOutline");
@@ -378,4 +388,6 @@ int CharacterRagdollAnimatorController::ResourceIdFromName(std::string_view name
     return ec == std::errc() && ptr == end ? value : 1;
 }
 
-int CharacterRagdollAnimatorController::GetResourceId() const { return ResourceIdFromName(gameObject()->name()); }
+int CharacterRagdollAnimatorController::GetResourceId() const {
+    return ResourceIdFromName(gameObject()->name());
+}

@@ -60,8 +60,8 @@ public:
     void SetupSub(hd::Transform* parent, int layer, std::function<void()> on_died_action);
     /// Attaches the rig as a still preview (layers UI or System): other colliders off, their
     /// bodies kinematic.
-    void SetupUI(hd::Transform* parent, hd::Vector3 local_position, hd::Vector3 local_euler, hd::Vector3 local_scale,
-                 GameConstant::eLayer layer);
+    void SetupUI(hd::Transform* parent, hd::Vector3 local_position, hd::Vector3 local_euler,
+                 hd::Vector3 local_scale, GameConstant::eLayer layer);
 
     /// Tints every material with the settings' SkinDarkColor, or gives each back the colour it had.
     void SetColorDark(bool is_dark);

@@ -38,7 +38,8 @@ void ReadDropShadow(CharacterDropShadow& s, hd::LayoutReader& r) {
 
 void RegisterRunnerLayoutTypes() {
     hd::ComponentRegistry& registry = hd::ComponentRegistry::instance();
-    registry.Register<CharacterRagdollAnimatorController>("CharacterRagdollAnimatorController", ReadController);
+    registry.Register<CharacterRagdollAnimatorController>("CharacterRagdollAnimatorController",
+                                                          ReadController);
     registry.Register<CharacterChainHit>("CharacterChainHit", nullptr);
     registry.Register<CharacterDropShadow>("CharacterDropShadow", ReadDropShadow);
 }

@@ -40,7 +40,9 @@ btMatrix3x3 JointBasis(const Joint& j, const JointSpec& spec) {
     return Columns(x, z.cross(x), z);
 }
 
-float Radians(float degrees) { return degrees * Mathf::Deg2Rad; }
+float Radians(float degrees) {
+    return degrees * Mathf::Deg2Rad;
+}
 
 }  // namespace
 
@@ -76,7 +78,9 @@ void BulletWorld::DropJointsOf(const BodyProxy& bp) {
         if (jp->constraint && (jp->own == &bp || jp->connected == &bp)) DropConstraint(*jp);
 }
 
-int BulletWorld::constraintCount() const { return _world->getNumConstraints(); }
+int BulletWorld::constraintCount() const {
+    return _world->getNumConstraints();
+}
 
 float BulletWorld::HingeAngle(const HingeJoint* j) const {
     const JointProxy* jp = j->_proxy;
@@ -108,18 +112,22 @@ void BulletWorld::ConnectJoints() {
             const btTransform own_frame =
                 own->offset.inverse() * btTransform(basis, ToBt(Vector3::Scale(j._anchor, own_scale)));
             btRigidBody* other_body = &btTypedConstraint::getFixedBody();
-            btTransform other_frame(btMatrix3x3(ToBt(j._connected_rotation)) * basis, ToBt(j._connected_anchor));
+            btTransform other_frame(btMatrix3x3(ToBt(j._connected_rotation)) * basis,
+                                    ToBt(j._connected_anchor));
             if (other) {
                 other_body = other->body.get();
-                other_frame.setOrigin(ToBt(Vector3::Scale(j._connected_anchor, other_rb->transform()->lossyScale())));
+                other_frame.setOrigin(
+                    ToBt(Vector3::Scale(j._connected_anchor, other_rb->transform()->lossyScale())));
                 other_frame = other->offset.inverse() * other_frame;
             }
             if (spec.kind == JointSpec::eKind::Hinge) {
-                auto hinge = std::make_unique<btHingeConstraint>(*own->body, *other_body, own_frame, other_frame);
+                auto hinge =
+                    std::make_unique<btHingeConstraint>(*own->body, *other_body, own_frame, other_frame);
                 if (spec.use_limits) hinge->setLimit(Radians(spec.min_angle), Radians(spec.max_angle));
                 jp.constraint = std::move(hinge);
             } else {
-                auto cone = std::make_unique<btConeTwistConstraint>(*own->body, *other_body, own_frame, other_frame);
+                auto cone =
+                    std::make_unique<btConeTwistConstraint>(*own->body, *other_body, own_frame, other_frame);
                 cone->setLimit(Radians(spec.swing1), Radians(spec.swing2), Radians(spec.twist));
                 jp.constraint = std::move(cone);
             }
@@ -132,7 +140,8 @@ void BulletWorld::ConnectJoints() {
                 // rule holds from this step on.
                 for (ColliderProxy* p : own->colliders)
                     if (btCollisionObject* o = p->object(); o && o->getBroadphaseHandle())
-                        _world->getPairCache()->cleanProxyFromPairs(o->getBroadphaseHandle(), _dispatcher.get());
+                        _world->getPairCache()->cleanProxyFromPairs(o->getBroadphaseHandle(),
+                                                                    _dispatcher.get());
             }
         }
         const bool moving = !jp.own->kinematic || (jp.connected && !jp.connected->kinematic);

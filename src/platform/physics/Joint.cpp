@@ -73,7 +73,9 @@ void Joint::OnDisable() {
     if (BulletWorld* w = BulletWorld::current()) w->RemoveJoint(this);
 }
 
-void Joint::OnCloned(const CloneMap& map) { map.Remap(_connected_body); }
+void Joint::OnCloned(const CloneMap& map) {
+    map.Remap(_connected_body);
+}
 
 void Joint::Changed() {
     if (BulletWorld* w = BulletWorld::current(); w && _proxy) w->RefreshJoint(this);

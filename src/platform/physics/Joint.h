@@ -13,10 +13,10 @@ struct JointProxy;
 struct JointSpec {
     enum class eKind { ConeTwist, Hinge };
     eKind kind = eKind::ConeTwist;
-    Vector3 secondary_axis = Vector3::forward();  // cone-twist: the swing-1 axis
+    Vector3 secondary_axis = Vector3::forward();       // cone-twist: the swing-1 axis
     float twist = 0.0f, swing1 = 0.0f, swing2 = 0.0f;  // cone-twist: half spans
-    bool use_limits = false;                          // hinge
-    float min_angle = 0.0f, max_angle = 0.0f;         // hinge
+    bool use_limits = false;                           // hinge
+    float min_angle = 0.0f, max_angle = 0.0f;          // hinge
 };
 
 /// Base of the joints: it ties the Rigidbody on its own object to `connectedBody` (or to a fixed

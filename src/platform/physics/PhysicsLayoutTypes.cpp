@@ -58,7 +58,8 @@ void RegisterPhysicsLayoutTypes(ComponentRegistry& registry) {
         ReadCollider(c, r);
         Vector3 size = c.size();
         if (r.Read("size", size)) {
-            if (!(size.x > 0.0f && size.y > 0.0f && size.z > 0.0f)) r.Fail("size", "each side must be above 0");
+            if (!(size.x > 0.0f && size.y > 0.0f && size.z > 0.0f))
+                r.Fail("size", "each side must be above 0");
             c.setSize(size);
         }
     });
@@ -71,7 +72,8 @@ void RegisterPhysicsLayoutTypes(ComponentRegistry& registry) {
         c.setRadius(ReadPositive(r, "radius", c.radius()));
         c.setHeight(ReadPositive(r, "height", c.height()));
         int direction = c.direction();
-        if (r.ReadEnum<int>("direction", direction, {{"X", 0}, {"Y", 1}, {"Z", 2}})) c.setDirection(direction);
+        if (r.ReadEnum<int>("direction", direction, {{"X", 0}, {"Y", 1}, {"Z", 2}}))
+            c.setDirection(direction);
     });
     registry.Register<CharacterJoint>("CharacterJoint", [](CharacterJoint& j, LayoutReader& r) {
         ReadJoint(j, r);
@@ -84,7 +86,8 @@ void RegisterPhysicsLayoutTypes(ComponentRegistry& registry) {
         r.Read("twistLimit", twist);
         r.Read("swing1Limit", swing1);
         r.Read("swing2Limit", swing2);
-        for (const auto& [key, value] : {std::pair{"twistLimit", twist}, {"swing1Limit", swing1}, {"swing2Limit", swing2}})
+        for (const auto& [key, value] :
+             {std::pair{"twistLimit", twist}, {"swing1Limit", swing1}, {"swing2Limit", swing2}})
             if (!(value >= 0.0f && value <= 180.0f)) r.Fail(key, "degrees from 0 to 180");
         j.SetLimits(twist, swing1, swing2);
     });

@@ -24,7 +24,9 @@ protected:
         light->transform()->setEulerAngles(euler);
         return light;
     }
-    static bool Finite(hd::Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+    static bool Finite(hd::Vector3 v) {
+        return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+    }
 
     hd::GameObject* runner = nullptr;
     hd::Transform* shadow = nullptr;

@@ -21,9 +21,8 @@ void FindALight() {
 
 TEST(RunnerStateTest, ResetAllReturnsEveryRunnerPieceToItsStartUpValue) {
     ExpectResetReachesEveryPiece(
-        "level/runner/",
-        {{"level/runner/CharacterDropShadow", FindALight,
-          [] { return CharacterDropShadow::lightDirection() == hd::Vector3::zero(); }}});
+        "level/runner/", {{"level/runner/CharacterDropShadow", FindALight,
+                           [] { return CharacterDropShadow::lightDirection() == hd::Vector3::zero(); }}});
 }
 
 }  // namespace

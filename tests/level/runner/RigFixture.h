@@ -46,7 +46,8 @@ protected:
     /// Triggers for Idle, Run00, Climb and Climbed, base-layer states of those names, and the
     /// "Speed" and "ClimbSpeed" floats.
     static std::shared_ptr<const hd::AnimatorController> MotionController() {
-        auto r = hd::AnimatorController::Parse(R"({
+        auto r = hd::AnimatorController::Parse(
+            R"({
           "parameters": [{"name": "Speed", "type": "Float", "default": 1}, {"name": "ClimbSpeed", "type": "Float"},
                          {"name": "Idle", "type": "Trigger"}, {"name": "Run00", "type": "Trigger"},
                          {"name": "Climb", "type": "Trigger"}, {"name": "Climbed", "type": "Trigger"}],
@@ -58,9 +59,10 @@ protected:
               {"from": "Any State", "to": "Run00", "trigger": "Run00", "duration": 0.2, "canTransitionToSelf": false},
               {"from": "Any State", "to": "Climb", "trigger": "Climb", "duration": 0.2, "canTransitionToSelf": false},
               {"from": "Any State", "to": "Climbed", "trigger": "Climbed", "duration": 0.2, "canTransitionToSelf": false}]}]
-        })", "motions.json", [](std::string_view path) {
-            return hd::Result<std::shared_ptr<const hd::AnimationClip>>::Fail(std::string(path));
-        });
+        })",
+            "motions.json", [](std::string_view path) {
+                return hd::Result<std::shared_ptr<const hd::AnimationClip>>::Fail(std::string(path));
+            });
         EXPECT_TRUE(r) << r.error();
         return std::make_shared<const hd::AnimatorController>(std::move(r).value());
     }

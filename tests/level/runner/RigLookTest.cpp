@@ -32,7 +32,8 @@ protected:
     /// What every part draws now.
     MaterialList Drawn() const {
         MaterialList out;
-        for (hd::MeshRenderer* r : parts) out.insert(out.end(), r->sharedMaterials().begin(), r->sharedMaterials().end());
+        for (hd::MeshRenderer* r : parts)
+            out.insert(out.end(), r->sharedMaterials().begin(), r->sharedMaterials().end());
         return out;
     }
     std::vector<hd::Color> Colors() const {

@@ -70,8 +70,8 @@ TEST(RigResourceIdTest, TheNumberInTheNameOrOne) {
     const struct {
         const char* name;
         int id;
-    } cases[] = {{"Skin_07(Clone)", 7}, {"Skin_07", 7},       {"Skin_12(Clone)(Clone)", 12}, {"Skin_1", 1},
-                 {"RagdollRunner", 1},  {"Skin_(Clone)", 1},  {"Skin_7x(Clone)", 1},         {"", 1},
+    } cases[] = {{"Skin_07(Clone)", 7},   {"Skin_07", 7},      {"Skin_12(Clone)(Clone)", 12}, {"Skin_1", 1},
+                 {"RagdollRunner", 1},    {"Skin_(Clone)", 1}, {"Skin_7x(Clone)", 1},         {"", 1},
                  {"Skin_99999999999", 1}, {"Skin_ 5 ", 5}};
     for (const auto& c : cases) EXPECT_EQ(Rig::ResourceIdFromName(c.name), c.id) << '"' << c.name << '"';
 }

@@ -39,7 +39,8 @@ TEST_F(RigRagdollTest, TheExampleRigCarriesAWholeRagdoll) {
     EXPECT_EQ(rig->ragdollBodies().size(), 11u);
     EXPECT_EQ(rig->_ragdoll_collideres.size(), 11u);
     EXPECT_EQ(JoinedBones(*rig).size(), 10u);
-    EXPECT_EQ(rig->mainRigidbody(), rig->transform()->Find("Hips")->gameObject()->GetComponent<hd::Rigidbody>());
+    EXPECT_EQ(rig->mainRigidbody(),
+              rig->transform()->Find("Hips")->gameObject()->GetComponent<hd::Rigidbody>());
     ASSERT_NE(rig->rightHandTransform(), nullptr);
     EXPECT_EQ(rig->rightHandTransform()->gameObject()->name(), "HandR");
     ASSERT_EQ(rig->_chain_hitters.size(), 1u);
@@ -110,8 +111,10 @@ TEST_F(RigRagdollTest, TheSameFallEveryRun) {
         Simulate(1.0);
         for (size_t i = 0; i < rig->ragdollBodies().size(); ++i) {
             const hd::Vector3 p = rig->ragdollBodies()[i]->transform()->position();
-            if (run == 0) first.push_back(p);
-            else EXPECT_EQ(p, first[i]) << i;
+            if (run == 0)
+                first.push_back(p);
+            else
+                EXPECT_EQ(p, first[i]) << i;
         }
     }
 }
@@ -167,7 +170,12 @@ TEST_F(RigRagdollTest, SetUpsPlaceTheRigAndItsOtherColliders) {
     EXPECT_NEAR(bag->localEulerAngles().y, 30.0f, 1e-3f);
     // The untinted skin material loses its colour; the others keep theirs.
     auto colour = [&](const char* part) {
-        return rig->transform()->Find(part)->gameObject()->GetComponent<hd::MeshRenderer>()->sharedMaterial()->color();
+        return rig->transform()
+            ->Find(part)
+            ->gameObject()
+            ->GetComponent<hd::MeshRenderer>()
+            ->sharedMaterial()
+            ->color();
     };
     EXPECT_EQ(colour("Body"), hd::Color::clear());
     EXPECT_EQ(colour("Face"), (hd::Color{0, 1, 0, 1}));

@@ -24,7 +24,8 @@ protected:
         std::vector<GameObject*> chain;
         GameObject* root = GameObject::Create("Chain");
         for (int i = 0; i < links; ++i) {
-            GameObject* link = CreateBox("Link" + std::to_string(i), {0.5f * i, 0, 0}, {0.48f, 0.2f, 0.2f}, 0, true);
+            GameObject* link =
+                CreateBox("Link" + std::to_string(i), {0.5f * i, 0, 0}, {0.48f, 0.2f, 0.2f}, 0, true);
             link->GetComponent<BoxCollider>()->setCenter({0.25f, 0, 0});
             link->transform()->SetParent(root->transform());
             if (i > 0) {
@@ -71,8 +72,10 @@ TEST_F(JointTest, TheSameChainFallsTheSameWay) {
         Step(60);
         for (size_t i = 0; i < chain.size(); ++i) {
             const Vector3 p = chain[i]->transform()->position();
-            if (run == 0) first.push_back(p);
-            else EXPECT_EQ(p, first[i]) << "link " << i;
+            if (run == 0)
+                first.push_back(p);
+            else
+                EXPECT_EQ(p, first[i]) << "link " << i;
         }
     }
 }
@@ -204,14 +207,15 @@ TEST_F(JointTest, LayoutJointsTieTheCloneBodies) {
 }
 
 TEST_F(JointTest, LayoutJointFieldsAreChecked) {
-    for (const char* bad : {
-             R"({"name": "J", "components": [{"type": "Rigidbody"}, {"type": "HingeJoint", "limits": [30, -30]}]})",
-             R"({"name": "J", "components": [{"type": "Rigidbody"}, {"type": "CharacterJoint", "swing1Limit": 200}]})",
-             R"({"name": "J", "components": [{"type": "Rigidbody"}, {"type": "CharacterJoint", "axis": [0, 0, 0]}]})",
-             R"({"name": "J", "components": [{"type": "Rigidbody"}, {"type": "HingeJoint", "connectedBody": "Nope"}]})",
-             R"({"name": "J", "components": [{"type": "CapsuleCollider", "direction": "W"}]})",
-             R"({"name": "J", "components": [{"type": "Rigidbody", "mass": 0}]})",
-         }) {
+    for (
+        const char* bad : {
+            R"({"name": "J", "components": [{"type": "Rigidbody"}, {"type": "HingeJoint", "limits": [30, -30]}]})",
+            R"({"name": "J", "components": [{"type": "Rigidbody"}, {"type": "CharacterJoint", "swing1Limit": 200}]})",
+            R"({"name": "J", "components": [{"type": "Rigidbody"}, {"type": "CharacterJoint", "axis": [0, 0, 0]}]})",
+            R"({"name": "J", "components": [{"type": "Rigidbody"}, {"type": "HingeJoint", "connectedBody": "Nope"}]})",
+            R"({"name": "J", "components": [{"type": "CapsuleCollider", "direction": "W"}]})",
+            R"({"name": "J", "components": [{"type": "Rigidbody", "mass": 0}]})",
+        }) {
         LayoutResult r = LayoutLoader::LoadFromText(bad, "bad.json");
         EXPECT_FALSE(r) << bad;
         EXPECT_NE(r.error.find("bad.json: /components/"), std::string::npos) << r.error;
