@@ -27,6 +27,10 @@ void CharacterDropShadow::LateUpdate() {
     _shadow_transform->SetPositionAndRotation(p + l * (p.y / -l.y - 0.1f), NoRotate());
 }
 
+void CharacterDropShadow::OnDisable() {
+    if (_shadow_transform) SetShadowVisible(false);
+}
+
 void CharacterDropShadow::SetShadowVisible(bool visible) {
     if (_shown == static_cast<int>(visible)) return;
     _shown = visible;

@@ -28,6 +28,8 @@ public:
     static hd::Vector3 lightDirection() { return _light_direction; }
 
     void LateUpdate() override;
+    /// A disabled shadow is not drawn (a still preview has no ground to lie on).
+    void OnDisable() override;
     void OnCloned(const hd::CloneMap& map) override;
 
 private:

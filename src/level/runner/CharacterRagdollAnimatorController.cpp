@@ -83,6 +83,7 @@ void CharacterRagdollAnimatorController::OnCloned(const hd::CloneMap& map) {
     map.Remap(_right_hand_transform);
     // A clone finds its own parts and saves its own look.
     _renderers.clear();
+    _drop_shadows.clear();
     _other_collider_transforms.clear();
     _other_collider_default_position.clear();
     _other_collider_default_eulerangles.clear();
@@ -151,6 +152,7 @@ void CharacterRagdollAnimatorController::FindParts() {
     root->GetComponentsInChildren<CharacterDropShadow>(shadows, true);
     std::vector<hd::Renderer*> renderers;
     root->GetComponentsInChildren<hd::Renderer>(renderers, true);
+    for (CharacterDropShadow* s : shadows) _drop_shadows.emplace_back(s);
     for (hd::Renderer* r : renderers) {
         bool shadow = false;
         for (const CharacterDropShadow* s : shadows)
@@ -217,7 +219,7 @@ void CharacterRagdollAnimatorController::SetRagdollEnable(bool is_ragdoll) {
 
 // ---- set-ups ----
 
-void CharacterRagdollAnimatorController::Attach(hd::Transform* parent, int layer) {
+void CharacterRagdollAnimatorController::Attach(hd::Transform* parent, int layer, bool shadow) {
     hd::Transform* t = transform();
     t->SetParent(parent, false);
     t->setLocalPosition(hd::Vector3::zero());
@@ -225,6 +227,8 @@ void CharacterRagdollAnimatorController::Attach(hd::Transform* parent, int layer
     // A rig shown before as a preview comes back at its own size.
     t->setLocalScale(hd::Vector3::one());
     SetLayerRecursive(gameObject(), layer);
+    for (const auto& s : _drop_shadows)
+        if (s) s->setEnabled(shadow);
 }
 
 void CharacterRagdollAnimatorController::SetOtherColliders(bool enable) {
@@ -253,7 +257,7 @@ void CharacterRagdollAnimatorController::SetupPlayable(hd::Transform* parent, in
 void CharacterRagdollAnimatorController::SetupSub(hd::Transform* parent, int layer,
                                                   std::function<void()> on_died_action) {
     FindParts();
-    Attach(parent, layer);
+    Attach(parent, layer, true);
     _on_died = std::move(on_died_action);
     SetOtherColliders(true);
     ResetLook();
@@ -264,7 +268,7 @@ void CharacterRagdollAnimatorController::SetupUI(hd::Transform* parent, hd::Vect
                                                  hd::Vector3 local_euler, hd::Vector3 local_scale,
                                                  GameConstant::eLayer layer) {
     FindParts();
-    Attach(parent, static_cast<int>(layer));
+    Attach(parent, static_cast<int>(layer), false);
     transform()->setLocalPosition(local_position);
     transform()->setLocalEulerAngles(local_euler);
     transform()->setLocalScale(local_scale);

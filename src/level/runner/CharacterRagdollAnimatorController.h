@@ -19,6 +19,7 @@ class Rigidbody;
 class Transform;
 }  // namespace hd
 class CharacterChainHit;
+class CharacterDropShadow;
 
 /// A runner's skin rig ("Skin_NN"): plays the runner's motions through animation triggers, tells
 /// which state plays, switches between animation and ragdoll, darkens a skin that is not owned
@@ -59,7 +60,7 @@ public:
     /// As SetupPlayable for a computer runner; `on_died_action` runs when the ragdoll goes on.
     void SetupSub(hd::Transform* parent, int layer, std::function<void()> on_died_action);
     /// Attaches the rig as a still preview (layers UI or System): other colliders off, their
-    /// bodies kinematic.
+    /// bodies kinematic, no blob shadow.
     void SetupUI(hd::Transform* parent, hd::Vector3 local_position, hd::Vector3 local_euler,
                  hd::Vector3 local_scale, GameConstant::eLayer layer);
 
@@ -110,7 +111,7 @@ private:
     };
 
     void FindParts();
-    void Attach(hd::Transform* parent, int layer);
+    void Attach(hd::Transform* parent, int layer, bool shadow);
     void SetOtherColliders(bool enable);
     void ResetLook();
     /// The rig's materials: the saved ones once saved, else every renderer's own copies.
@@ -124,6 +125,7 @@ private:
     std::vector<BonePlacement> _ragdoll_rest;  // per ragdoll body, its bone's local placement
     bool _is_ragdoll = false;
     std::vector<hd::Ref<hd::Renderer>> _renderers;
+    std::vector<hd::Ref<CharacterDropShadow>> _drop_shadows;
     std::vector<hd::Ref<hd::Transform>> _other_collider_transforms;
     std::vector<hd::Vector3> _other_collider_default_position;
     std::vector<hd::Vector3> _other_collider_default_eulerangles;

@@ -6,6 +6,7 @@
 
 #include "RigFixture.h"
 #include "level/runner/CharacterDropShadow.h"
+#include "level/runner/CharacterRagdollAnimatorController.h"
 #include "platform/render/Renderer.h"
 
 namespace {
@@ -77,6 +78,21 @@ TEST_F(DropShadowTest, ALightFoundLaterShowsTheShadow) {
     Frame();
     EXPECT_FALSE(renderer->enabled());
     Light({60, 0, 0});
+    Frame();
+    EXPECT_TRUE(renderer->enabled());
+    EXPECT_NEAR(shadow->position().y, 0.1f * std::sin(60 * 3.14159265f / 180), 1e-4f);
+}
+
+TEST_F(DropShadowTest, APreviewHasNoShadowAndTheRaceGivesItBack) {
+    Light({60, 0, 0});
+    auto* rig = shadow->parent()->gameObject()->GetComponent<CharacterRagdollAnimatorController>();
+    hd::GameObject* preview = hd::GameObject::Create("Preview");
+    preview->transform()->setPosition({0, 10, 0});
+    rig->SetupUI(preview->transform(), hd::Vector3::zero(), {0, 180, 0}, {100, 100, 100},
+                 GameConstant::eLayer::UI);
+    Frame();
+    EXPECT_FALSE(renderer->enabled());
+    rig->SetupPlayable(runner->transform(), 20);
     Frame();
     EXPECT_TRUE(renderer->enabled());
     EXPECT_NEAR(shadow->position().y, 0.1f * std::sin(60 * 3.14159265f / 180), 1e-4f);
