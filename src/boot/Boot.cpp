@@ -16,6 +16,7 @@
 #include "framework/part/PartManager.h"
 #include "framework/screen/ScreenLayoutTypes.h"
 #include "framework/tween/TweenLayoutTypes.h"
+#include "level/runner/RunnerLayoutTypes.h"
 #include "level/settings/GameConstant.h"
 #include "platform/app/Application.h"
 #include "platform/content/LayoutLoader.h"
@@ -43,6 +44,7 @@ void Boot::RegisterContent() {
     RegisterDialogLayoutTypes();
     RegisterServicesLayoutTypes();
     RegisterEffectLayoutTypes();
+    RegisterRunnerLayoutTypes();
     NUK::ResourceScene::Register();
 }
 

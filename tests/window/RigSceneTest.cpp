@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "SceneShapes.h"
 #include "Screenshot.h"
 #include "WindowRun.h"
 #include "platform/anim/Animator.h"
@@ -12,11 +13,6 @@
 #include "platform/core/GameObject.h"
 #include "platform/io/Paths.h"
 #include "platform/render/Camera.h"
-#include "platform/render/Light.h"
-#include "platform/render/MeshBuilder.h"
-#include "platform/render/Palette.h"
-#include "platform/render/Renderer.h"
-#include "platform/render/Shader.h"
 
 using namespace hd;
 
@@ -51,19 +47,7 @@ public:
 
 void BuildScene() {
     Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
-    auto* cam = GameObject::Create("MainCamera");
-    cam->transform()->setPosition({0, 1.3f, -2.6f});
-    cam->transform()->LookAt({0, 0.8f, 0});
-    cam->AddComponent<Camera>();
-    cam->AddComponent<ProbeRecorder>();
-    auto* light = GameObject::Create("Directional Light");
-    light->transform()->setRotation(Quaternion::Euler({50, -30, 0}));
-    light->AddComponent<Light>()->color = Palette::Sun;
-    auto* floor = GameObject::Create("Floor");
-    floor->AddComponent<MeshFilter>()->sharedMesh = MeshBuilder::Primitive(ePrimitiveType::Plane);
-    auto floor_material = std::make_shared<Material>(Shader::Find("HordeDash/Lit"));
-    floor_material->setColor(Palette::Floor);
-    floor->AddComponent<MeshRenderer>()->setSharedMaterial(floor_material);
+    RigStage({0, 1.3f, -2.6f}, {0, 0.8f, 0}, {50, -30, 0})->AddComponent<ProbeRecorder>();
 
     for (int r = 0; r < 2; ++r) {
         GameObject* rig = LayoutLoader::Instantiate("anim/rigs/ExampleRunner.json");

@@ -36,7 +36,8 @@ struct GameSettings {
     float SkinIconSize = 100.0f;
     int DefaultResultCoinValue = 200;
     int RewardBoostValue = 3;
-    /// Resource name of the material shown on an invisible runner; empty = none.
+    /// Shader of the material put on every slot of an invisible runner's model; empty (or unknown):
+    /// the built-in "HordeDash/OutlineOnly".
     std::string OnryOutlineMaterial;
     int RespawnHeight = -5;
     float CameraFollowLerpTime = 5.0f;

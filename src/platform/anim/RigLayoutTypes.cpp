@@ -25,7 +25,8 @@ void ReadMeshPart(MeshPart& p, LayoutReader& r) {
                                {{"Box", ePrimitiveType::Box},
                                 {"Sphere", ePrimitiveType::Sphere},
                                 {"Capsule", ePrimitiveType::Capsule},
-                                {"Cylinder", ePrimitiveType::Cylinder}});
+                                {"Cylinder", ePrimitiveType::Cylinder},
+                                {"Quad", ePrimitiveType::Quad}});
     r.Read("size", p.size);
     if (!(p.size.x > 0.0f && p.size.y > 0.0f && p.size.z > 0.0f)) r.Fail("size", "each side must be above 0");
     if (p.shape == ePrimitiveType::Capsule && p.size.y < p.size.x)

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/anim/RigLayoutTypes.h"
+#include "platform/physics/PhysicsLayoutTypes.h"
 #include "platform/core/ProcessState.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Shader.h"
@@ -311,6 +312,7 @@ ComponentRegistry::ComponentRegistry() {
         if (r.Read("dragThreshold", t)) e.setPixelDragThreshold(t);
     });
     RegisterRigLayoutTypes(*this);
+    RegisterPhysicsLayoutTypes(*this);
 }
 
 }  // namespace hd

@@ -88,6 +88,29 @@ public:
         return true;
     }
 
+    /// Components T on the objects at an array of relative paths, set through `assign` (with all
+    /// of them, in order) after loading.
+    template <class T, class F>
+    bool ReadRefs(std::string_view key, F assign) const {
+        std::vector<std::string> paths;
+        if (!Read(key, paths)) return false;
+        GameObject* self = &_object;
+        std::string where = _path + "/" + std::string(key);
+        _deferred.push_back([self, paths, where, assign]() {
+            std::vector<T*> found;
+            for (size_t i = 0; i < paths.size(); ++i) {
+                GameObject* target = Resolve(*self, paths[i]);
+                const std::string at = where + "/" + std::to_string(i);
+                if (!target) throw LayoutError(at, "no object at \"" + paths[i] + "\"");
+                T* c = target->GetComponent<T>();
+                if (!c) throw LayoutError(at, "object \"" + paths[i] + "\" has no " + TypeLabel<T>());
+                found.push_back(c);
+            }
+            assign(std::move(found));
+        });
+        return true;
+    }
+
     /// The object at a path of names from `from` ("" is `from`, ".." its parent).
     static GameObject* Resolve(GameObject& from, std::string_view path);
     /// Fails on the first field nobody read (a misspelt or unsupported field).

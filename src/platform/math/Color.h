@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include "platform/math/Mathf.h"
@@ -35,6 +36,22 @@ struct Color {
     constexpr Color operator*(float s) const { return {r * s, g * s, b * s, a * s}; }
     constexpr bool operator==(const Color&) const = default;
     float operator[](int i) const { return i == 0 ? r : (i == 1 ? g : (i == 2 ? b : a)); }
+
+    /// From hue, saturation and value in [0, 1] (hue wraps around), alpha 1.
+    static Color HSVToRGB(float h, float s, float v) {
+        h = (h - std::floor(h)) * 6.0f;
+        const int sector = static_cast<int>(h) % 6;
+        const float f = h - std::floor(h);
+        const float p = v * (1.0f - s), q = v * (1.0f - s * f), t = v * (1.0f - s * (1.0f - f));
+        switch (sector) {
+            case 0: return {v, t, p};
+            case 1: return {q, v, p};
+            case 2: return {p, v, t};
+            case 3: return {p, q, v};
+            case 4: return {t, p, v};
+            default: return {v, p, q};
+        }
+    }
 
     static Color Lerp(Color x, Color y, float t) { return x + (y - x) * Mathf::Clamp01(t); }
     static Color LerpUnclamped(Color x, Color y, float t) { return x + (y - x) * t; }

@@ -129,6 +129,7 @@ BulletWorld::BulletWorld() {
 
 BulletWorld::~BulletWorld() {
     // Components normally leave first; whatever is left is dropped without messages.
+    while (!_joints.empty()) RemoveJoint(_joints.back()->joint);
     while (!_bodies.empty()) RemoveBody(_bodies.back()->rb, false);
     while (!_colliders.empty()) RemoveCollider(_colliders.back()->collider, false);
     _world.reset();
@@ -218,6 +219,7 @@ void BulletWorld::InsertObject(ColliderProxy& p) {
 void BulletWorld::AttachToBody(ColliderProxy& p, BodyProxy& bp) {
     p.is_body_shape = true;
     bp.shape_owner = &p;
+    DropJointsOf(bp);  // their frames sit on the body's old centre
     const Transform* body_t = bp.rb->transform();
     const Transform* own_t = p.collider->transform();
     bp.offset = own_t == body_t ? p.local : PoseOf(body_t).inverse() * (PoseOf(own_t) * p.local);
@@ -265,6 +267,7 @@ void BulletWorld::RemoveCollider(Collider* c, bool notify) {
         BodyProxy& bp = *p->body;
         bp.shape_owner = nullptr;
         bp.offset = btTransform::getIdentity();
+        DropJointsOf(bp);
         ConfigureBody(bp, true);
         TeleportBody(bp, bp.pose_position, bp.pose_rotation);
     } else if (p->own_object) {
@@ -372,6 +375,7 @@ void BulletWorld::RemoveBody(Rigidbody* rb, bool notify) {
     std::vector<Collider*> attached;
     for (ColliderProxy* p : bp->colliders) attached.push_back(p->collider);
     for (Collider* c : attached) RemoveCollider(c, notify);
+    DropJointsOf(*bp);
     rb->_velocity = FromBt(bp->body->getLinearVelocity());
     rb->_angular_velocity = FromBt(bp->body->getAngularVelocity());
     if (bp->body->isInWorld()) _world->removeRigidBody(bp->body.get());
@@ -532,6 +536,20 @@ void BulletWorld::WriteBack() {
         }
         bp.version = t->version();
     }
+    // A body on an object below another body's object (a ragdoll's bones) moved along with each
+    // later write of that one: write it again until every object holds its own body's pose.
+    for (bool again = true; again;) {
+        again = false;
+        for (const auto& owned : _bodies) {
+            BodyProxy& bp = *owned;
+            if (bp.kinematic || !bp.body->isActive()) continue;
+            Transform* t = bp.rb->transform();
+            if (t->version() == bp.version) continue;
+            t->SetPositionAndRotation(bp.pose_position, bp.pose_rotation);
+            bp.version = t->version();
+            again = true;
+        }
+    }
     // Colliders that ride on a moved body follow it before anyone queries.
     for (const auto& owned : _colliders) {
         ColliderProxy& p = *owned;
@@ -550,6 +568,7 @@ void BulletWorld::Step(float dt) {
         for (const auto& bp : _bodies) ConfigureBody(*bp, false);
     }
     SyncTransforms();
+    ConnectJoints();
     auto& world = static_cast<SteppedWorld&>(*_world);
     world.skip_aabbs = true;
     world.stepSimulation(dt, 0, dt);

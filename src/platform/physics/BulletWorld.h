@@ -21,6 +21,8 @@
 namespace hd {
 
 class Rigidbody;
+class Joint;
+class HingeJoint;
 struct BodyProxy;
 
 inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
@@ -66,6 +68,16 @@ struct BodyProxy {
     std::vector<ColliderProxy*> colliders;  // every collider attached to it
 };
 
+/// A Joint in the world; its constraint exists while both of its bodies are in the world.
+struct JointProxy {
+    Joint* joint = nullptr;
+    std::unique_ptr<btTypedConstraint> constraint;
+    BodyProxy* own = nullptr;
+    BodyProxy* connected = nullptr;  // null: tied to the world
+    bool moving = false;              // the constraint is enabled: a body it ties is dynamic
+    bool warned = false;              // a missing body has been reported
+};
+
 /// The Bullet world with our registry, sync, message and query passes.
 class BulletWorld {
 public:
@@ -82,6 +94,12 @@ public:
     void RemoveBody(Rigidbody* rb, bool notify);
     void RefreshBody(BodyProxy& bp);
     void TeleportBody(BodyProxy& bp, Vector3 position, Quaternion rotation);
+    void AddJoint(Joint* j);
+    void RemoveJoint(Joint* j);
+    /// Rebuilds its constraint at the next step (a limit or an axis changed).
+    void RefreshJoint(Joint* j);
+    /// Degrees, 0 while the hinge has no constraint.
+    float HingeAngle(const HingeJoint* j) const;
 
     void Step(float dt);
     void SyncTransforms();
@@ -109,6 +127,7 @@ public:
     btDiscreteDynamicsWorld& dynamics() { return *_world; }
     int bodyCount() const { return static_cast<int>(_bodies.size()); }
     int colliderCount() const { return static_cast<int>(_colliders.size()); }
+    int constraintCount() const;
 
 private:
     // What a query reads of a collider, copied when the tree is built or refitted.
@@ -138,6 +157,12 @@ private:
     void RefilterProxy(btCollisionObject* object);
     void RepairLayers(int a, int b);
     void WriteBack();
+    /// Builds the constraints of joints whose bodies are both in the world; a constraint between
+    /// two kinematic bodies rests.
+    void ConnectJoints();
+    void DropConstraint(JointProxy& jp);
+    /// The body's frame changed or it leaves: its constraints are rebuilt at the next step.
+    void DropJointsOf(const BodyProxy& bp);
     ColliderProxy* Find(const Collider* c) const { return c ? c->_proxy : nullptr; }
 
     // Outlive the dispatcher, whose algorithms use them.
@@ -152,6 +177,7 @@ private:
     std::array<uint32_t, 32> _ignore{};
     std::vector<std::unique_ptr<ColliderProxy>> _colliders;  // creation order
     std::vector<std::unique_ptr<BodyProxy>> _bodies;
+    std::vector<std::unique_ptr<JointProxy>> _joints;  // in the order they joined
     uint32_t _next_serial = 1;
     float _last_dt = 0.02f;
 

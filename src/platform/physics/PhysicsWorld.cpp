@@ -97,4 +97,6 @@ int PhysicsWorld::bodyCount() const { return _impl->bodyCount(); }
 
 int PhysicsWorld::colliderCount() const { return _impl->colliderCount(); }
 
+int PhysicsWorld::constraintCount() const { return _impl->constraintCount(); }
+
 }  // namespace hd

@@ -54,9 +54,10 @@ public:
     bool queriesHitTriggers() const;
     void setQueriesHitTriggers(bool value);
 
-    /// Number of bodies and colliders in the world.
+    /// Number of bodies, colliders and joint constraints in the world.
     int bodyCount() const;
     int colliderCount() const;
+    int constraintCount() const;
 
     /// The implementation, for benchmarks that compare with the library's own queries.
     BulletWorld& impl() { return *_impl; }

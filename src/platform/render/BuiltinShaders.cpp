@@ -99,6 +99,14 @@ void main() {
 }
 )";
 
+// Writes depth only, so that the outline pass shows just the rim of the silhouette.
+constexpr const char* kDepthVertex = R"(
+void main() { gl_Position = hd_MatrixVP * (hd_ObjectToWorld * vec4(a_position, 1.0)); }
+)";
+constexpr const char* kClearFragment = R"(
+void main() { hd_FragColor = vec4(0.0); }
+)";
+
 constexpr const char* kBlobFragment = R"(
 in vec3 v_normal;
 in vec4 v_color;
@@ -146,6 +154,11 @@ std::vector<std::shared_ptr<Shader>> BuiltinShaders::Create() {
     toon.SetColor(ShaderProperty::ToID("_OutlineColor"), Palette::Outline);
     toon.SetFloat(ShaderProperty::ToID("_OutlineWidth"), 0.003f);
 
+    PropertySheet outline_only = LitDefaults();
+    outline_only.SetColor(ShaderProperty::ToID("_OutlineColor"), Color::white());
+    outline_only.SetFloat(ShaderProperty::ToID("_OutlineWidth"), 0.004f);
+    RenderState depth_only{eBlendMode::Alpha, eCullMode::Back, true, true};
+
     PropertySheet sky;
     sky.SetColor(ShaderProperty::ToID("_TopColor"), Palette::SkyTop);
     sky.SetColor(ShaderProperty::ToID("_HorizonColor"), Palette::SkyHorizon);
@@ -173,6 +186,12 @@ std::vector<std::shared_ptr<Shader>> BuiltinShaders::Create() {
             std::vector<ShaderPass>{{"Base", kLitVertex, kLitFragment, opaque},
                                     {"Outline", kOutlineVertex, kOutlineFragment, outline}},
             RenderQueue::Geometry, instanced, toon),
+        // Drawn after the opaque world so that its depth-only base hides nothing behind it.
+        std::make_shared<Shader>(
+            "HordeDash/OutlineOnly",
+            std::vector<ShaderPass>{{"Base", kDepthVertex, kClearFragment, depth_only},
+                                    {"Outline", kOutlineVertex, kOutlineFragment, outline}},
+            RenderQueue::Transparent, std::vector<std::string>{}, outline_only),
         std::make_shared<Shader>("HordeDash/Unlit",
                                  std::vector<ShaderPass>{{"Base", kLitVertex, kUnlitFragment, opaque}},
                                  RenderQueue::Geometry, instanced, LitDefaults()),

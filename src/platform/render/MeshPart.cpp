@@ -21,6 +21,9 @@ void MeshPart::Build() {
         case ePrimitiveType::Cylinder:
             b.AddCylinder(center, size.x * 0.5f, size.y, 8);
             break;
+        case ePrimitiveType::Quad:
+            b.AddQuad(center, size.x, size.y);
+            break;
         default:
             b.AddBox(center, size);
             break;

@@ -12,9 +12,11 @@ namespace hd {
 /// rig hang on its bones and move with them (rigid parts, no skinning). Main-thread only.
 class MeshPart final : public ComponentT<MeshPart> {
 public:
-    /// Box, Sphere, Capsule or Cylinder; capsules and cylinders stand along y.
+    /// Box, Sphere, Capsule, Cylinder or Quad; capsules and cylinders stand along y, a quad in xy
+    /// facing -z.
     ePrimitiveType shape = ePrimitiveType::Box;
-    /// Box: its size. Sphere: x is the diameter. Capsule, cylinder: x the diameter, y the full height.
+    /// Box: its size. Sphere: x is the diameter. Capsule, cylinder: x the diameter, y the full
+    /// height. Quad: x by y.
     Vector3 size = Vector3::one();
     /// Offset of the primitive's centre from the object's origin (a limb hangs below its joint).
     Vector3 center;

@@ -60,7 +60,7 @@ public:
     const PropertySheet& defaults() const { return _defaults; }
     static constexpr int kMaxInstancedProperties = 4;
 
-    /// A built-in ("HordeDash/Lit", "HordeDash/LitTransparent", "HordeDash/Toon", "HordeDash/Unlit",
+    /// A built-in ("HordeDash/Lit", "HordeDash/LitTransparent", "HordeDash/Toon", "HordeDash/OutlineOnly", "HordeDash/Unlit",
     /// "HordeDash/UnlitTransparent",
     /// "HordeDash/Sky", "HordeDash/Particle", "HordeDash/ParticleAdditive", "HordeDash/BlobShadow")
     /// or registered shader; null (with an error logged) if there is none by that name.
