@@ -184,6 +184,7 @@ TEST(ShowcaseTest, RunnersZombiesAndEffectsWithCaptions) {
     options.showcase = true;
     options.mute = true;
     options.frames = 600;  // a bound; the photographer quits once it has its pictures
+    options.steady_clock = true;  // the same moments on a loaded machine
     Application app(options, std::move(backend));
     ASSERT_EQ(app.Run([] {
         Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
