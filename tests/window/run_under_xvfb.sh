@@ -14,7 +14,9 @@ cleanup() {
 trap cleanup EXIT
 
 mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+# -noreset: an X server resets when its last client leaves, and a program that opens its next
+# window during that reset (a test binary with several window runs, on a loaded machine) gets none.
+Xvfb -displayfd 3 -screen 0 1024x1024x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 display=""
 read -r -t 20 display <"$work/display" || true
