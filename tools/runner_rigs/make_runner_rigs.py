@@ -65,9 +65,9 @@ DEFAULT = {"Skin": "#ffd2a8", "Body": "#2f80ed", "Cloth": "#1b3f7a", "Shoes": "#
            "Hair": "#5a3b1e", "Accent": "#ffffff", "Eyes": "#1b1b2f"}
 
 
-def body(spec):
+def body(plan):
     """A runner body from its proportions (armature space)."""
-    s = spec
+    s = plan
     c = dict(DEFAULT, **s.get("colors", {}))
     leg_d, arm_d, fore_d = s["leg_d"], s["arm_d"], s.get("fore_d", s["arm_d"] * 0.9)
     chest_w, chest_h, chest_d = s["chest"]
@@ -104,7 +104,7 @@ def body(spec):
                      [lower])
         return node("Shoulder" + side, [sign * shoulder_x, chest_h - arm_d * 0.55, 0], [], [upper])
 
-    # The head: its shape, eyes (or a visor), hair or hood as the spec says.
+    # The head: its shape, eyes (or a visor), hair or hood as the plan says.
     head_children = []
     if head[0] == "Sphere":
         # A short capsule: its upright middle gives the face facets that look ahead, so the light
@@ -203,7 +203,7 @@ def heavy_chest(c):
     return [part("Box", [0.68, 0.42, 0.36], c["Body"], "Body", [0, 0.22, 0])]
 
 
-BODY_SPECS = [
+BODY_PLANS = [
     # 1: athletic all-rounder, the starter.
     {"name": "Runner_Athletic", "scale": 1.0, "hips": [0.32, 0.16, 0.2], "spine": 0.1, "chest": [0.44, 0.34, 0.24],
      "head": ("Sphere", 0.44), "leg_d": 0.16, "arm_d": 0.11, "arm_len": (0.28, 0.26), "neck": 0.05,
@@ -801,10 +801,10 @@ def write(rel, data, compact_tracks=False):
 
 def main():
     infos = {}
-    for i, spec in enumerate(BODY_SPECS, start=1):
-        rig, info = body(spec)
-        infos[i] = (spec["name"], info)
-        write("%s/%s.json" % (BODIES, spec["name"]), rig)
+    for i, plan in enumerate(BODY_PLANS, start=1):
+        rig, info = body(plan)
+        infos[i] = (plan["name"], info)
+        write("%s/%s.json" % (BODIES, plan["name"]), rig)
     for sid, (b, colors, acc, acc_col) in SKIN_SPECS.items():
         name, info = infos[b]
         write("%s/Skin_%02d.json" % (SKINS, sid), skin(sid, name, info, colors, acc, acc_col))

@@ -22,15 +22,15 @@ btMatrix3x3 Columns(const btVector3& x, const btVector3& y, const btVector3& z) 
     return btMatrix3x3(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());
 }
 
-btMatrix3x3 JointBasis(const Joint& j, const JointSpec& spec) {
-    if (spec.kind == JointSpec::eKind::Hinge) {
+btMatrix3x3 JointBasis(const Joint& j, const JointDef& def) {
+    if (def.kind == JointDef::eKind::Hinge) {
         const btVector3 z = UnitOr(ToBt(j.axis()), btVector3(0, 0, 1));
         btVector3 x, y;
         btPlaneSpace1(z, x, y);
         return Columns(x, z.cross(x), z);
     }
     const btVector3 x = UnitOr(ToBt(j.axis()), btVector3(1, 0, 0));
-    const btVector3 hint = ToBt(spec.secondary_axis);
+    const btVector3 hint = ToBt(def.secondary_axis);
     btVector3 z = hint - x * x.dot(hint);
     if (z.length() < 1e-6f) {
         btVector3 unused;
@@ -106,8 +106,8 @@ void BulletWorld::ConnectJoints() {
                 }
                 continue;
             }
-            const JointSpec spec = j.spec();
-            const btMatrix3x3 basis = JointBasis(j, spec);
+            const JointDef def = j.definition();
+            const btMatrix3x3 basis = JointBasis(j, def);
             const Vector3 own_scale = j.transform()->lossyScale();
             const btTransform own_frame =
                 own->offset.inverse() * btTransform(basis, ToBt(Vector3::Scale(j._anchor, own_scale)));
@@ -120,15 +120,15 @@ void BulletWorld::ConnectJoints() {
                     ToBt(Vector3::Scale(j._connected_anchor, other_rb->transform()->lossyScale())));
                 other_frame = other->offset.inverse() * other_frame;
             }
-            if (spec.kind == JointSpec::eKind::Hinge) {
+            if (def.kind == JointDef::eKind::Hinge) {
                 auto hinge =
                     std::make_unique<btHingeConstraint>(*own->body, *other_body, own_frame, other_frame);
-                if (spec.use_limits) hinge->setLimit(Radians(spec.min_angle), Radians(spec.max_angle));
+                if (def.use_limits) hinge->setLimit(Radians(def.min_angle), Radians(def.max_angle));
                 jp.constraint = std::move(hinge);
             } else {
                 auto cone =
                     std::make_unique<btConeTwistConstraint>(*own->body, *other_body, own_frame, other_frame);
-                cone->setLimit(Radians(spec.swing1), Radians(spec.swing2), Radians(spec.twist));
+                cone->setLimit(Radians(def.swing1), Radians(def.swing2), Radians(def.twist));
                 jp.constraint = std::move(cone);
             }
             jp.own = own;

@@ -19,7 +19,7 @@ public:
     /// Degrees, each clamped to 0..180.
     void SetLimits(float twist, float swing1, float swing2);
 
-    JointSpec spec() const override;
+    JointDef definition() const override;
 
 private:
     Vector3 _swing_axis = Vector3::up();

@@ -19,7 +19,7 @@ public:
     /// The angle about the axis from the rest placement, in degrees (0 while not in the world).
     float angle() const;
 
-    JointSpec spec() const override;
+    JointDef definition() const override;
 
 private:
     bool _use_limits = false;

@@ -88,9 +88,9 @@ void CharacterJoint::SetLimits(float twist, float swing1, float swing2) {
     Changed();
 }
 
-JointSpec CharacterJoint::spec() const {
-    JointSpec s;
-    s.kind = JointSpec::eKind::ConeTwist;
+JointDef CharacterJoint::definition() const {
+    JointDef s;
+    s.kind = JointDef::eKind::ConeTwist;
     s.secondary_axis = _swing_axis;
     s.twist = _twist;
     s.swing1 = _swing1;
@@ -110,9 +110,9 @@ float HingeJoint::angle() const {
     return w ? w->HingeAngle(this) : 0.0f;
 }
 
-JointSpec HingeJoint::spec() const {
-    JointSpec s;
-    s.kind = JointSpec::eKind::Hinge;
+JointDef HingeJoint::definition() const {
+    JointDef s;
+    s.kind = JointDef::eKind::Hinge;
     s.use_limits = _use_limits;
     s.min_angle = _min;
     s.max_angle = _max;

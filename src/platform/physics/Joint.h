@@ -10,7 +10,7 @@ class Rigidbody;
 struct JointProxy;
 
 /// What kind of constraint a joint stands for and its limits (angles in degrees).
-struct JointSpec {
+struct JointDef {
     enum class eKind { ConeTwist, Hinge };
     eKind kind = eKind::ConeTwist;
     Vector3 secondary_axis = Vector3::forward();       // cone-twist: the swing-1 axis
@@ -44,7 +44,8 @@ public:
     /// The anchor in the connected body's local space (world space without one), as found at rest.
     Vector3 connectedAnchor() const { return _connected_anchor; }
 
-    virtual JointSpec spec() const = 0;
+    /// The constraint this joint stands for, as the physics world builds it.
+    virtual JointDef definition() const = 0;
 
     void OnEnable() override;
     void OnDisable() override;
