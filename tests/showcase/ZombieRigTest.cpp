@@ -8,6 +8,7 @@
 
 #include "SceneFixture.h"
 #include "platform/anim/ClipPlayer.h"
+#include "platform/anim/RigBinding.h"
 #include "platform/content/LayoutLoader.h"
 #include "platform/core/GameObject.h"
 #include "platform/io/Paths.h"
@@ -20,16 +21,6 @@ namespace {
 
 using ZombieRigTest = SceneFixture;
 
-// The first descendant of that name, as clips bind a plain bone name.
-Transform* Bone(Transform* root, std::string_view name) {
-    for (int i = 0; i < root->childCount(); ++i) {
-        Transform* child = root->GetChild(i);
-        if (child->gameObject()->name() == name) return child;
-        if (Transform* deeper = Bone(child, name)) return deeper;
-    }
-    return nullptr;
-}
-
 TEST_F(ZombieRigTest, HasEveryClipOnItsOwnBonesWithinTheBakeBudget) {
     Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
     GameObject* zombie = LayoutLoader::Instantiate("anim/rigs/Zombie.json");
@@ -40,7 +31,7 @@ TEST_F(ZombieRigTest, HasEveryClipOnItsOwnBonesWithinTheBakeBudget) {
     for (const auto& clip : player->clips()) {
         names.insert(clip->name);
         for (const auto& track : clip->tracks)
-            EXPECT_TRUE(zombie->transform()->Find(track.bone) || Bone(zombie->transform(), track.bone))
+            EXPECT_TRUE(RigBinding::FindBone(*zombie->transform(), track.bone))
                 << clip->name << " moves " << track.bone << ", which the body lacks";
     }
     EXPECT_EQ(names, std::set<std::string>(std::begin(kZombieClips), std::end(kZombieClips)));

@@ -52,24 +52,15 @@ struct Probes {
 };
 Probes g_probes;
 
-Transform* Descendant(Transform* t, const std::string& name) {
-    for (int i = 0; i < t->childCount(); ++i) {
-        Transform* c = t->GetChild(i);
-        if (c->gameObject()->name() == name) return c;
-        if (Transform* f = Descendant(c, name)) return f;
-    }
-    return nullptr;
-}
-
 class ProbeRecorder final : public ComponentT<ProbeRecorder> {
 public:
     void LateUpdate() override {
         for (int r = 0; r < g_probes.count; ++r) {
             Transform* rig = g_probes.rigs[r].get();
             if (!rig) continue;
-            Transform* chest = Descendant(rig, "Chest");
-            Transform* hand = Descendant(rig, "HandL");
-            Transform* head = Descendant(rig, "Head");
+            Transform* chest = rig->FindDescendant("Chest");
+            Transform* hand = rig->FindDescendant("HandL");
+            Transform* head = rig->FindDescendant("Head");
             if (!chest || !hand || !head) continue;
             const Vector3 head_point = head->TransformPoint({0, 0.2f, 0});
             g_probes.head[r] = Camera::main()->WorldToScreenPoint(head_point);

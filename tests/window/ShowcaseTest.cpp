@@ -68,16 +68,6 @@ Vector3 Project(Transform* band_stage, const char* camera, Vector3 world) {
     return eye->gameObject()->GetComponent<Camera>()->WorldToScreenPoint(world);
 }
 
-// The first descendant of that name, as the animation binds a plain bone name.
-Transform* Bone(Transform* root, std::string_view name) {
-    for (int i = 0; i < root->childCount(); ++i) {
-        Transform* child = root->GetChild(i);
-        if (child->gameObject()->name() == name) return child;
-        if (Transform* deeper = Bone(child, name)) return deeper;
-    }
-    return nullptr;
-}
-
 // Steps through the moments: show, let it play, freeze, probe, photograph, go on.
 class Photographer final : public ComponentT<Photographer> {
 public:
@@ -131,7 +121,7 @@ private:
         Transform* zombies = GameObject::Find("Zombies")->transform();
         Transform* rig = d.runner();
         auto at = [&](const char* bone, Vector3 local) {
-            Transform* t = Bone(rig, bone);
+            Transform* t = rig->FindDescendant(bone);
             return Project(runners, "MainCamera", t ? t->TransformPoint(local) : rig->position());
         };
         p.runner_foot = at("FootL", {0, 0, 0.05f});
@@ -152,11 +142,11 @@ private:
         const auto zs = d.zombies();
         for (size_t i = 0; i < zs.size() && i < 3; ++i) {
             p.zombie_face[i] =
-                Project(zombies, "ZombiesCamera", Bone(zs[i], "Head")->TransformPoint({0, 0.27f, 0.1f}));
+                Project(zombies, "ZombiesCamera", zs[i]->FindDescendant("Head")->TransformPoint({0, 0.27f, 0.1f}));
             p.zombie_head[i] =
-                Project(zombies, "ZombiesCamera", Bone(zs[i], "Head")->TransformPoint({0, 0.16f, 0}));
+                Project(zombies, "ZombiesCamera", zs[i]->FindDescendant("Head")->TransformPoint({0, 0.16f, 0}));
             p.zombie_hand[i] =
-                Project(zombies, "ZombiesCamera", Bone(zs[i], "LowerArmL")->TransformPoint({0, -0.3f, 0}));
+                Project(zombies, "ZombiesCamera", zs[i]->FindDescendant("LowerArmL")->TransformPoint({0, -0.3f, 0}));
         }
         const char* captions[] = {"RunnerCaption", "ZombieCaption", "EffectCaption"};
         for (int c = 0; c < 3; ++c) {

@@ -43,15 +43,6 @@ void RemapAll(const hd::CloneMap& map, std::vector<hd::Ref<T>>& refs) {
     for (hd::Ref<T>& r : refs) map.Remap(r);
 }
 
-hd::Transform* FindDescendant(hd::Transform* t, std::string_view name) {
-    for (int i = 0; i < t->childCount(); ++i) {
-        hd::Transform* child = t->GetChild(i);
-        if (child->gameObject()->name() == name) return child;
-        if (hd::Transform* found = FindDescendant(child, name)) return found;
-    }
-    return nullptr;
-}
-
 // The nearest body from the collider's object up to the rig's root.
 hd::Rigidbody* BodyWithin(const hd::Collider& c, const hd::Transform* root) {
     for (const hd::Transform* t = c.transform(); t; t = t->parent()) {
@@ -145,7 +136,7 @@ void CharacterRagdollAnimatorController::FindParts() {
         for (CharacterChainHit* h : hitters) _chain_hitters.emplace_back(h);
     }
     if (!_right_hand_transform)
-        if (hd::Transform* hand = FindDescendant(transform(), kRightHand)) _right_hand_transform = hand;
+        if (hd::Transform* hand = transform()->FindDescendant(kRightHand)) _right_hand_transform = hand;
 
     // Every part's renderer, the blob shadow's excepted.
     std::vector<CharacterDropShadow*> shadows;

@@ -4,19 +4,10 @@
 #include "platform/core/Log.h"
 
 namespace hd {
-namespace {
-
-Transform* FindByName(Transform& t, std::string_view name) {
-    for (int i = 0; i < t.childCount(); ++i) {
-        Transform* c = t.GetChild(i);
-        if (c->gameObject()->name() == name) return c;
-    }
-    for (int i = 0; i < t.childCount(); ++i)
-        if (Transform* found = FindByName(*t.GetChild(i), name)) return found;
-    return nullptr;
+Transform* RigBinding::FindBone(Transform& root, std::string_view bone) {
+    if (Transform* t = root.Find(bone)) return t;
+    return bone.find('/') == std::string_view::npos ? root.FindDescendant(bone) : nullptr;
 }
-
-}  // namespace
 
 void RigBinding::Bind(Transform& root, const std::vector<const AnimationClip*>& clips,
                       std::string_view owner) {
@@ -26,8 +17,7 @@ void RigBinding::Bind(Transform& root, const std::vector<const AnimationClip*>& 
     for (const AnimationClip* clip : clips) {
         _clip_offsets.push_back(static_cast<int>(_track_bones.size()));
         for (const auto& track : clip->tracks) {
-            Transform* t = root.Find(track.bone);
-            if (!t && track.bone.find('/') == std::string::npos) t = FindByName(root, track.bone);
+            Transform* t = FindBone(root, track.bone);
             int index = -1;
             if (t) {
                 for (size_t i = 0; i < found.size() && index < 0; ++i)

@@ -35,6 +35,9 @@ public:
     /// Resolves every track's bone: a path of names below `root`, or else the first descendant of
     /// that name. Bones that are missing are logged once, naming `owner`, and left unanimated.
     void Bind(Transform& root, const std::vector<const AnimationClip*>& clips, std::string_view owner);
+    /// The bone a clip track names, as Bind finds it: a path below `root`, else (for a plain name)
+    /// the first descendant so named; null when the rig lacks it.
+    static Transform* FindBone(Transform& root, std::string_view bone);
     bool bound() const { return _bound; }
     int boneCount() const { return static_cast<int>(_bones.size()); }
     /// Bone index of track `track` of clip `clip` (indices as passed to Bind), or -1.

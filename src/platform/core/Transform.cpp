@@ -52,6 +52,16 @@ Transform* Transform::Find(std::string_view path) const {
     return t == this ? nullptr : const_cast<Transform*>(t);
 }
 
+Transform* Transform::FindDescendant(std::string_view name, const Transform* skip) const {
+    for (const auto& child : _children) {
+        Transform* t = child->transform();
+        if (t == skip) continue;
+        if (child->name() == name) return t;
+        if (Transform* found = t->FindDescendant(name, skip)) return found;
+    }
+    return nullptr;
+}
+
 int Transform::GetSiblingIndex() const {
     const auto& list = _parent ? _parent->_children : gameObject()->scene() ? gameObject()->scene()->_roots
                                                                            : _children;

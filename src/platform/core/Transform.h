@@ -28,6 +28,9 @@ public:
     Transform* GetChild(int index) const;
     /// Child by name, or by a "a/b/c" path of names below this transform; inactive children count.
     Transform* Find(std::string_view path) const;
+    /// The first descendant with that name, depth first (a child's own children before its next
+    /// sibling); the subtree of `skip` is not searched.
+    Transform* FindDescendant(std::string_view name, const Transform* skip = nullptr) const;
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }

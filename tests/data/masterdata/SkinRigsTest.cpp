@@ -22,6 +22,7 @@
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/anim/AnimationHash.h"
 #include "platform/anim/Animator.h"
+#include "platform/anim/RigBinding.h"
 #include "platform/io/BoundedJson.h"
 #include "platform/io/Paths.h"
 #include "platform/render/Material.h"
@@ -39,17 +40,6 @@ std::string ReadAsset(const std::string& relative) {
 
 bool IsThrow(Motion m) {
     return m == Motion::ThrowWait || m == Motion::Throw || m == Motion::ThrowR || m == Motion::ThrowL;
-}
-
-// A clip's bone as the animator binds it: a path below the rig, else the first descendant so named.
-hd::Transform* FindBone(hd::Transform& root, const std::string& bone) {
-    if (hd::Transform* t = root.Find(bone)) return t;
-    for (int i = 0; i < root.childCount(); ++i) {
-        hd::Transform* c = root.GetChild(i);
-        if (c->gameObject()->name() == bone) return c;
-        if (hd::Transform* f = FindBone(*c, bone)) return f;
-    }
-    return nullptr;
 }
 
 class SkinRigsTest : public SceneFixture {
@@ -117,7 +107,7 @@ TEST_F(SkinRigsTest, EverySkinRentsARigThatPlaysEveryMotion) {
             const auto& clip = c.layers[layer].states[state].clip;
             ASSERT_NE(clip, nullptr) << "the state plays a clip";
             for (const auto& track : clip->tracks)
-                EXPECT_NE(FindBone(*rig->transform(), track.bone), nullptr) << "bone " << track.bone;
+                EXPECT_NE(hd::RigBinding::FindBone(*rig->transform(), track.bone), nullptr) << "bone " << track.bone;
             bool entered = false;
             for (const auto& t : c.layers[layer].transitions)
                 entered = entered || (t.to == state && t.trigger == trigger);
@@ -146,8 +136,8 @@ TEST_F(SkinRigsTest, SkinsDifferAndSixBodiesCarryThem) {
         }
         EXPECT_TRUE(looks.insert(look).second) << name << " looks like another skin";
         hd::Transform* armature = rig->transform()->Find("Armature");
-        hd::Transform* chest = FindBone(*rig->transform(), "Chest");
-        hd::Transform* head = FindBone(*rig->transform(), "Head");
+        hd::Transform* chest = rig->transform()->FindDescendant("Chest");
+        hd::Transform* head = rig->transform()->FindDescendant("Head");
         ASSERT_TRUE(armature && chest && head) << name;
         builds.insert(fmt::format("{:.2f}/{:.2f}/{:.2f}", armature->localScale().x, chest->localPosition().y,
                                   head->parent()->localPosition().y));

@@ -109,6 +109,18 @@ TEST_F(GameObjectTest, FindByNameAndByPath) {
     EXPECT_EQ(GameObject::FindIncludingInactive("B"), b);
 }
 
+TEST_F(GameObjectTest, FindDescendantGoesDepthFirstAndSkipsASubtree) {
+    GameObject* root = GameObject::Create("Root");
+    GameObject* arm = GameObject::Create("Arm", root->transform());
+    GameObject* deep_hand = GameObject::Create("Hand", arm->transform());
+    GameObject* near_hand = GameObject::Create("Hand", root->transform());
+    Transform* r = root->transform();
+    EXPECT_EQ(r->FindDescendant("Hand"), deep_hand->transform()) << "the first child's subtree comes first";
+    EXPECT_EQ(r->FindDescendant("Hand", arm->transform()), near_hand->transform());
+    EXPECT_EQ(r->FindDescendant("Root"), nullptr) << "the transform itself is no descendant";
+    EXPECT_EQ(r->FindDescendant("Leg"), nullptr);
+}
+
 TEST_F(GameObjectTest, WorldAndLocalPlacement) {
     GameObject* parent = GameObject::Create("parent");
     parent->transform()->setLocalPosition({10, 0, 0});
