@@ -4,9 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/content/AssetText.h"
 #include "platform/io/BoundedJson.h"
-#include "platform/io/Files.h"
-#include "platform/io/Paths.h"
 
 namespace {
 
@@ -17,11 +16,8 @@ struct ListError {
     std::string where, what;
 };
 
-hd::Result<std::string> ReadAsset(std::string_view path) {
-    auto bytes = hd::Files::ReadAll(hd::Paths::assetsPath() + "/" + std::string(path));
-    if (!bytes) return hd::Result<std::string>::Fail(bytes.error());
-    return hd::Result<std::string>::Ok(std::string(bytes.value().begin(), bytes.value().end()));
-}
+// A list names other files, so their paths are checked like any asset path.
+hd::Result<std::string> ReadAsset(std::string_view path) { return hd::ReadAssetText(path, 4u << 20); }
 
 const Json& Need(const Json& node, const char* key, const std::string& where) {
     auto it = node.find(key);

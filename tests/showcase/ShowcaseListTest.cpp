@@ -48,6 +48,8 @@ TEST(ShowcaseListTest, RefusesABadListNamingWhere) {
         {With("303", "1000"), "x: /effects/0/id: expected an effect id from 0 to 999"},
         {With("\"runnerFallback\": \"anim/rigs/ExampleRunner.json\", ", ""), "x: /runnerFallback: missing"},
         {With("anim/ZombieVariants.json", "anim/Nowhere.json"), "x: /zombies: \"anim/Nowhere.json\": "},
+        {With("anim/ZombieVariants.json", "../../etc/passwd"),
+         "x: /zombies: \"../../etc/passwd\": must be a relative path inside the assets folder"},
         {"[1]", "x: /: expected an object"},
         {"{", "x: /: "},
     };

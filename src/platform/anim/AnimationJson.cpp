@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/io/Files.h"
-#include "platform/io/Paths.h"
+#include "platform/content/AssetText.h"
 
 namespace hd::anim_json {
 namespace {
@@ -95,32 +94,13 @@ Quaternion ReadRotation(const Json& j, const std::string& path) {
 Result<Json> ParseText(std::string_view text) {
     if (text.size() > kMaxFileBytes)
         return Result<Json>::Fail("is larger than " + std::to_string(kMaxFileBytes) + " bytes");
-    bool too_deep = false;
-    Json::parser_callback_t limit = [&](int depth, Json::parse_event_t, Json&) {
-        if (depth > kMaxDepth) too_deep = true;
-        return !too_deep;
-    };
-    Json doc;
-    try {
-        doc = Json::parse(text.begin(), text.end(), limit);
-    } catch (const Json::exception& e) {  // its message gives the line and column
-        return Result<Json>::Fail(e.what());
-    }
-    if (too_deep) return Result<Json>::Fail("nests deeper than " + std::to_string(kMaxDepth) + " levels");
-    return Result<Json>::Ok(std::move(doc));
+    return ParseAssetJson(text, kMaxDepth);
 }
 
 Result<std::string> ReadAssetText(std::string_view asset_path) {
-    const bool inside = !asset_path.empty() && asset_path.front() != '/' &&
-                        asset_path.find("..") == std::string_view::npos &&
-                        asset_path.find('\\') == std::string_view::npos;
-    if (!inside)
-        return Result<std::string>::Fail(std::string(asset_path) +
-                                         ": must be a relative path inside the assets folder");
-    Result<Bytes> bytes = Files::ReadAll(Paths::assetsPath() + "/" + std::string(asset_path), kMaxFileBytes);
-    if (!bytes) return Result<std::string>::Fail(std::string(asset_path) + ": " + bytes.error());
-    const Bytes& b = bytes.value();
-    return Result<std::string>::Ok(std::string(b.begin(), b.end()));
+    Result<std::string> text = hd::ReadAssetText(asset_path, kMaxFileBytes);
+    if (!text) return Result<std::string>::Fail(std::string(asset_path) + ": " + text.error());
+    return text;
 }
 
 }  // namespace hd::anim_json

@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/content/AssetText.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/core/Log.h"
 #include "platform/io/Paths.h"
@@ -14,56 +15,6 @@ namespace hd {
 namespace {
 
 using json = nlohmann::json;
-
-// Asset paths stay inside the assets folder.
-bool SafeAssetPath(std::string_view p) {
-    if (p.empty() || p.front() == '/' || p.find('\\') != std::string_view::npos) return false;
-    size_t start = 0;
-    while (start <= p.size()) {
-        const size_t slash = p.find('/', start);
-        const std::string_view part = p.substr(start, slash == std::string_view::npos ? p.npos : slash - start);
-        if (part == "..") return false;
-        if (slash == std::string_view::npos) break;
-        start = slash + 1;
-    }
-    return true;
-}
-
-bool ReadFile(const std::string& path, std::string& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) {
-        error = "cannot be opened";
-        return false;
-    }
-    const auto size = static_cast<size_t>(in.tellg());
-    if (size > LayoutLoader::kMaxFileBytes) {
-        error = "is larger than " + std::to_string(LayoutLoader::kMaxFileBytes) + " bytes";
-        return false;
-    }
-    out.resize(size);
-    in.seekg(0);
-    in.read(out.data(), static_cast<std::streamsize>(size));
-    return true;
-}
-
-bool Parse(std::string_view text, json& out, std::string& error) {
-    bool too_deep = false;
-    json::parser_callback_t limit = [&](int depth, json::parse_event_t, json&) {
-        if (depth > LayoutLoader::kMaxDepth) too_deep = true;
-        return !too_deep;
-    };
-    try {
-        out = json::parse(text.begin(), text.end(), limit);
-    } catch (const json::exception& e) {  // also a number too large for a double
-        error = e.what();
-        return false;
-    }
-    if (too_deep) {
-        error = "nests deeper than " + std::to_string(LayoutLoader::kMaxDepth) + " levels";
-        return false;
-    }
-    return true;
-}
 
 // A canvas makes its object, and so everything below it, a widget.
 bool HasCanvas(const json& node) {
@@ -144,16 +95,16 @@ private:
     }
 
     void FillFromPrefab(GameObject& go, const std::string& file, const std::string& path, int depth) {
-        if (!SafeAssetPath(file)) Fail(path, "\"" + file + "\" must be a relative path inside the assets folder");
+        if (!IsSafeAssetPath(file)) Fail(path, "\"" + file + "\" must be a relative path inside the assets folder");
         for (const auto& f : _files)
             if (f == file) Fail(path, "\"" + file + "\" includes itself");
-        std::string text, error;
-        if (!ReadFile(Paths::assetsPath() + "/" + file, text, error)) Fail(path, "prefab \"" + file + "\" " + error);
-        json node;
-        if (!Parse(text, node, error)) Fail(path, "prefab \"" + file + "\": " + error);
+        Result<std::string> text = ReadAssetText(file, LayoutLoader::kMaxFileBytes);
+        if (!text) Fail(path, "prefab \"" + file + "\": " + text.error());
+        Result<json> node = ParseAssetJson(text.value(), LayoutLoader::kMaxDepth);
+        if (!node) Fail(path, "prefab \"" + file + "\": " + node.error());
         _files.push_back(file);
         try {
-            Fill(go, node, "", depth + 1);
+            Fill(go, node.value(), "", depth + 1);
         } catch (const LayoutError& e) {
             throw LayoutError(path + " -> " + file + ":" + e.path, e.what());
         }
@@ -222,13 +173,12 @@ LayoutResult Fail(std::string_view source, const std::string& message) {
 }  // namespace
 
 LayoutResult LayoutLoader::LoadFromText(std::string_view text, std::string_view source_name) {
-    json root;
-    std::string error;
-    if (!Parse(text, root, error)) return Fail(source_name, error);
+    Result<json> root = ParseAssetJson(text, kMaxDepth);
+    if (!root) return Fail(source_name, root.error());
     try {
         Builder builder{std::string(source_name)};
         LayoutResult r;
-        r.root = builder.Build(root);
+        r.root = builder.Build(root.value());
         return r;
     } catch (const LayoutError& e) {
         return Fail(source_name, e.path + ": " + e.what());
@@ -236,10 +186,9 @@ LayoutResult LayoutLoader::LoadFromText(std::string_view text, std::string_view 
 }
 
 LayoutResult LayoutLoader::Load(std::string_view asset_path) {
-    if (!SafeAssetPath(asset_path)) return Fail(asset_path, "must be a relative path inside the assets folder");
-    std::string text, error;
-    if (!ReadFile(Paths::assetsPath() + "/" + std::string(asset_path), text, error)) return Fail(asset_path, error);
-    return LoadFromText(text, asset_path);
+    Result<std::string> text = ReadAssetText(asset_path, kMaxFileBytes);
+    if (!text) return Fail(asset_path, text.error());
+    return LoadFromText(text.value(), asset_path);
 }
 
 GameObject* LayoutLoader::Instantiate(std::string_view asset_path, Transform* parent) {

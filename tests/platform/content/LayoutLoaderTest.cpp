@@ -126,7 +126,7 @@ TEST_F(LayoutLoaderTest, MalformedFilesNameThePlaceAndLoadNothing) {
         {R"({"name": "A", "components": [{"type": 1}]})", "/components/0/type: a component needs a \"type\""},
         {R"({"name": "A", "prefab": "../secret.json"})", "/prefab: \"../secret.json\" must be a relative path"},
         {R"({"name": "A", "prefab": "/etc/passwd"})", "/prefab: \"/etc/passwd\" must be a relative path"},
-        {R"({"name": "A", "prefab": "layouts/none_such.json"})", "/prefab: prefab \"layouts/none_such.json\" cannot be opened"},
+        {R"({"name": "A", "prefab": "layouts/none_such.json"})", "/prefab: prefab \"layouts/none_such.json\": cannot open"},
         {R"({"name": "A", "components": [{"type": "ParticleSystem", "bursts": [[0.5, 4], [0.1, 2]]}]})",
          "/components/0/bursts/1: bursts must come in increasing time"},
         {R"({"name": "A", "components": [{"type": "ParticleSystem", "bursts": [[0, 2.5]]}]})",
