@@ -4,6 +4,7 @@
 #include "boot/Part_Logo.h"
 #include "boot/Part_Main.h"
 #include "crowd/effect/EffectLayoutTypes.h"
+#include "crowd/effect/EffectPlayer.h"
 #include "data/save/SaveDataHolder.h"
 #include "dialogs/DialogLayoutTypes.h"
 #include "framework/fade/Fade.h"
@@ -16,6 +17,7 @@
 #include "framework/part/PartManager.h"
 #include "framework/screen/ScreenLayoutTypes.h"
 #include "framework/tween/TweenLayoutTypes.h"
+#include "level/runner/RunnerEffect.h"
 #include "level/runner/RunnerLayoutTypes.h"
 #include "level/settings/GameConstant.h"
 #include "platform/app/Application.h"
@@ -45,6 +47,9 @@ void Boot::RegisterContent() {
     RegisterServicesLayoutTypes();
     RegisterEffectLayoutTypes();
     RegisterRunnerLayoutTypes();
+    RunnerEffect::SetPlayer([](int effect_id, hd::Transform* parent, hd::Vector3 local_position) {
+        if (auto fx = EffectPlayer::Create(effect_id, parent, local_position, true)) NUK::Co::Run(fx->Play());
+    });
     NUK::ResourceScene::Register();
 }
 
