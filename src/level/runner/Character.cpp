@@ -3,7 +3,6 @@
 
 #include <cmath>
 
-#include "crowd/effect/EffectPlayer.h"
 #include "data/masterdata/MasterDataManager.h"
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
@@ -463,19 +462,14 @@ void Character::OnDestroy() {
 
 // --- Effects ---
 
-void Character::PlayEffect(int effect_id, hd::Vector3 position) {
-    if (auto fx = EffectPlayer::Create(effect_id, nullptr, position)) NUK::Co::Run(fx->Play());
-}
-
-void Character::StartAttachedEffect(std::shared_ptr<EffectPlayer>& slot, int effect_id) {
+void Character::StartAttachedEffect(RunnerEffect::Stop& slot, int effect_id) {
     StopEffect(slot);
-    slot = EffectPlayer::Create(effect_id, transform(), hd::Vector3::zero(), true);
-    if (slot) NUK::Co::Run(slot->Play());
+    slot = RunnerEffect::Start(effect_id, transform(), hd::Vector3::zero());
 }
 
-void Character::StopEffect(std::shared_ptr<EffectPlayer>& slot) {
-    if (slot) NUK::Co::Run(slot->Stop(false));
-    slot.reset();
+void Character::StopEffect(RunnerEffect::Stop& slot) {
+    if (slot) slot();
+    slot = {};
 }
 
 Character::WallMap::iterator Character::Find(WallMap& map, const hd::GameObject* object) {

@@ -11,6 +11,7 @@
 #include "framework/routine/IRoutine.h"
 #include "level/runner/CharacterRagdollAnimatorController.h"
 #include "level/runner/CharacterStatus.h"
+#include "level/runner/RunnerEffect.h"
 #include "level/settings/CharacterState.h"
 #include "level/settings/GameConstant.h"
 #include "platform/core/Component.h"
@@ -24,7 +25,6 @@ class GameObject;
 class Rigidbody;
 class Transform;
 }  // namespace hd
-class EffectPlayer;
 class IGoalCamera;
 class IRunnerLevel;
 class IRunnerZombie;
@@ -229,9 +229,9 @@ private:
     bool TryGetRespawnPosition(hd::Vector3 base_pos, hd::Vector3& hit) const;
     /// Replaces a non-finite body placement by the last good one (a solver blow-up).
     void GuardBody();
-    void PlayEffect(int effect_id, hd::Vector3 position);
-    void StartAttachedEffect(std::shared_ptr<EffectPlayer>& slot, int effect_id);
-    static void StopEffect(std::shared_ptr<EffectPlayer>& slot);
+    /// Replaces the effect in `slot` by `effect_id` playing on the runner.
+    void StartAttachedEffect(RunnerEffect::Stop& slot, int effect_id);
+    static void StopEffect(RunnerEffect::Stop& slot);
     bool BaseLayerInTransition() const;
     bool BaseLayerPlays(GameConstant::eCharacterMotion motion) const;
     static WallMap::iterator Find(WallMap& map, const hd::GameObject* object);
@@ -277,8 +277,8 @@ private:
     hd::Ref<hd::Component> _carried_zombie;
     hd::Ref<hd::Component> _lift_up_zombie;
     NUK::Routine _throw_routine;
-    std::shared_ptr<EffectPlayer> _cling_zombie_effect;
-    std::shared_ptr<EffectPlayer> _gimmick_effect;
+    RunnerEffect::Stop _cling_zombie_effect;
+    RunnerEffect::Stop _gimmick_effect;
     std::string _user_name;
     bool _advance_action = false;
     float _high_jump_time = 0.0f;

@@ -140,7 +140,7 @@ void Character::OnCollisionStay(const hd::Collision& collision) {
         } else {
             _compete_effect_time = 0.0f;
             hd::Vector3 point;
-            if (TryGetContactPoint(collision, point)) PlayEffect(301, point);
+            if (TryGetContactPoint(collision, point)) RunnerEffect::PlayAt(301, point);
         }
     }
 }

@@ -55,7 +55,7 @@ void Character::OnCharacterContactEnter(const hd::Collision& collision, Characte
     if (!TryGetContactPoint(collision, point)) return;
     _compete_effect_time = 0.0f;
     _is_compete = true;
-    PlayEffect(301, point);
+    RunnerEffect::PlayAt(301, point);
     other->_is_compete = true;
     _compete_routine = NUK::Co::Run(Compete(other), Kind::Update, gameObject());
 }
@@ -74,7 +74,7 @@ void Character::OnZombieContactEnter(const hd::Collision& collision, IRunnerZomb
     if (!TryGetContactPoint(collision, point)) return;
     _compete_effect_time = 0.0f;
     _is_compete = true;
-    PlayEffect(301, point);
+    RunnerEffect::PlayAt(301, point);
     _compete_routine = NUK::Co::Run(CompeteZombie(component), Kind::Update, gameObject());
 }
 
@@ -189,7 +189,7 @@ void Character::SetJobParameter(int cling_count, float deceleration_value, float
     } else {  // the zombies have just let go
         if (!NUK::Co::IsRun(_compete_routine) && _state != State::Respawn &&
             max_cling_power < _status_for_zombie.breakClingPower)
-            PlayEffect(303, GetPosition());
+            RunnerEffect::PlayAt(303, GetPosition());
         _cling_count = 0;
         _non_cling_time = S().ZombieNonClingTime;
     }
