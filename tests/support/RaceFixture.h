@@ -11,6 +11,11 @@
 //   runner->IngameStart();
 //   runner->move = true;
 //   Simulate(2.0);
+//
+//   auto* player = CreatePlayer({0, 0, 0});
+//   player->IngameStart();
+//   Script().Press(Now() + 1, kCentre);   // hold to run
+//   Simulate(2.0);
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +27,9 @@
 #include "level/runner/CharacterRagdollAnimatorController.h"
 #include "level/runner/IRunnerLevel.h"
 #include "level/runner/IRunnerZombie.h"
+#include "level/runner/PlayerCharacter.h"
+#include "data/save/SaveDataHolder.h"
+#include "platform/app/Screen.h"
 #include "level/runner/RunnerLayoutTypes.h"
 #include "level/settings/GameConstant.h"
 #include "platform/anim/AnimationLibrary.h"
@@ -110,15 +118,18 @@ public:
     void PlayNormalGoalProduction() override { ++goal_views; }
 };
 
+/// Parameter levels of a runner.
+struct RunnerLevels {
+    int speed = 1, power = 1, technique = 1;
+};
+
 class RaceFixture : public PhysicsFixture {
 protected:
     using Layer = GameConstant::eLayer;
     using State = eCharacterState;
     static constexpr int kLayer(Layer l) { return static_cast<int>(l); }
 
-    struct Levels {
-        int speed = 1, power = 1, technique = 1;
-    };
+    using Levels = RunnerLevels;
 
     void SetUp() override {
         PhysicsFixture::SetUp();
@@ -130,6 +141,7 @@ protected:
         });
         errors().clear();
         RegisterRunnerLayoutTypes();
+        hd::Screen::SetSize(kScreenWidth, kScreenHeight);
         MasterDataManager* data = MasterDataManager::instance();
         NUK::Co::Run(data->LoadAll(), NUK::Co::eType::Update, data->gameObject());
         for (int i = 0; i < 600 && data->isLoading(); ++i) Frame();
@@ -200,6 +212,14 @@ protected:
         level.runners.push_back(runner);
         return runner;
     }
+    /// The player's runner at `position` facing +z, its levels stored in the progress record.
+    PlayerCharacter* CreatePlayer(hd::Vector3 position, Levels levels = {}) {
+        SystemSaveData& record = SaveDataHolder::instance()->system_data;
+        record.speed_level = levels.speed;
+        record.power_level = levels.power;
+        record.technique_level = levels.technique;
+        return CreateRunner<PlayerCharacter>(position, kLayer(Layer::Player1), levels);
+    }
     /// A zombie body (capsule on layer SubCharacter) at `position`.
     TestZombie* CreateZombie(hd::Vector3 position) {
         hd::GameObject* go = CreateCapsule("Zombie", position + hd::Vector3{0.0f, 1.0f, 0.0f}, kLayer(Layer::SubCharacter));
@@ -231,6 +251,10 @@ protected:
     }
 
     static constexpr float kRunnerRadius = 0.4f;
+    static constexpr int kScreenWidth = 540;
+    static constexpr int kScreenHeight = 960;
+    /// The screen's centre, where scripted touches begin.
+    static constexpr hd::Vector2 kCentre{kScreenWidth * 0.5f, kScreenHeight * 0.5f};
     RaceLevel level;
 
 private:
