@@ -62,8 +62,6 @@ void NPCThoughtSystem::OnEnable() {
 
 void NPCThoughtSystem::OnDisable() { Release(); }
 
-void NPCThoughtSystem::OnDestroy() { Release(); }
-
 void NPCThoughtSystem::Allocate() {
     _snapshot.Allocate(_opponent_count, _gimmick_capacity);
     _probes.Allocate(_opponent_count * kProbesPerOpponent);

@@ -15,7 +15,7 @@
 /// pool, the best one written back. A step fills the snapshot through the source, runs its loops,
 /// waits for them and hands the result back, all inside the same physics step, so no job outlives
 /// it. The buffers are allocated when the system is initialised or enabled again and released when
-/// the component is disabled or destroyed; a step never allocates. Main-thread only; the loops
+/// the component is disabled (its object hidden or destroyed); a step never allocates. Main-thread only; the loops
 /// read the buffers and write one slot per index, so directions are the same on any worker count.
 ///
 ///   thought->Initialize(manager);   // the opponent manager, once it has its opponents
@@ -79,7 +79,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    void OnDestroy() override;
     /// While thinking: fill the snapshot through the source, Think, hand the thoughts back.
     void FixedUpdate() override;
 
