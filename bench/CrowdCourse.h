@@ -20,7 +20,8 @@ public:
     /// Draws the walls and then the zombies from `rng` and lets the crowd settle for a second.
     explicit CrowdCourse(hd::RandomStream& rng) {
         AddBox({0, -0.5f, 100}, {20, 1, 220}, 10);
-        for (int i = 0; i < 40; ++i) AddBox({rng.Range(-8.0f, 8.0f), 1, rng.Range(10.0f, 200.0f)}, {3, 2, 0.5f}, 14);
+        for (int i = 0; i < 40; ++i)
+            AddBox({rng.Range(-8.0f, 8.0f), 1, rng.Range(10.0f, 200.0f)}, {3, 2, 0.5f}, 14);
         for (int i = 0; i < kZombies; ++i) {
             hd::GameObject* go = hd::GameObject::Create("Zombie");
             go->setLayer(24);

@@ -41,7 +41,8 @@ public:
             o.weights = {1.0f, 0.3f, 0.2f, -0.2f, 0.5f, -150.0f, -20.0f, -30.0f};
         }
         for (int g = 0; g < kGimmicks; ++g)
-            s.AddGimmick({-8.0f + 0.8f * static_cast<float>(g), 0.5f, 10.0f * static_cast<float>(g)}, g % 3 != 0);
+            s.AddGimmick({-8.0f + 0.8f * static_cast<float>(g), 0.5f, 10.0f * static_cast<float>(g)},
+                         g % 3 != 0);
         s.goal_position = {0, 0, 210};
         s.player_position = {0, 0, 50.0f + 0.1f * static_cast<float>(step % 200)};
         s.player_present = true;
@@ -81,9 +82,13 @@ Course& TheCourse() {
     return course;
 }
 
-int AllThreads() { return static_cast<int>(std::max(1u, std::thread::hardware_concurrency())); }
+int AllThreads() {
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
 
-std::string Threads(int threads) { return std::to_string(threads) + (threads == 1 ? " thread" : " threads"); }
+std::string Threads(int threads) {
+    return std::to_string(threads) + (threads == 1 ? " thread" : " threads");
+}
 
 enum class eMeasured { Whole, Probes, Scoring };
 
@@ -103,23 +108,37 @@ void Run(benchmark::State& state, eMeasured part) {
         const long before = g_allocations.load();
         state.ResumeTiming();
         switch (part) {
-            case eMeasured::Whole: c.system->Think(pool); break;
-            case eMeasured::Probes: c.system->CastProbes(pool); break;
-            case eMeasured::Scoring: c.system->Score(pool); break;
+            case eMeasured::Whole:
+                c.system->Think(pool);
+                break;
+            case eMeasured::Probes:
+                c.system->CastProbes(pool);
+                break;
+            case eMeasured::Scoring:
+                c.system->Score(pool);
+                break;
         }
         allocations += g_allocations.load() - before;
     }
     if (part == eMeasured::Probes)
-        state.counters["ns_per_ray"] = benchmark::Counter(static_cast<double>(state.iterations()) * kRaysPerStep,
-                                                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_step"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+        state.counters["ns_per_ray"] =
+            benchmark::Counter(static_cast<double>(state.iterations()) * kRaysPerStep,
+                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_step"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
     if (allocations != 0) state.SkipWithError("a thought step allocated");
     state.SetLabel(Threads(threads));
 }
 
-void BM_ThoughtStep(benchmark::State& state) { Run(state, eMeasured::Whole); }
-void BM_ThoughtProbes(benchmark::State& state) { Run(state, eMeasured::Probes); }
-void BM_ThoughtScoring(benchmark::State& state) { Run(state, eMeasured::Scoring); }
+void BM_ThoughtStep(benchmark::State& state) {
+    Run(state, eMeasured::Whole);
+}
+void BM_ThoughtProbes(benchmark::State& state) {
+    Run(state, eMeasured::Probes);
+}
+void BM_ThoughtScoring(benchmark::State& state) {
+    Run(state, eMeasured::Scoring);
+}
 
 // As the race meets it, in parts: the workers idled through 20 ms (kind 1: the caches went cold
 // too), the crowd moved (kind 2: the query tree's refit falls to the probes), or both (kind 3);
@@ -135,12 +154,14 @@ void BM_ThoughtStepAfterIdle(benchmark::State& state) {
         c.Fill();
         if (idle) std::this_thread::sleep_for(kIdleGap);
         std::optional<hd::JobSystem::AwakeScope> awake(pool);
-        for (const auto until = std::chrono::steady_clock::now() + kLead; std::chrono::steady_clock::now() < until;) {
+        for (const auto until = std::chrono::steady_clock::now() + kLead;
+             std::chrono::steady_clock::now() < until;) {
         }
         state.ResumeTiming();
         c.system->Think(pool);
     }
-    state.SetLabel(Threads(threads) + (idle ? ", 20 ms idle" : "") + (crowd ? ", crowd moved" : "") + ", lead 100 us");
+    state.SetLabel(Threads(threads) + (idle ? ", 20 ms idle" : "") + (crowd ? ", crowd moved" : "") +
+                   ", lead 100 us");
 }
 
 void IdleArgs(benchmark::internal::Benchmark* b) {
@@ -160,6 +181,10 @@ void ThreadArgs(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_ThoughtStep)->Apply(ThreadArgs)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ThoughtProbes)->Apply(ThreadArgs)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ThoughtScoring)->Apply(ThreadArgs)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ThoughtStepAfterIdle)->Apply(IdleArgs)->Iterations(kIdleSteps)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ThoughtStepAfterIdle)
+    ->Apply(IdleArgs)
+    ->Iterations(kIdleSteps)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK_MAIN();

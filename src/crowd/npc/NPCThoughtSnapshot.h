@@ -21,7 +21,7 @@ struct NPCThoughtOpponent {
     hd::Vector3 forward;                   ///< the runner's current facing
     hd::Vector3 nearest_zombie_direction;  ///< unit vector or zero, as the crowd last reported it
     eCharacterState state = eCharacterState::Wait;
-    NpcCollectionData weights;             ///< the opponent's style
+    NpcCollectionData weights;  ///< the opponent's style
 };
 
 /// One gimmick of the stage's list; a taken one keeps its place with its trigger disabled.

@@ -39,6 +39,17 @@ const std::array<Turn, NPCThoughtSystem::RAY_MAX>& CandidateTurns() {
     return turns;
 }
 
+hd::RaycastCommand Probe(Vector3 origin, Vector3 direction) {
+    hd::RaycastCommand probe;
+    probe.from = origin;
+    probe.direction = direction;
+    probe.distance = NPCThoughtSystem::kProbeDistance;
+    probe.layerMask = hd::Physics::kDefaultRaycastLayers;
+    // Triggers (pickups, the goal, pass-through areas) are neither ground nor obstacles.
+    probe.triggers = hd::QueryTriggerInteraction::Ignore;
+    return probe;
+}
+
 hd::RaycastHit EmptyHit() {
     hd::RaycastHit hit;
     hit.distance = kEmptyHitDistance;
@@ -60,7 +71,9 @@ void NPCThoughtSystem::OnEnable() {
     if (_initialized && !buffersAllocated()) Allocate();
 }
 
-void NPCThoughtSystem::OnDisable() { Release(); }
+void NPCThoughtSystem::OnDisable() {
+    Release();
+}
 
 void NPCThoughtSystem::Allocate() {
     _snapshot.Allocate(_opponent_count, _gimmick_capacity);
@@ -122,11 +135,8 @@ void NPCThoughtSystem::CastProbes(hd::JobSystem& jobs) {
         for (int i = 0; i < RAY_MAX; ++i) {
             const Turn t = turns[static_cast<size_t>(i)];
             const Vector3 d{f.x * t.cos + f.z * t.sin, f.y, f.z * t.cos - f.x * t.sin};
-            // Triggers (pickups, the goal, pass-through areas) are neither ground nor obstacles.
-            ground[i] = {origin, GroundProbeDirection(d), kProbeDistance, hd::Physics::kDefaultRaycastLayers, 1,
-                         hd::QueryTriggerInteraction::Ignore};
-            straight[i] = {origin, d, kProbeDistance, hd::Physics::kDefaultRaycastLayers, 1,
-                           hd::QueryTriggerInteraction::Ignore};
+            ground[i] = Probe(origin, GroundProbeDirection(d));
+            straight[i] = Probe(origin, d);
         }
     }
     std::fill_n(hits, _probe_hits.Length(), empty);
@@ -188,15 +198,18 @@ float NPCThoughtSystem::ScoreCandidate(const Situation& s, Vector3 d, const hd::
     if (s.player_term) score -= w.player_direction * Vector3::Angle(s.to_player, d);
     score -= w.zombie_direction * Vector3::Angle(s.nearest_zombie_direction, d);
     // A gimmick behind the opponent does not pull it back (no gimmick: the angle is 0).
-    if (s.nearest_gimmick_direction.z >= 0.0f) score -= w.gimmick_direction * Vector3::Angle(s.nearest_gimmick_direction, d);
+    if (s.nearest_gimmick_direction.z >= 0.0f)
+        score -= w.gimmick_direction * Vector3::Angle(s.nearest_gimmick_direction, d);
 
     const bool on_ground = ground.collider != nullptr && (ground.layer == kMap || ground.layer == kWall);
     score += on_ground ? 100.0f : w.course_out;
 
     if (straight.collider != nullptr) {
         const float distance = std::max(straight.distance, kMinHitDistance);
-        if (straight.layer == kSubCharacter) score += w.zombie / distance;
-        else if (straight.layer == kMap) score += w.static_wall / distance;
+        if (straight.layer == kSubCharacter)
+            score += w.zombie / distance;
+        else if (straight.layer == kMap)
+            score += w.static_wall / distance;
     }
     return score;
 }
@@ -224,5 +237,6 @@ void NPCThoughtSystem::CheckGimmickJob::Execute(int index) const {
             chosen = &gimmick;
         }
     }
-    thoughts[index].nearest_gimmick_direction = chosen ? (chosen->position - p).normalized() : Vector3::zero();
+    thoughts[index].nearest_gimmick_direction =
+        chosen ? (chosen->position - p).normalized() : Vector3::zero();
 }

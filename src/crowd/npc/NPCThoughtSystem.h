@@ -15,8 +15,9 @@
 /// pool, the best one written back. A step fills the snapshot through the source, runs its loops,
 /// waits for them and hands the result back, all inside the same physics step, so no job outlives
 /// it. The buffers are allocated when the system is initialised or enabled again and released when
-/// the component is disabled (its object hidden or destroyed); a step never allocates. Main-thread only; the loops
-/// read the buffers and write one slot per index, so directions are the same on any worker count.
+/// the component is disabled (its object hidden or destroyed); a step never allocates.
+/// Main-thread only; the loops read the buffers and write one slot per index, so directions are
+/// the same on any worker count.
 ///
 ///   thought->Initialize(manager);   // the opponent manager, once it has its opponents
 ///   thought->SetUp();               // race start: think on every physics step

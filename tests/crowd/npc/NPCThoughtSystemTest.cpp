@@ -10,7 +10,9 @@ using hd::Vector3;
 
 namespace {
 
-bool SameBits(Vector3 a, Vector3 b) { return std::memcmp(&a, &b, sizeof(Vector3)) == 0; }
+bool SameBits(Vector3 a, Vector3 b) {
+    return std::memcmp(&a, &b, sizeof(Vector3)) == 0;
+}
 
 }  // namespace
 
@@ -88,13 +90,15 @@ TEST_F(ThoughtFixture, SerialAndParallelRunsGiveIdenticalThoughts) {
     CreateBox("Floor", {0, -0.5f, 20}, {20, 1, 40}, kMap);
     CreateBox("Floor", {0, -0.5f, 70}, {20, 1, 40}, kMap);  // a gap from z = 40 to 50
     for (int i = 0; i < 30; ++i)
-        CreateBox("Wall", {rng.Range(-9.0f, 9.0f), 1, rng.Range(0.0f, 90.0f)}, {rng.Range(0.5f, 4.0f), 2, 0.5f},
-                  i % 3 ? kMap : kWall);
-    for (int i = 0; i < 60; ++i) CreateBox("Zombie", {rng.Range(-9.0f, 9.0f), 0.9f, rng.Range(0.0f, 90.0f)}, {0.6f, 1.8f, 0.6f}, kZombie);
+        CreateBox("Wall", {rng.Range(-9.0f, 9.0f), 1, rng.Range(0.0f, 90.0f)},
+                  {rng.Range(0.5f, 4.0f), 2, 0.5f}, i % 3 ? kMap : kWall);
+    for (int i = 0; i < 60; ++i)
+        CreateBox("Zombie", {rng.Range(-9.0f, 9.0f), 0.9f, rng.Range(0.0f, 90.0f)}, {0.6f, 1.8f, 0.6f},
+                  kZombie);
 
     auto weights = [&] {
-        return NpcCollectionData{rng.Range(-1.0f, 2.0f), rng.Range(-1.0f, 2.0f),   rng.Range(-1.0f, 2.0f),
-                                 rng.Range(-1.0f, 2.0f), rng.Range(-1.0f, 2.0f),   rng.Range(-300.0f, 0.0f),
+        return NpcCollectionData{rng.Range(-1.0f, 2.0f),   rng.Range(-1.0f, 2.0f),  rng.Range(-1.0f, 2.0f),
+                                 rng.Range(-1.0f, 2.0f),   rng.Range(-1.0f, 2.0f),  rng.Range(-300.0f, 0.0f),
                                  rng.Range(-50.0f, 50.0f), rng.Range(-50.0f, 50.0f)};
     };
     MakeSystem({Opponent({}, weights()), Opponent({}, weights()), Opponent({}, weights())});
@@ -114,11 +118,13 @@ TEST_F(ThoughtFixture, SerialAndParallelRunsGiveIdenticalThoughts) {
             NPCThoughtOpponent o = Opponent({rng.Range(-8.0f, 8.0f), 0, rng.Range(0.0f, 88.0f)}, weights(),
                                             {std::sin(a), 0, std::cos(a)});
             o.state = rng.Range(0, 8) == 0 ? eCharacterState::JumpOff : eCharacterState::Moving;
-            o.nearest_zombie_direction = rng.Range(0, 2) ? Vector3{rng.Range(-1.0f, 1.0f), 0, 1}.normalized() : Vector3{};
+            o.nearest_zombie_direction =
+                rng.Range(0, 2) ? Vector3{rng.Range(-1.0f, 1.0f), 0, 1}.normalized() : Vector3{};
             round.opponents.push_back(o);
         }
         for (int g = rng.Range(0, 12); g > 0; --g)
-            round.gimmicks.push_back({{rng.Range(-8.0f, 8.0f), 0.5f, rng.Range(0.0f, 90.0f)}, rng.Range(0, 4) != 0});
+            round.gimmicks.push_back(
+                {{rng.Range(-8.0f, 8.0f), 0.5f, rng.Range(0.0f, 90.0f)}, rng.Range(0, 4) != 0});
         rounds.push_back(round);
     }
 
@@ -151,10 +157,13 @@ TEST_F(ThoughtFixture, SerialAndParallelRunsGiveIdenticalThoughts) {
         const auto [thoughts, scores] = run(pool);
         ASSERT_EQ(thoughts.size(), want_thoughts.size());
         for (size_t i = 0; i < thoughts.size(); ++i) {
-            EXPECT_TRUE(SameBits(thoughts[i].wanted_direction, want_thoughts[i].wanted_direction)) << workers << " " << i;
-            EXPECT_TRUE(SameBits(thoughts[i].nearest_gimmick_direction, want_thoughts[i].nearest_gimmick_direction))
+            EXPECT_TRUE(SameBits(thoughts[i].wanted_direction, want_thoughts[i].wanted_direction))
+                << workers << " " << i;
+            EXPECT_TRUE(
+                SameBits(thoughts[i].nearest_gimmick_direction, want_thoughts[i].nearest_gimmick_direction))
                 << workers << " " << i;
         }
-        EXPECT_EQ(std::memcmp(scores.data(), want_scores.data(), scores.size() * sizeof(float)), 0) << workers;
+        EXPECT_EQ(std::memcmp(scores.data(), want_scores.data(), scores.size() * sizeof(float)), 0)
+            << workers;
     }
 }

@@ -37,7 +37,6 @@ inline constexpr int kMap = 10, kWall = 14, kGimmick = 18, kRunner = 21, kZombie
 
 class ThoughtFixture : public PhysicsFixture {
 protected:
-
     /// An opponent standing at `position` facing +z, with the given weights.
     static NPCThoughtOpponent Opponent(hd::Vector3 position, NpcCollectionData weights,
                                        hd::Vector3 forward = hd::Vector3::forward()) {
@@ -79,7 +78,9 @@ protected:
         }
         return -1;
     }
-    int Chosen(int k = 0) const { return CandidateOf(crew->taken.at(static_cast<size_t>(k)).wanted_direction); }
+    int Chosen(int k = 0) const {
+        return CandidateOf(crew->taken.at(static_cast<size_t>(k)).wanted_direction);
+    }
     float ScoreOf(int candidate, int k = 0) const {
         return system->scores()[static_cast<size_t>(k * NPCThoughtSystem::RAY_MAX + candidate)];
     }
