@@ -18,6 +18,14 @@ protected:
         player->IngameStart();
         return player;
     }
+    /// A press at the centre, dragged a third of the width right two frames later and held for
+    /// `frames` frames; the frames up to the drag are run.
+    void DragRight(int frames) {
+        const int64_t t = Now() + 1;
+        const hd::Vector2 right{kCentre.x + 0.3f * kScreenWidth, kCentre.y};
+        Script().Press(t, kCentre).Move(t + 2, right).Release(t + frames, right);
+        Frame(4);
+    }
 };
 
 TEST_F(PlayerCharacterTest, TheLevelsComeFromTheProgressRecord) {
@@ -43,10 +51,7 @@ TEST_F(PlayerCharacterTest, AHeldTouchRunsStraightOnAndLiftingItStops) {
 
 TEST_F(PlayerCharacterTest, ADragOfAThirdOfTheWidthTurnsRightAndTheDKeyToo) {
     auto* player = Player();
-    const int64_t t = Now() + 1;
-    const hd::Vector2 right{kCentre.x + 0.3f * kScreenWidth, kCentre.y};
-    Script().Press(t, kCentre).Move(t + 2, right).Release(t + 60, right);
-    Frame(4);
+    DragRight(60);
     EXPECT_NEAR(player->moveVec().x, 1.0f, 1e-5f);
     EXPECT_NEAR(player->moveVec().z, 0.0f, 1e-5f);
     Frame(55);
@@ -97,10 +102,7 @@ TEST_F(PlayerCharacterTest, EachTapWhileZombiesClingIsOneShakeOffAction) {
 
 TEST_F(PlayerCharacterTest, AKnockDownForgetsTheTouchAndItsDirection) {
     auto* player = Player();
-    const int64_t t = Now() + 1;
-    const hd::Vector2 right{kCentre.x + 0.3f * kScreenWidth, kCentre.y};
-    Script().Press(t, kCentre).Move(t + 2, right).Release(t + 200, right);
-    Frame(10);
+    DragRight(200);
     ASSERT_NEAR(player->moveVec().x, 1.0f, 1e-5f);
     player->Tumble();
     EXPECT_EQ(player->moveVec(), hd::Vector3::zero());
