@@ -71,8 +71,12 @@ void Run(benchmark::State& state, bool wall_ahead) {
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_RunnerStepOpenCourse(benchmark::State& state) { Run(state, false); }
-void BM_RunnerStepWallAhead(benchmark::State& state) { Run(state, true); }
+void BM_RunnerStepOpenCourse(benchmark::State& state) {
+    Run(state, false);
+}
+void BM_RunnerStepWallAhead(benchmark::State& state) {
+    Run(state, true);
+}
 BENCHMARK(BM_RunnerStepOpenCourse);
 BENCHMARK(BM_RunnerStepWallAhead);
 

@@ -22,17 +22,17 @@
 
 #include "PhysicsFixture.h"
 #include "data/masterdata/MasterDataManager.h"
+#include "data/save/SaveDataHolder.h"
 #include "framework/routine/Co.h"
 #include "level/runner/Character.h"
 #include "level/runner/CharacterRagdollAnimatorController.h"
 #include "level/runner/IRunnerLevel.h"
 #include "level/runner/IRunnerZombie.h"
 #include "level/runner/PlayerCharacter.h"
-#include "data/save/SaveDataHolder.h"
-#include "platform/app/Screen.h"
 #include "level/runner/RunnerLayoutTypes.h"
 #include "level/settings/GameConstant.h"
 #include "platform/anim/AnimationLibrary.h"
+#include "platform/app/Screen.h"
 #include "platform/content/LayoutLoader.h"
 #include "platform/content/ResourceTree.h"
 #include "platform/core/Log.h"
@@ -69,8 +69,10 @@ public:
 
     void Invisible(Character& target, bool enable) override {
         for (Character* other : runners)
-            if (other != &target) hd::Physics::IgnoreLayerCollision(target.layerIndex(), other->layerIndex(), enable);
-        hd::Physics::IgnoreLayerCollision(target.layerIndex(), static_cast<int>(GameConstant::eLayer::SubCharacter), enable);
+            if (other != &target)
+                hd::Physics::IgnoreLayerCollision(target.layerIndex(), other->layerIndex(), enable);
+        hd::Physics::IgnoreLayerCollision(target.layerIndex(),
+                                          static_cast<int>(GameConstant::eLayer::SubCharacter), enable);
     }
     bool GetPlayerStart(hd::Vector3& position, hd::Quaternion& rotation) const override {
         position = start_position;
@@ -137,7 +139,8 @@ protected:
         hd::ResourceTree::SetRoot(std::string(HORDEDASH_SOURCE_ASSETS) + "/resources");
         hd::Paths::SetStreamingAssetsPath({});
         hd::Log::SetSink([](hd::eLogLevel level, std::string_view tag, std::string_view message) {
-            if (level >= hd::eLogLevel::Warning) errors().push_back(std::string(tag) + ": " + std::string(message));
+            if (level >= hd::eLogLevel::Warning)
+                errors().push_back(std::string(tag) + ": " + std::string(message));
         });
         errors().clear();
         RegisterRunnerLayoutTypes();
@@ -160,8 +163,12 @@ protected:
 
     // --- The course: boxes are unit boxes scaled to `size`, so a wall's height is its scale ---
 
-    hd::GameObject* Floor(hd::Vector3 center, hd::Vector3 size) { return Block("Floor", center, size, Layer::Map); }
-    hd::GameObject* Wall(hd::Vector3 center, hd::Vector3 size) { return Block("Wall", center, size, Layer::Wall); }
+    hd::GameObject* Floor(hd::Vector3 center, hd::Vector3 size) {
+        return Block("Floor", center, size, Layer::Map);
+    }
+    hd::GameObject* Wall(hd::Vector3 center, hd::Vector3 size) {
+        return Block("Wall", center, size, Layer::Wall);
+    }
     /// A low wall with its far-side area: a trigger `far_side` deep just behind it (along +z),
     /// as wide and high as the wall.
     hd::GameObject* LowWall(hd::Vector3 center, hd::Vector3 size, float far_side = 2.0f) {
@@ -184,7 +191,8 @@ protected:
     /// A runner standing at `position` facing +z on `layer`, set up for a level with those levels;
     /// with a rig it wears the shipped skin 1 rig.
     template <class T = ScriptedRunner>
-    T* CreateRunner(hd::Vector3 position, int layer = kLayer(Layer::Player1), Levels levels = {}, bool with_rig = true) {
+    T* CreateRunner(hd::Vector3 position, int layer = kLayer(Layer::Player1), Levels levels = {},
+                    bool with_rig = true) {
         hd::GameObject* go = hd::GameObject::Create("Runner" + std::to_string(layer));
         go->setLayer(layer);
         go->transform()->setPosition(position);
@@ -193,11 +201,16 @@ protected:
         capsule->setRadius(kRunnerRadius);
         capsule->setHeight(2.0f);
         go->AddComponent<hd::Rigidbody>()->setConstraints(hd::RigidbodyConstraints::FreezeRotation);
-        hd::GameObject::Create("LooAtOffset", go->transform())->transform()->setLocalPosition({0.0f, 1.5f, 0.0f});
-        hd::GameObject::Create("LiftUpTransform", go->transform())->transform()->setLocalPosition({0.0f, 2.3f, 0.0f});
+        hd::GameObject::Create("LooAtOffset", go->transform())
+            ->transform()
+            ->setLocalPosition({0.0f, 1.5f, 0.0f});
+        hd::GameObject::Create("LiftUpTransform", go->transform())
+            ->transform()
+            ->setLocalPosition({0.0f, 2.3f, 0.0f});
         T* runner = go->AddComponent<T>();
         if (with_rig) {
-            // The shipped skin model with the game's runner controller; the rig controller finds its animator.
+            // The shipped skin model with the game's runner controller; the rig controller finds its
+            // animator.
             hd::GameObject* rig = hd::LayoutLoader::Instantiate("anim/rigs/skin/Skin_01.json");
             auto* skin = rig ? rig->AddComponent<CharacterRagdollAnimatorController>() : nullptr;
             EXPECT_NE(skin, nullptr) << "the shipped skin did not load";
@@ -222,7 +235,8 @@ protected:
     }
     /// A zombie body (capsule on layer SubCharacter) at `position`.
     TestZombie* CreateZombie(hd::Vector3 position) {
-        hd::GameObject* go = CreateCapsule("Zombie", position + hd::Vector3{0.0f, 1.0f, 0.0f}, kLayer(Layer::SubCharacter));
+        hd::GameObject* go =
+            CreateCapsule("Zombie", position + hd::Vector3{0.0f, 1.0f, 0.0f}, kLayer(Layer::SubCharacter));
         go->GetComponent<hd::CapsuleCollider>()->setRadius(kRunnerRadius);
         return go->AddComponent<TestZombie>();
     }

@@ -2,6 +2,7 @@
 #include "level/runner/Character.h"
 
 #include <cmath>
+#include <iterator>
 
 #include "data/masterdata/MasterDataManager.h"
 #include "framework/routine/Co.h"
@@ -23,7 +24,9 @@ using Motion = GameConstant::eCharacterMotion;
 using State = eCharacterState;
 using Layer = GameConstant::eLayer;
 
-const GameSettings& S() { return GameConstant::settings(); }
+const GameSettings& S() {
+    return GameConstant::settings();
+}
 
 // The row of a parameter table for a level; a level the table lacks reads as the neutral 100 %.
 template <class Table>
@@ -41,23 +44,12 @@ float Percent(const Row* row) {
     return (row ? row->value : 100.0f) / 100.0f;
 }
 
-bool StateMotion(State state, Motion& motion) {
-    switch (state) {
-        case State::Wait: motion = Motion::Idle; return true;
-        case State::Start: motion = Motion::Walk00; return true;
-        case State::Moving: motion = Motion::Run00; return true;
-        case State::Climb: motion = Motion::Climb; return true;
-        case State::Climbed: motion = Motion::Climbed; return true;
-        case State::Through: motion = Motion::Slide; return true;
-        case State::JumpOff: motion = Motion::Jump; return true;
-        case State::JumpLand: motion = Motion::JumpLanding; return true;
-        case State::Respawn: motion = Motion::Respawn; return true;
-        case State::Carried:
-        case State::Throw: motion = Motion::Down; return true;
-        case State::Tumble: motion = Motion::Tumble; return true;
-        default: return false;  // LiftUp: the throw routine plays its motions
-    }
-}
+// The motion each state plays, in state order; Max for LiftUp, whose motions the throw routine plays.
+constexpr Motion kStateMotion[] = {Motion::Idle,    Motion::Walk00, Motion::Run00, Motion::Climb,
+                                   Motion::Climbed, Motion::Slide,  Motion::Jump,  Motion::JumpLanding,
+                                   Motion::Respawn, Motion::Max,    Motion::Down,  Motion::Down,
+                                   Motion::Tumble};
+static_assert(std::size(kStateMotion) == static_cast<size_t>(State::Max));
 
 void SetLayerRecursive(hd::Transform* t, int layer) {
     t->gameObject()->setLayer(layer);
@@ -76,21 +68,35 @@ float Character::characterSpeed() const {
 float Character::characterPower() const {
     const float k = isInvincible() ? S().GimmickInvincibleRate : 1.0f;
     const float skin = _skin_master ? static_cast<float>(_skin_master->skin_power) : 0.0f;
-    return k * (1.0f + S().SkinPameterCorrection * skin) * S().BaseCharacterPower * Percent(powerMasterData());
+    return k * (1.0f + S().SkinPameterCorrection * skin) * S().BaseCharacterPower *
+           Percent(powerMasterData());
 }
 float Character::characterTechnique() const {
     const float skin = _skin_master ? static_cast<float>(_skin_master->skin_technique) : 0.0f;
     return (1.0f + S().SkinPameterCorrection * skin) * Percent(techniqueMasterData());
 }
 float Character::moveSpeed() const {
-    return _speed_rate * S().BaseMoveSpeed * characterSpeed() / (1.0f + _deceleration_value * S().ZombieDecelerationRate);
+    return _speed_rate * S().BaseMoveSpeed * characterSpeed() /
+           (1.0f + _deceleration_value * S().ZombieDecelerationRate);
 }
-float Character::climbSpeed() const { return S().BaseClimbSpeed * characterTechnique(); }
-float Character::slideSpeed() const { return S().BaseSlideSpeed * characterTechnique(); }
-float Character::jumpSpeed() const { return S().BaseJumpSpeed; }
-float Character::throwPower() const { return characterPower() * S().ThrowPower; }
-float Character::baseRotateSpeed() const { return S().RotateSpeed; }
-float Character::verticalCheckValue() const { return S().VerticalCheckValue; }
+float Character::climbSpeed() const {
+    return S().BaseClimbSpeed * characterTechnique();
+}
+float Character::slideSpeed() const {
+    return S().BaseSlideSpeed * characterTechnique();
+}
+float Character::jumpSpeed() const {
+    return S().BaseJumpSpeed;
+}
+float Character::throwPower() const {
+    return characterPower() * S().ThrowPower;
+}
+float Character::baseRotateSpeed() const {
+    return S().RotateSpeed;
+}
+float Character::verticalCheckValue() const {
+    return S().VerticalCheckValue;
+}
 
 const MasterData_ParameterSpeed::Row* Character::speedMasterData() const {
     return LevelRow<MasterData_ParameterSpeed>(_speed_level);
@@ -109,7 +115,9 @@ void Character::SetParameterLevels(int speed, int power, int technique) {
 
 // --- Life cycle ---
 
-void Character::Awake() { Reset(); }
+void Character::Awake() {
+    Reset();
+}
 
 void Character::Reset() {
     _rigidbody = gameObject()->GetComponent<hd::Rigidbody>();
@@ -119,8 +127,12 @@ void Character::Reset() {
     _good_rotation = transform()->rotation();
 }
 
-hd::Rigidbody* Character::rigidbody() const { return _rigidbody.get(); }
-hd::Transform* Character::lookAtOffset() const { return _look_at_offset.get(); }
+hd::Rigidbody* Character::rigidbody() const {
+    return _rigidbody.get();
+}
+hd::Transform* Character::lookAtOffset() const {
+    return _look_at_offset.get();
+}
 hd::Transform* Character::liftUpTransform() const {
     return _lift_up_transform ? _lift_up_transform.get() : transform();
 }
@@ -158,11 +170,14 @@ void Character::SetTransform(hd::Vector3 position, hd::Quaternion rotation) {
     _good_rotation = rotation;
 }
 
-void Character::SetUpParameterLevel() { SetParameterLevels(1, 1, 1); }
+void Character::SetUpParameterLevel() {
+    SetParameterLevels(1, 1, 1);
+}
 
 NUK::Routine Character::ChangeSkin(int skin_id, bool /*play_effect*/) {
     _skin_master = nullptr;
-    _skin_table = MasterDataManager::IsAvailable() ? MasterDataManager::instance()->Get<MasterData_Skin>() : nullptr;
+    _skin_table =
+        MasterDataManager::IsAvailable() ? MasterDataManager::instance()->Get<MasterData_Skin>() : nullptr;
     // A skin id the table no longer has gives no bonuses.
     if (_skin_table) _skin_master = _skin_table->Find(skin_id);
     co_return;
@@ -181,8 +196,9 @@ void Character::setState(eCharacterState state) {
     if (_state == State::Tumble && state != State::Wait) return;
     _is_state_change = _state != state;
     _state = state;
-    Motion motion{};
-    if (_is_state_change && StateMotion(state, motion)) PlayMotion(motion);
+    const auto index = static_cast<size_t>(state);
+    if (_is_state_change && index < std::size(kStateMotion) && kStateMotion[index] != Motion::Max)
+        PlayMotion(kStateMotion[index]);
 }
 
 void Character::IngameStart() {
@@ -203,9 +219,9 @@ void Character::IngameStart() {
 void Character::StopRoutines() {
     using Kind = NUK::Co::eType;
     const std::pair<NUK::Routine*, Kind> routines[] = {{&_respawn_routine, Kind::FixedUpdate},
-                                                      {&_execute_routine, Kind::FixedUpdate},
-                                                      {&_compete_routine, Kind::Update},
-                                                      {&_throw_routine, Kind::Update}};
+                                                       {&_execute_routine, Kind::FixedUpdate},
+                                                       {&_compete_routine, Kind::Update},
+                                                       {&_throw_routine, Kind::Update}};
     for (auto [routine, kind] : routines) {
         if (*routine) NUK::Co::End(*routine, kind);
         routine->reset();
@@ -251,7 +267,9 @@ void Character::IngameGoal() {
     PlayMotion(hd::Random::Range(1, 10) % 2 == 1 ? Motion::Dance00 : Motion::Dance01);
 }
 
-hd::Vector3 Character::Forward() const { return transform()->forward(); }
+hd::Vector3 Character::Forward() const {
+    return transform()->forward();
+}
 
 void Character::MoveAddForce(hd::Vector3 move_value, hd::Vector3 override_velocity, bool is_rotate) {
     hd::Rigidbody* body = _rigidbody.get();
@@ -261,11 +279,13 @@ void Character::MoveAddForce(hd::Vector3 move_value, hd::Vector3 override_veloci
         // A cleared direction has no heading: keep the current one.
         if (look.sqrMagnitude() > kMinTurnDirection * kMinTurnDirection) {
             const hd::Quaternion target = hd::Quaternion::LookRotation(look, hd::Vector3::up());
-            body->setRotation(hd::Quaternion::Lerp(body->rotation(), target, hd::Time::fixedDeltaTime() * baseRotateSpeed()));
+            body->setRotation(hd::Quaternion::Lerp(body->rotation(), target,
+                                                   hd::Time::fixedDeltaTime() * baseRotateSpeed()));
         }
     }
     if (_high_jump_time > 0.0f) {
-        _high_jump_vec = hd::Vector3::Lerp(override_velocity, _high_jump_vec, hd::Mathf::Clamp01(_high_jump_time));
+        _high_jump_vec =
+            hd::Vector3::Lerp(override_velocity, _high_jump_vec, hd::Mathf::Clamp01(_high_jump_time));
         body->setVelocity({_high_jump_vec.x, body->velocity().y, _high_jump_vec.z});
     } else {
         body->setVelocity(override_velocity);
@@ -273,11 +293,17 @@ void Character::MoveAddForce(hd::Vector3 move_value, hd::Vector3 override_veloci
     body->AddForce(move_value, hd::ForceMode::VelocityChange);
 }
 
-hd::Vector3 Character::GetPosition() const { return transform()->position(); }
+hd::Vector3 Character::GetPosition() const {
+    return transform()->position();
+}
 
-bool Character::isRunning() const { return NUK::Co::IsRun(_execute_routine); }
+bool Character::isRunning() const {
+    return NUK::Co::IsRun(_execute_routine);
+}
 
-bool Character::BaseLayerInTransition() const { return _skin && _skin->IsAnimatorStateTransition(0); }
+bool Character::BaseLayerInTransition() const {
+    return _skin && _skin->IsAnimatorStateTransition(0);
+}
 
 bool Character::BaseLayerPlays(Motion motion) const {
     // Without a rig there is no motion to wait for.
@@ -324,7 +350,8 @@ NUK::Routine Character::Execute() {
                 };
                 push();
                 co_yield nullptr;
-                while (_state == State::Through && (BaseLayerInTransition() || BaseLayerPlays(Motion::Slide)) && _skin) {
+                while (_state == State::Through &&
+                       (BaseLayerInTransition() || BaseLayerPlays(Motion::Slide)) && _skin) {
                     push();
                     co_yield nullptr;
                 }
@@ -334,7 +361,8 @@ NUK::Routine Character::Execute() {
                 _hit_through_walls.clear();
                 break;
             }
-            default: break;
+            default:
+                break;
         }
 
         const bool moved = IsMoved();
@@ -367,7 +395,8 @@ NUK::Routine Character::Execute() {
                 climb_push();
                 if (GetPosition().y >= wall_top() - 1.0f) {
                     setState(State::Climbed);
-                    if (auto it = Find(_hit_walls, _climb_wall.get()); it != _hit_walls.end()) _hit_walls.erase(it);
+                    if (auto it = Find(_hit_walls, _climb_wall.get()); it != _hit_walls.end())
+                        _hit_walls.erase(it);
                 }
                 break;
             case State::Climbed:
@@ -382,15 +411,20 @@ NUK::Routine Character::Execute() {
                 }
                 break;
             case State::JumpLand:
-            case State::Respawn: setState(walking); break;
+            case State::Respawn:
+                setState(walking);
+                break;
             case State::Carried:
                 if (_carried_transform && _rigidbody) {
                     _rigidbody->setPosition(_carried_transform->position());
                     _rigidbody->Stop();
                 }
                 break;
-            case State::Throw: break;
-            case State::LiftUp: run_rule = true; break;
+            case State::Throw:
+                break;
+            case State::LiftUp:
+                run_rule = true;
+                break;
             default:  // Wait, Start, Moving, JumpOff, Tumble
                 _throw_routine.reset();
                 if (!_hit_walls.empty()) {
@@ -407,7 +441,8 @@ NUK::Routine Character::Execute() {
         if (run_rule) {
             const float vy = _rigidbody ? _rigidbody->velocity().y : 0.0f;
             if (moved && !_advance_action) {
-                if (_state != State::JumpOff && _state != State::LiftUp && _state != State::Tumble) setState(State::Moving);
+                if (_state != State::JumpOff && _state != State::LiftUp && _state != State::Tumble)
+                    setState(State::Moving);
                 const hd::Vector3 f = Forward();
                 MoveAddForce(hd::Vector3{f.x, 0.0f, f.z} * moveSpeed(), {0.0f, vy, 0.0f}, true);
             } else if (_state == State::Moving) {
@@ -446,7 +481,8 @@ void Character::GuardBody() {
         return;
     }
     if (!_blow_up_reported) {
-        hd::Log::Error("runner", "{}: the body's placement or velocity is not finite; put back at ({}, {}, {})",
+        hd::Log::Error("runner",
+                       "{}: the body's placement or velocity is not finite; put back at ({}, {}, {})",
                        gameObject()->name(), _good_position.x, _good_position.y, _good_position.z);
         _blow_up_reported = true;
     }

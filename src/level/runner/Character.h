@@ -127,7 +127,9 @@ public:
     bool IsFacing(hd::Vector3 normal) const;
     /// Jumps with `jump_power`; its horizontal part is blended out over `high_jump_time` seconds.
     void Jump(hd::Vector3 jump_power, float high_jump_time);
-    const std::vector<std::pair<hd::Ref<hd::GameObject>, hd::Vector3>>& hitWalls() const { return _hit_walls; }
+    const std::vector<std::pair<hd::Ref<hd::GameObject>, hd::Vector3>>& hitWalls() const {
+        return _hit_walls;
+    }
     const std::vector<std::pair<hd::Ref<hd::GameObject>, hd::Vector3>>& hitThroughWalls() const {
         return _hit_through_walls;
     }
@@ -140,7 +142,9 @@ public:
     /// The crowd's report for this step: clinging zombies, their drag and strongest cling.
     void SetJobParameter(int cling_count, float deceleration_value, float max_cling_power,
                          hd::Vector3 nearest_zombie_direction);
-    void SetGimmickJobParameter(hd::Vector3 nearest_gimmick_direction) { _nearest_gimmick_direction = nearest_gimmick_direction; }
+    void SetGimmickJobParameter(hd::Vector3 nearest_gimmick_direction) {
+        _nearest_gimmick_direction = nearest_gimmick_direction;
+    }
     float breakClingPower() const { return _status_for_zombie.breakClingPower; }
     void setIndex(int index) { _status_for_zombie.index = static_cast<std::uint8_t>(index); }
     Character* liftUpCharacter() const;
@@ -190,6 +194,8 @@ protected:
     /// Shake-off bookkeeping, each step from the step routine.
     void ZombieDetach(bool is_move);
     void ClearMoveInput() { _move_vec = hd::Vector3::zero(); }
+    /// The kept record for the crowd (a computer runner sets its zombieSearchRange).
+    CharacterStatus& statusForZombie() { return _status_for_zombie; }
     hd::Vector3 Forward() const;
 
     bool _is_detach_action = false;
@@ -216,7 +222,8 @@ private:
     void OnWallContact(const hd::Collision& collision, bool is_enter);
     void OnThroughWallContact(const hd::Collision& collision, bool is_enter);
     void OnCharacterContactEnter(const hd::Collision& collision, Character* other);
-    void OnZombieContactEnter(const hd::Collision& collision, IRunnerZombie* zombie, hd::Component* component);
+    void OnZombieContactEnter(const hd::Collision& collision, IRunnerZombie* zombie,
+                              hd::Component* component);
     void LandingTail(hd::GameObject* object);
     void ClimbWall();
     void ThroughWall();

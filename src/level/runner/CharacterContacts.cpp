@@ -17,10 +17,16 @@ namespace {
 
 using State = eCharacterState;
 using Layer = GameConstant::eLayer;
-constexpr int L(Layer layer) { return static_cast<int>(layer); }
-const GameSettings& S() { return GameConstant::settings(); }
+constexpr int L(Layer layer) {
+    return static_cast<int>(layer);
+}
+const GameSettings& S() {
+    return GameConstant::settings();
+}
 
-bool IsRunnerLayer(int layer) { return layer >= L(Layer::Player1) && layer <= L(Layer::Player4); }
+bool IsRunnerLayer(int layer) {
+    return layer >= L(Layer::Player1) && layer <= L(Layer::Player4);
+}
 
 }  // namespace
 
@@ -58,8 +64,10 @@ bool Character::IsFacing(hd::Vector3 normal) const {
 
 void Character::TurnToFace(hd::Vector3 normal) {
     const hd::Quaternion q = hd::Quaternion::LookRotation({-normal.x, 0.0f, -normal.z}, hd::Vector3::up());
-    if (_rigidbody) _rigidbody->setRotation(q);
-    else transform()->setRotation(q);
+    if (_rigidbody)
+        _rigidbody->setRotation(q);
+    else
+        transform()->setRotation(q);
 }
 
 void Character::LandingTail(hd::GameObject* object) {
@@ -76,7 +84,8 @@ void Character::OnCollisionEnter(const hd::Collision& collision) {
     const int layer = other->layer();
     if (layer == L(Layer::Map)) {
         hd::Vector3 normal;
-        if (TryGetContactPointNomal(collision, normal) && IsTopSurfaceContactPoint(normal)) LandingTail(other);
+        if (TryGetContactPointNomal(collision, normal) && IsTopSurfaceContactPoint(normal))
+            LandingTail(other);
     } else if (layer == L(Layer::Wall)) {
         if (Find(_hit_walls, other) != _hit_walls.end()) return;
         OnWallContact(collision, true);
@@ -98,8 +107,10 @@ void Character::OnWallContact(const hd::Collision& collision, bool is_enter) {
     if (!TryGetContactPointNomal(collision, normal)) return;
     auto it = Find(_hit_walls, wall);
     if (!is_enter && it != _hit_walls.end() && it->second == normal) return;
-    if (it != _hit_walls.end()) it->second = normal;
-    else _hit_walls.emplace_back(wall, normal);
+    if (it != _hit_walls.end())
+        it->second = normal;
+    else
+        _hit_walls.emplace_back(wall, normal);
     if (IsSideContactPoint(normal)) {
         ClimbWall();
         return;
@@ -117,11 +128,15 @@ void Character::OnThroughWallContact(const hd::Collision& collision, bool is_ent
     if (!TryGetContactPointNomal(collision, normal)) return;
     auto it = Find(_hit_through_walls, wall);
     if (!is_enter && it != _hit_through_walls.end() && it->second == normal) return;
-    if (it != _hit_through_walls.end()) it->second = normal;
-    else _hit_through_walls.emplace_back(wall, normal);
+    if (it != _hit_through_walls.end())
+        it->second = normal;
+    else
+        _hit_through_walls.emplace_back(wall, normal);
     if (_state == State::Climbed || isClingZombie()) return;
-    if (IsSideContactPoint(normal)) ThroughWall();
-    else if (IsTopSurfaceContactPoint(normal)) LandingTail(wall);
+    if (IsSideContactPoint(normal))
+        ThroughWall();
+    else if (IsTopSurfaceContactPoint(normal))
+        LandingTail(wall);
 }
 
 void Character::OnCollisionStay(const hd::Collision& collision) {
@@ -151,7 +166,8 @@ void Character::OnCollisionExit(const hd::Collision& collision) {
     const int layer = other->layer();
     if (layer == L(Layer::Map) || layer == L(Layer::Wall) || layer == L(Layer::ThroughWall)) {
         if (auto it = Find(_hit_walls, other); it != _hit_walls.end()) _hit_walls.erase(it);
-        if (auto it = Find(_hit_through_walls, other); it != _hit_through_walls.end()) _hit_through_walls.erase(it);
+        if (auto it = Find(_hit_through_walls, other); it != _hit_through_walls.end())
+            _hit_through_walls.erase(it);
         if (_state == State::Climb || _state == State::Climbed || _state == State::Carried) return;
         _climb_wall = nullptr;
         if (!_footing_object) return;
@@ -166,7 +182,8 @@ void Character::OnCollisionExit(const hd::Collision& collision) {
         }
         return;
     }
-    if (_carried_character && !_carried_zombie && other->GetComponentInParent<Character>() == _carried_character.get()) {
+    if (_carried_character && !_carried_zombie &&
+        other->GetComponentInParent<Character>() == _carried_character.get()) {
         _is_compete = false;
         _carried_character->_is_compete = false;
         NUK::Co::End(_compete_routine);
@@ -191,7 +208,8 @@ void Character::OnTriggerExit(hd::Collider* other) {
     for (hd::Transform* t = other->transform()->parent(); t && !wall; t = t->parent())
         if (t->gameObject()->layer() == L(Layer::ThroughWall)) wall = t->gameObject();
     SetActivateLowWalls(true);
-    if (auto it = Find(_hit_through_walls, wall); wall && it != _hit_through_walls.end()) _hit_through_walls.erase(it);
+    if (auto it = Find(_hit_through_walls, wall); wall && it != _hit_through_walls.end())
+        _hit_through_walls.erase(it);
     // Leaving the area ends a slide, not a knock-down that came during it.
     if (_state == State::Through) setState(State::Wait);
 }
@@ -199,7 +217,8 @@ void Character::OnTriggerExit(hd::Collider* other) {
 // --- Climbing, sliding, jumping ---
 
 void Character::ClimbWall() {
-    if (_state == State::Respawn || _state == State::LiftUp || _state == State::Tumble || isClingZombie()) return;
+    if (_state == State::Respawn || _state == State::LiftUp || _state == State::Tumble || isClingZombie())
+        return;
     for (const auto& [wall, normal] : _hit_walls) {
         if (!wall || !IsSideContactPoint(normal) || _state == State::Climbed || !IsFacing(normal)) continue;
         _climb_wall = wall;
@@ -212,8 +231,8 @@ void Character::ClimbWall() {
 }
 
 void Character::ThroughWall() {
-    if (_state == State::Climbed || _state == State::Through || _state == State::LiftUp || _state == State::Tumble ||
-        isClingZombie())
+    if (_state == State::Climbed || _state == State::Through || _state == State::LiftUp ||
+        _state == State::Tumble || isClingZombie())
         return;
     for (const auto& [wall, normal] : _hit_through_walls) {
         if (!wall || !IsSideContactPoint(normal)) continue;
@@ -242,7 +261,8 @@ void Character::CheckActionRayCast() {
     const hd::Vector3 origins[] = {c, c + right * 0.5f, c - right * 0.5f};
     hd::RaycastHit hits[3];
     for (int i = 0; i < 3; ++i)
-        if (!hd::Physics::Raycast(origins[i], f, hits[i], 2.0f, ACTION_RAYCAST_MASK, hd::QueryTriggerInteraction::Ignore))
+        if (!hd::Physics::Raycast(origins[i], f, hits[i], 2.0f, ACTION_RAYCAST_MASK,
+                                  hd::QueryTriggerInteraction::Ignore))
             return;
     const int layer = hits[0].layer;
     if (hits[1].layer != layer || hits[2].layer != layer) return;

@@ -26,15 +26,27 @@ using Motion = GameConstant::eCharacterMotion;
 using State = eCharacterState;
 using Layer = GameConstant::eLayer;
 using Kind = NUK::Co::eType;
-constexpr int L(Layer layer) { return static_cast<int>(layer); }
-const GameSettings& S() { return GameConstant::settings(); }
+constexpr int L(Layer layer) {
+    return static_cast<int>(layer);
+}
+const GameSettings& S() {
+    return GameConstant::settings();
+}
 
 }  // namespace
 
-Character* Character::liftUpCharacter() const { return _lift_up_character.get(); }
-Character* Character::carriedCharacter() const { return _carried_character.get(); }
-IRunnerZombie* Character::liftUpZombie() const { return dynamic_cast<IRunnerZombie*>(_lift_up_zombie.get()); }
-bool Character::isCompeteRunning() const { return NUK::Co::IsRun(_compete_routine); }
+Character* Character::liftUpCharacter() const {
+    return _lift_up_character.get();
+}
+Character* Character::carriedCharacter() const {
+    return _carried_character.get();
+}
+IRunnerZombie* Character::liftUpZombie() const {
+    return dynamic_cast<IRunnerZombie*>(_lift_up_zombie.get());
+}
+bool Character::isCompeteRunning() const {
+    return NUK::Co::IsRun(_compete_routine);
+}
 
 // --- Push contests ---
 
@@ -60,7 +72,8 @@ void Character::OnCharacterContactEnter(const hd::Collision& collision, Characte
     _compete_routine = NUK::Co::Run(Compete(other), Kind::Update, gameObject());
 }
 
-void Character::OnZombieContactEnter(const hd::Collision& collision, IRunnerZombie* zombie, hd::Component* component) {
+void Character::OnZombieContactEnter(const hd::Collision& collision, IRunnerZombie* zombie,
+                                     hd::Component* component) {
     if (isInvincible()) {
         if (_layer_index == L(Layer::Player1)) hd::Vibration::Vibrate(hd::Vibration::eStrength::Medium);
         zombie->Tumble();
@@ -84,8 +97,10 @@ NUK::Routine Character::Compete(hd::Ref<Character> other) {
     while (_is_compete && NUK::Co::IsRun(timer)) co_yield nullptr;
     if (timer) NUK::Co::End(timer);
     _carried_character = nullptr;
-    if (other && _is_compete) LiftUp(other.get());
-    else _is_compete = false;
+    if (other && _is_compete)
+        LiftUp(other.get());
+    else
+        _is_compete = false;
 }
 
 NUK::Routine Character::CompeteZombie(hd::Ref<hd::Component> zombie) {
@@ -94,8 +109,10 @@ NUK::Routine Character::CompeteZombie(hd::Ref<hd::Component> zombie) {
     while (_is_compete && NUK::Co::IsRun(timer)) co_yield nullptr;
     if (timer) NUK::Co::End(timer);
     _carried_zombie = nullptr;
-    if (auto* z = dynamic_cast<IRunnerZombie*>(zombie.get()); z && _is_compete) LiftUpZombie(z, zombie.get());
-    else _is_compete = false;
+    if (auto* z = dynamic_cast<IRunnerZombie*>(zombie.get()); z && _is_compete)
+        LiftUpZombie(z, zombie.get());
+    else
+        _is_compete = false;
 }
 
 void Character::LiftUp(Character* other) {
@@ -137,7 +154,8 @@ NUK::Routine Character::ThrowAction() {
     PlayMotion(Motion::ThrowWait);
     co_yield nullptr;
     while (throw_blending()) co_yield nullptr;
-    co_yield NUK::Wait::Seconds(_lift_up_character ? S().ThroughWaitTimeCharacter : S().ThroughWaitTimeZombie);
+    co_yield NUK::Wait::Seconds(_lift_up_character ? S().ThroughWaitTimeCharacter
+                                                   : S().ThroughWaitTimeZombie);
     co_yield Throw(false);
     co_yield nullptr;
     while (throw_blending()) co_yield nullptr;
@@ -233,7 +251,8 @@ void Character::ZombieDetach(bool /*is_move*/) {
 // --- Gimmick effects ---
 
 bool Character::IsGimmickAvairable() const {
-    return _state == State::Wait || _state == State::Start || _state == State::Moving || _state == State::JumpLand;
+    return _state == State::Wait || _state == State::Start || _state == State::Moving ||
+           _state == State::JumpLand;
 }
 
 void Character::ChangeSpeedRate(float speed_rate) {
@@ -354,9 +373,12 @@ NUK::Routine Character::Respawn() {
     }
     hd::Vector3 start;
     hd::Quaternion start_rotation;
-    if (found) SetTransform(hit, hd::Quaternion::identity());
-    else if (_level && _level->GetPlayerStart(start, start_rotation)) SetTransform(start, start_rotation);
-    else SetTransform(_setup_position, _setup_rotation);  // no stage to ask: where this level placed it
+    if (found)
+        SetTransform(hit, hd::Quaternion::identity());
+    else if (_level && _level->GetPlayerStart(start, start_rotation))
+        SetTransform(start, start_rotation);
+    else
+        SetTransform(_setup_position, _setup_rotation);  // no stage to ask: where this level placed it
     if (_rigidbody) _rigidbody->Stop();
     setState(State::Respawn);
     co_return;
@@ -370,7 +392,8 @@ bool Character::TryGetRespawnPosition(hd::Vector3 base_pos, hd::Vector3& hit) co
         hd::RaycastHit h;
         if (!hd::Physics::Raycast(point, hd::Vector3::down(), h)) continue;
         // Ground below the respawn height would only send the runner back at once.
-        if ((h.layer == L(Layer::Map) || h.layer == L(Layer::Wall)) && h.point.y >= static_cast<float>(S().RespawnHeight)) {
+        if ((h.layer == L(Layer::Map) || h.layer == L(Layer::Wall)) &&
+            h.point.y >= static_cast<float>(S().RespawnHeight)) {
             hit = h.point;
             return true;
         }
@@ -415,14 +438,16 @@ NUK::Routine Character::GoalWalk(hd::Transform* hellicopter_transform, IGoalCame
     for (float elapsed = 0.0f; elapsed < walk_time; elapsed += hd::Time::deltaTime()) {
         if (!climbing && elapsed >= climb_at) {
             climbing = true;
-            if (_skin) _skin->PlayMotion(Motion::Climb, CharacterRagdollAnimatorController::kFixedClimbSpeed, true);
+            if (_skin)
+                _skin->PlayMotion(Motion::Climb, CharacterRagdollAnimatorController::kFixedClimbSpeed, true);
         }
         place(hd::Vector3::Lerp(from, to, elapsed / walk_time),
               hd::Quaternion::RotateTowards(transform()->rotation(), look, 360.0f * hd::Time::deltaTime()));
         co_yield nullptr;
         if (!helicopter) co_return;
     }
-    if (!climbing && _skin) _skin->PlayMotion(Motion::Climb, CharacterRagdollAnimatorController::kFixedClimbSpeed, true);
+    if (!climbing && _skin)
+        _skin->PlayMotion(Motion::Climb, CharacterRagdollAnimatorController::kFixedClimbSpeed, true);
     place(to, look);
     co_yield nullptr;
     if (!helicopter) co_return;

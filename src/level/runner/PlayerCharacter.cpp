@@ -5,7 +5,9 @@
 #include "platform/core/Transform.h"
 
 namespace {
-SystemSaveData& Record() { return SaveDataHolder::instance()->system_data; }
+SystemSaveData& Record() {
+    return SaveDataHolder::instance()->system_data;
+}
 }  // namespace
 
 void PlayerCharacter::Reset() {
@@ -49,7 +51,9 @@ void PlayerCharacter::Tumble() {
     ClearMoveInput();
 }
 
-void PlayerCharacter::Update() { _input->PollFrame(); }
+void PlayerCharacter::Update() {
+    _input->PollFrame();
+}
 
 bool PlayerCharacter::IsMoved() {
     const PlayerStep step = _input->Step(Forward());

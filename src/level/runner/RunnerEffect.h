@@ -20,7 +20,9 @@ public:
     /// Plays effect `effect_id` attached to `parent` at `local_position`; false when no player is set.
     static bool PlayAttached(int effect_id, hd::Transform* parent, hd::Vector3 local_position);
     /// Plays a one-shot effect at a world point; false when no player is set.
-    static bool PlayAt(int effect_id, hd::Vector3 position) { return PlayAttached(effect_id, nullptr, position); }
+    static bool PlayAt(int effect_id, hd::Vector3 position) {
+        return PlayAttached(effect_id, nullptr, position);
+    }
     /// Starts an effect that plays until the returned action ends it (empty when no player is set).
     static Stop Start(int effect_id, hd::Transform* parent, hd::Vector3 local_position);
     static bool hasPlayer();

@@ -48,8 +48,10 @@ TEST_F(CharacterClimbTest, NormalsAreSideTopOrNeither) {
                  {{0.0f, 0.0f, -1.0f}, true, false},
                  {{0.0f, 1.0f, 0.0f}, false, true}};
     for (const auto& c : cases) {
-        EXPECT_EQ(runner->IsSideContactPoint(c.normal), c.side) << c.normal.x << "," << c.normal.y << "," << c.normal.z;
-        EXPECT_EQ(runner->IsTopSurfaceContactPoint(c.normal), c.top) << c.normal.x << "," << c.normal.y << "," << c.normal.z;
+        EXPECT_EQ(runner->IsSideContactPoint(c.normal), c.side)
+            << c.normal.x << "," << c.normal.y << "," << c.normal.z;
+        EXPECT_EQ(runner->IsTopSurfaceContactPoint(c.normal), c.top)
+            << c.normal.x << "," << c.normal.y << "," << c.normal.z;
     }
 }
 
@@ -193,13 +195,14 @@ TEST_F(CharacterClimbTest, ThunderDuringASlideKnocksTheRunnerDownForItsWholeTime
 }
 
 TEST_F(CharacterClimbTest, WalkingOffALedgeHopsForwardAContinuousFloorDoesNot) {
-    Floor({0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 10.0f});  // ends at z = 5
+    Floor({0.0f, -0.5f, 0.0f}, {20.0f, 1.0f, 10.0f});   // ends at z = 5
     Floor({0.0f, -0.5f, 10.0f}, {20.0f, 1.0f, 10.0f});  // continues to z = 15
     Floor({0.0f, -3.5f, 30.0f}, {20.0f, 1.0f, 30.0f});  // 3 lower from z = 15 on
     auto* runner = Runner();
     bool hopped_early = false, hopped = false;
     ASSERT_TRUE(SimulateUntil(6.0, [&] {
-        if (runner->state() == State::JumpOff) (runner->GetPosition().z < 14.0f ? hopped_early : hopped) = true;
+        if (runner->state() == State::JumpOff)
+            (runner->GetPosition().z < 14.0f ? hopped_early : hopped) = true;
         return hopped && runner->state() == State::Moving;
     }));
     EXPECT_FALSE(hopped_early);

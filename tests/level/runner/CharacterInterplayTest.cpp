@@ -25,7 +25,8 @@ protected:
     // Two runners of the given power levels running into each other along z.
     std::pair<ScriptedRunner*, ScriptedRunner*> Clash(int power_a = 1, int power_b = 1) {
         Arena();
-        auto* a = Runner({0.0f, 0.0f, -1.0f}, hd::Vector3::forward(), kLayer(Layer::Player1), {1, power_a, 1});
+        auto* a =
+            Runner({0.0f, 0.0f, -1.0f}, hd::Vector3::forward(), kLayer(Layer::Player1), {1, power_a, 1});
         auto* b = Runner({0.0f, 0.0f, 1.0f}, hd::Vector3::back(), kLayer(Layer::Player2), {1, power_b, 1});
         a->move = b->move = true;
         return {a, b};
@@ -145,7 +146,8 @@ TEST_F(CharacterInterplayTest, AnInvincibleRunnerKnocksZombiesDownAndPushesRunne
 
     runner->move = false;
     Simulate(0.2);
-    auto* other = Runner(runner->GetPosition() + hd::Vector3{0.0f, 0.0f, 2.5f}, hd::Vector3::back(), kLayer(Layer::Player2));
+    auto* other = Runner(runner->GetPosition() + hd::Vector3{0.0f, 0.0f, 2.5f}, hd::Vector3::back(),
+                         kLayer(Layer::Player2));
     runner->move = true;
     ASSERT_TRUE(SimulateUntil(2.0, [&] { return other->state() == State::Tumble; }));
     EXPECT_EQ(runner->state(), State::Moving);
@@ -304,7 +306,8 @@ TEST_F(CharacterInterplayTest, TheGoalWalkTakesTheSquareRootOfTheClampedDistance
     EXPECT_TRUE(runner->rigidbody()->isKinematic());
     EXPECT_EQ(camera.goal_views, 1);
     // At the point, less what gravity took in the frame before it rode along.
-    EXPECT_NEAR(hd::Vector3::Distance(runner->GetPosition(), helicopter->transform()->position()), 0.0f, 0.05f);
+    EXPECT_NEAR(hd::Vector3::Distance(runner->GetPosition(), helicopter->transform()->position()), 0.0f,
+                0.05f);
 
     // The next level's set-up takes it out of the helicopter.
     runner->Setup({0.0f, 0.0f, 0.0f}, hd::Quaternion::identity(), kLayer(Layer::Player1), "again", false);

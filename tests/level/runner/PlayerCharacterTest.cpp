@@ -112,18 +112,19 @@ TEST_F(PlayerCharacterTest, AKnockDownForgetsTheTouchAndItsDirection) {
     ASSERT_TRUE(SimulateUntil(5.0, [&] { return player->state() == State::Moving; }));
     Frame(3);
     const hd::Vector3 f = player->transform()->forward();
-    EXPECT_NEAR(hd::Vector3::Distance(player->moveVec(), hd::Vector3{f.x, 0.0f, f.z}.normalized()), 0.0f, 0.05f);
+    EXPECT_NEAR(hd::Vector3::Distance(player->moveVec(), hd::Vector3{f.x, 0.0f, f.z}.normalized()), 0.0f,
+                0.05f);
 }
 
 // The whole course with a finger held down: a runway, a wall to climb, a low wall to slide under
 // and a ledge to hop off, to the goal. Its time is what the speeds give for each part.
 TEST_F(PlayerCharacterTest, AScriptedPlayerRunsTheCourseToTheGoalInTheTimeItsSpeedsGive) {
     const float wall_height = 3.0f;
-    Floor({0.0f, -0.5f, 5.0f}, {8.0f, 1.0f, 30.0f});                   // z -10 .. 20, top 0
-    Wall({0.0f, wall_height * 0.5f, 14.0f}, {8.0f, wall_height, 2.0f});  // z 13 .. 15
-    Floor({0.0f, wall_height - 0.5f, 24.0f}, {8.0f, 1.0f, 18.0f});      // the upper deck, z 15 .. 33
+    Floor({0.0f, -0.5f, 5.0f}, {8.0f, 1.0f, 30.0f});                        // z -10 .. 20, top 0
+    Wall({0.0f, wall_height * 0.5f, 14.0f}, {8.0f, wall_height, 2.0f});     // z 13 .. 15
+    Floor({0.0f, wall_height - 0.5f, 24.0f}, {8.0f, 1.0f, 18.0f});          // the upper deck, z 15 .. 33
     LowWall({0.0f, wall_height + 0.75f, 24.0f}, {8.0f, 1.0f, 1.0f}, 2.0f);  // at chest height
-    Floor({0.0f, -0.5f, 48.0f}, {8.0f, 1.0f, 30.0f});                  // below the ledge, z 33 .. 63
+    Floor({0.0f, -0.5f, 48.0f}, {8.0f, 1.0f, 30.0f});                       // below the ledge, z 33 .. 63
     Goal({0.0f, 1.0f, 45.0f}, {8.0f, 2.0f, 1.0f});
     auto* player = CreatePlayer({0.0f, 0.0f, 0.0f});
     player->IngameStart();
@@ -150,8 +151,10 @@ TEST_F(PlayerCharacterTest, AScriptedPlayerRunsTheCourseToTheGoalInTheTimeItsSpe
     const float hop_time = (jump + std::sqrt(jump * jump + 2.0f * g * wall_height)) / g;
     const float hop_length = jump * hop_time;
     const float course = 44.5f - kRunnerRadius;  // to the goal's near face
-    const double expected = (course - slide_length - hop_length) / run + wall_height / climb + slide_time + hop_time;
-    EXPECT_NEAR(took, expected, expected * 0.1) << "took " << took << " s, the speeds give " << expected << " s";
+    const double expected =
+        (course - slide_length - hop_length) / run + wall_height / climb + slide_time + hop_time;
+    EXPECT_NEAR(took, expected, expected * 0.1)
+        << "took " << took << " s, the speeds give " << expected << " s";
 }
 
 }  // namespace
