@@ -2,7 +2,10 @@
 // the goal walk, on real physics.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+#include <vector>
 
 #include "RaceFixture.h"
 #include "framework/routine/Co.h"
@@ -240,6 +243,63 @@ TEST_F(CharacterInterplayTest, OverlappingSpeedGimmicksEndAtTheFirstTimer) {
     Simulate(0.2);
     EXPECT_FLOAT_EQ(runner->speedRate(), 1.0f);
     EXPECT_FLOAT_EQ(runner->skin()->animator()->speed, 1.0f);
+}
+
+TEST_F(CharacterInterplayTest, EffectsPlayWhileWhatTheyShowLasts) {
+    struct Played {
+        int id;
+        bool attached;
+        bool stopped = false;
+    };
+    auto played = std::make_shared<std::vector<Played>>();
+    RunnerEffect::SetPlayer([played](int id, hd::Transform* parent, hd::Vector3) {
+        played->push_back({id, parent != nullptr});
+        const size_t index = played->size() - 1;
+        return RunnerEffect::Stop([played, index] { (*played)[index].stopped = true; });
+    });
+    auto last = [&](int id) -> const Played* {
+        for (auto it = played->rbegin(); it != played->rend(); ++it)
+            if (it->id == id) return &*it;
+        return nullptr;
+    };
+    Arena();
+    auto* runner = Runner({0.0f, 0.0f, 0.0f}, hd::Vector3::forward(), kLayer(Layer::Player1));
+
+    // Zombies clinging: the sweat plays on the runner until they let go; shaken off, a release.
+    runner->SetJobParameter(2, 0.5f, 1.0f, hd::Vector3::zero());
+    runner->SetJobParameter(2, 0.5f, 1.0f, hd::Vector3::zero());
+    ASSERT_NE(last(5), nullptr);
+    EXPECT_TRUE(last(5)->attached);
+    EXPECT_EQ(std::count_if(played->begin(), played->end(), [](const Played& p) { return p.id == 5; }), 1);
+    runner->detach_actions = 1;
+    Step(2);
+    ASSERT_GT(runner->breakClingPower(), 0.0f);
+    runner->SetJobParameter(0, 0.0f, 0.0f, hd::Vector3::zero());
+    EXPECT_TRUE(last(5)->stopped);
+    ASSERT_NE(last(303), nullptr);
+    EXPECT_FALSE(last(303)->attached);
+
+    // A speed gimmick's effect until its time is over; another gimmick replaces it.
+    runner->SpeedUp();
+    ASSERT_NE(last(513), nullptr);
+    runner->SpeedDown();
+    EXPECT_TRUE(last(513)->stopped);
+    ASSERT_NE(last(515), nullptr);
+    EXPECT_FALSE(last(515)->stopped);
+    Simulate(GameConstant::settings().GimmickSpeedDownTime + 0.1);
+    EXPECT_TRUE(last(515)->stopped);
+}
+
+TEST_F(CharacterInterplayTest, GimmicksAreTakenOnlyWhileStandingRunningOrLanding) {
+    auto* runner = CreateRunner({0.0f, 0.0f, 0.0f});
+    for (int s = 0; s < static_cast<int>(State::Max); ++s) {
+        const auto state = static_cast<State>(s);
+        runner->setState(State::Wait);
+        runner->setState(state);
+        const bool takes = state == State::Wait || state == State::Start || state == State::Moving ||
+                           state == State::JumpLand;
+        EXPECT_EQ(runner->IsGimmickAvairable(), takes) << s;
+    }
 }
 
 TEST_F(CharacterInterplayTest, InvisibilityPassesThroughTheOthersUntilItEnds) {
