@@ -16,8 +16,10 @@
 #include "framework/part/PartManager.h"
 #include "framework/screen/ScreenLayoutTypes.h"
 #include "framework/tween/TweenLayoutTypes.h"
+#include "level/camera/CameraLayoutTypes.h"
 #include "level/runner/RunnerLayoutTypes.h"
 #include "level/settings/GameConstant.h"
+#include "level/stage/StagePropsLayoutTypes.h"
 #include "platform/app/Application.h"
 #include "platform/content/LayoutLoader.h"
 #include "platform/core/DateTime.h"
@@ -45,6 +47,8 @@ void Boot::RegisterContent() {
     RegisterServicesLayoutTypes();
     RegisterEffectLayoutTypes();
     RegisterRunnerLayoutTypes();
+    RegisterCameraLayoutTypes();
+    RegisterStagePropsLayoutTypes();
     NUK::ResourceScene::Register();
 }
 
