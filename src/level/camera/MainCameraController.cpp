@@ -67,14 +67,15 @@ void MainCameraController::FollowCamera(hd::Transform* target) {
 }
 
 Routine MainCameraController::FollowRoutine() {
+    // Its first step is the move of the frame it starts in.
     for (;;) {
-        co_yield nullptr;
         hd::Transform* target = _look_at_transform.get();
         hd::Transform* root = _root_transform.get();
         if (!_is_follow || !target || !root) break;
         // An exponential approach: a fixed share of the distance left each frame.
         const float k = std::min(1.0f, GameConstant::settings().CameraFollowLerpTime * hd::Time::deltaTime());
         root->setPosition(hd::Vector3::Lerp(root->position(), target->position(), k));
+        co_yield nullptr;
     }
     _is_follow = false;
 }
