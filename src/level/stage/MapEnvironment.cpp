@@ -7,12 +7,10 @@
 #include "level/camera/MainLightController.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "platform/core/ProcessState.h"
 #include "platform/render/RenderSettings.h"
 
+// A weak handle: it empties itself when its world is torn down, so no run inherits it.
 hd::Ref<MapEnvironment> MapEnvironment::_current;
-const bool MapEnvironment::kReset =
-    hd::ProcessState::Add("level/stage/MapEnvironment", [] { _current = hd::Ref<MapEnvironment>(); });
 
 std::string MapEnvironment::AssetName(int environment) { return fmt::format("MapEnvironment_{:02}", environment); }
 

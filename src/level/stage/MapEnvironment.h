@@ -36,5 +36,4 @@ private:
     void PlayBGM() const;
 
     static hd::Ref<MapEnvironment> _current;
-    static const bool kReset;
 };
