@@ -38,7 +38,9 @@ def part(shape, size, color, material, center=(0, 0, 0)):
     return p
 
 
-def node(name, position=(0, 0, 0), rotation=None, components=(), children=()):
+def node(name, position=(0, 0, 0), rotation=None, components=(), children=(), parts=()):
+    """An object; each of `parts` goes on a child of its own, as one object draws one mesh."""
+    children = [{"name": f"{name}Part{i:02}", "components": [p]} for i, p in enumerate(parts)] + list(children)
     n = {"name": name}
     t = {}
     if any(position):
@@ -67,7 +69,7 @@ def spin(axis, turns, length):
 
 
 def rig():
-    body = node("Body", components=[
+    body = node("Body", parts=[
         part("Box", (3.4, 2.0, 2.4), BODY, "Body", (0, 1.55, 0)),
         part("Box", (3.46, 0.35, 2.46), BAND, "Band", (0, 1.2, 0)),
         part("Sphere", (2.3, 2.3, 2.3), BODY, "Body", (1.55, 1.55, 0)),
@@ -86,7 +88,7 @@ def rig():
         part("Box", (0.14, 0.55, 0.14), DARK, "Skid", (1.1, 0.35, 1.15)),
         part("Cylinder", (0.35, 0.5, 0.35), DARK, "Skid", (0, 2.85, 0)),
     ], children=[
-        node("Rotor", (0, ROTOR_HEIGHT, 0), components=[
+        node("Rotor", (0, ROTOR_HEIGHT, 0), parts=[
             part("Cylinder", (0.7, 0.25, 0.7), DARK, "Rotor"),
             part("Box", (8.0, 0.07, 0.42), DARK, "Rotor"),
             part("Box", (0.42, 0.07, 8.0), DARK, "Rotor"),
@@ -95,13 +97,13 @@ def rig():
             part("Box", (0.44, 0.08, 0.5), PAD_RIM, "Tip", (0, 0, 3.8)),
             part("Box", (0.44, 0.08, 0.5), PAD_RIM, "Tip", (0, 0, -3.8)),
         ]),
-        node("TailRotor", (-5.45, 2.75, 0.16), components=[
+        node("TailRotor", (-5.45, 2.75, 0.16), parts=[
             part("Box", (1.7, 0.16, 0.06), DARK, "Rotor"),
             part("Box", (0.16, 1.7, 0.06), DARK, "Rotor"),
         ]),
         node("Seat", (-0.2, 0.4, 0)),
     ])
-    pad = node("Pad", components=[
+    pad = node("Pad", parts=[
         part("Cylinder", (10.0, 0.1, 10.0), PAD, "Pad", (0, 0.05, 0)),
         part("Cylinder", (10.6, 0.06, 10.6), PAD_RIM, "PadRim", (0, 0.03, 0)),
         # The "H" reads upright from the course (its bars run along z).
@@ -109,14 +111,14 @@ def rig():
         part("Box", (0.6, 0.04, 4.0), WHITE, "Mark", (1.3, 0.11, 0)),
         part("Box", (2.0, 0.04, 0.6), WHITE, "Mark", (0, 0.11, 0)),
     ])
-    banner_parts = [part("Cylinder", (0.3, 6.0, 0.3), WHITE, "Pole", (x, 3.0, 0)) for x in (-5.5, 5.5)]
+    banner_parts = [part("Cylinder", (0.45, 6.0, 0.45), WHITE, "Pole", (x, 3.0, 0)) for x in (-5.5, 5.5)]
     cols, rows, cell = 14, 3, 0.78
     for c in range(cols):
         for rr in range(rows):
             colour = DARK if (c + rr) % 2 else WHITE
             banner_parts.append(part("Box", (cell, cell, 0.12), colour, "Check",
                                      ((c - (cols - 1) / 2) * cell, 5.4 - rr * cell, 0)))
-    banner = node("Banner", (0, 0, 6.5), components=banner_parts)
+    banner = node("Banner", (0, 0, 6.5), parts=banner_parts)
     return {
         "name": "Hellicopter",
         "components": [
