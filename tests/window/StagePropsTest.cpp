@@ -47,7 +47,9 @@ public:
     void LateUpdate() override {
         Camera* cam = Camera::main();
         if (!cam) return;
-        if (g_probes.heli_body) g_probes.heli = cam->WorldToScreenPoint(g_probes.heli_body->TransformPoint({-1.35f, 1.8f, -1.2f}));
+        if (g_probes.heli_body)
+            g_probes.heli =
+                cam->WorldToScreenPoint(g_probes.heli_body->TransformPoint({-1.35f, 1.8f, -1.2f}));
         if (g_probes.logo) g_probes.logo_centre = cam->WorldToScreenPoint(g_probes.logo->position());
         g_probes.sky = {cam->pixelWidth() * 0.5f, cam->pixelHeight() * 0.95f, 0};
     }
@@ -110,13 +112,16 @@ TEST(StagePropsTest, EachEnvironmentHasItsOwnSkyAndTheHelicopterShowsAtTheGoal) 
     for (int e = 1; e <= 4; ++e) {
         g_probes = {};
         const std::string png = FreshArtifactPath(fmt::format("stage_environment_{}.png", e));
-        ASSERT_TRUE(RunInWindow(45, [e] { BuildScene(e, false); }, png)) << e;
+        ASSERT_TRUE(RunInWindow(
+            45, [e] { BuildScene(e, false); }, png))
+            << e;
         Screenshot img;
         ASSERT_TRUE(img.Load(png)) << png;
         skies[e - 1] = img.AtPoint(g_probes.sky);
         const Rgb cabin = img.AtPoint(g_probes.heli);
-        EXPECT_GT(cabin.r, cabin.g + 40) << "environment " << e << ": the red cabin at " << g_probes.heli.x << ","
-                                         << g_probes.heli.y << " is " << cabin.r << "," << cabin.g << "," << cabin.b;
+        EXPECT_GT(cabin.r, cabin.g + 40)
+            << "environment " << e << ": the red cabin at " << g_probes.heli.x << "," << g_probes.heli.y
+            << " is " << cabin.r << "," << cabin.g << "," << cabin.b;
     }
     for (int a = 0; a < 4; ++a)
         for (int b = a + 1; b < 4; ++b)
@@ -127,7 +132,8 @@ TEST(StagePropsTest, EachEnvironmentHasItsOwnSkyAndTheHelicopterShowsAtTheGoal) 
 TEST(StagePropsTest, TheTitleViewShowsTheLogoAboveTheCourse) {
     g_probes = {};
     const std::string png = FreshArtifactPath("title_logo.png");
-    ASSERT_TRUE(RunInWindow(45, [] { BuildScene(1, true); }, png));
+    ASSERT_TRUE(RunInWindow(
+        45, [] { BuildScene(1, true); }, png));
     Screenshot img;
     ASSERT_TRUE(img.Load(png)) << png;
     // The middle of the logo is the board between the lines; the letters' warm faces lie above it.

@@ -45,8 +45,9 @@ void CameraBlockingRayCaster::FixedUpdate() {
         hd::Collider* collider = hit.collider;
         if (!collider) continue;
         hit_colliders.push_back(collider);
-        const bool known = std::any_of(_blocking_objects.begin(), _blocking_objects.end(),
-                                       [collider](const BlockingInfo& b) { return b.collider.get() == collider; });
+        const bool known =
+            std::any_of(_blocking_objects.begin(), _blocking_objects.end(),
+                        [collider](const BlockingInfo& b) { return b.collider.get() == collider; });
         if (known) continue;
         auto* renderer = collider->gameObject()->GetComponentInChildren<hd::MeshRenderer>();
         if (!renderer) continue;

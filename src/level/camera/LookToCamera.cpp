@@ -18,10 +18,18 @@ void LookToCamera::Update() {
     const hd::Vector3 yz{0.0f, d.y, d.z};
     hd::Vector3 look;
     switch (_tyep) {
-        case eType::BillBoard: look = d; break;
-        case eType::XAxisBillBoard: look = yz; break;
-        case eType::SoftBillBoard: look = d.normalized() + hd::Vector3::forward(); break;
-        case eType::SoftXAxisBillBoard: look = yz.normalized() + hd::Vector3::forward(); break;
+        case eType::BillBoard:
+            look = d;
+            break;
+        case eType::XAxisBillBoard:
+            look = yz;
+            break;
+        case eType::SoftBillBoard:
+            look = d.normalized() + hd::Vector3::forward();
+            break;
+        case eType::SoftXAxisBillBoard:
+            look = yz.normalized() + hd::Vector3::forward();
+            break;
     }
     // The object sits on the camera, or the soft blend cancels out: keep the last turn.
     if (look.sqrMagnitude() < 1e-8f) return;

@@ -85,11 +85,17 @@ void MainCameraController::SetTitle(hd::Transform* start_pos) {
     Co::Run(TweenUtility::PlayWhileEnd(_tweens, "to_title"), Co::eType::Update, gameObject());
 }
 
-void MainCameraController::TitleToMatching() { TweenUtility::Play(_tweens, "title_to_matching"); }
+void MainCameraController::TitleToMatching() {
+    TweenUtility::Play(_tweens, "title_to_matching");
+}
 
-void MainCameraController::TitleToSkinSelect() { TweenUtility::Play(_tweens, "title_to_skinselect"); }
+void MainCameraController::TitleToSkinSelect() {
+    TweenUtility::Play(_tweens, "title_to_skinselect");
+}
 
-void MainCameraController::SkinSelectToTitle() { TweenUtility::Play(_tweens, "title_to_skinselect", true); }
+void MainCameraController::SkinSelectToTitle() {
+    TweenUtility::Play(_tweens, "title_to_skinselect", true);
+}
 
 Routine MainCameraController::StartProduction(ProductionPoints points, Routine count_routine, bool is_skip) {
     // The driver runs this routine from its own object, so the rig may be gone at any resume.
@@ -139,7 +145,9 @@ void MainCameraController::PlayNormalGoalProduction() {
     TweenUtility::Play(_tweens, "goal");
 }
 
-void MainCameraController::GoalProduction() { TweenUtility::Play(_tweens, "goal"); }
+void MainCameraController::GoalProduction() {
+    TweenUtility::Play(_tweens, "goal");
+}
 
 void MainCameraController::StopGoalProduction() {
     TweenUtility::Reset(_tweens, "goal", false, true);

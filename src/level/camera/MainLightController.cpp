@@ -17,4 +17,6 @@ hd::Light* MainLightController::light() {
     return _light.get();
 }
 
-void MainLightController::SetColor(hd::Color color) { light()->color = color; }
+void MainLightController::SetColor(hd::Color color) {
+    light()->color = color;
+}

@@ -68,7 +68,9 @@ int BlockText::GlyphRow(char letter, int row) {
     return kGlyphs[c - 'A'][row];
 }
 
-void BlockText::Awake() { Build(); }
+void BlockText::Awake() {
+    Build();
+}
 
 void BlockText::Build() {
     const std::vector<std::string> lines = Lines(_text);

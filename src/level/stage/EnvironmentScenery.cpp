@@ -63,7 +63,8 @@ void AddRoof(MeshBuilder& b, Vector3 top_centre, float w, float d, float h) {
     b.AddFace(c + Vector3{x, 0, -z}, c + Vector3{x, 0, z}, ridge1, Vector3{1, 0, 0});
 }
 
-void AddHouse(MeshBuilder& b, Dice& dice, Vector3 at, const Color (&walls)[4], const Color (&roofs)[4], Color trim) {
+void AddHouse(MeshBuilder& b, Dice& dice, Vector3 at, const Color (&walls)[4], const Color (&roofs)[4],
+              Color trim) {
     const float w = dice.Range(4, 7), d = dice.Range(4, 6), h = dice.Range(3, 5);
     b.SetColor(dice.Pick(walls)).AddBox(at + Vector3{0, h * 0.5f, 0}, {w, h, d});
     b.SetColor(dice.Pick(roofs));
@@ -166,16 +167,25 @@ void EnvironmentScenery::Awake() {
     if (transform()->Find("Ground")) return;  // a copy of a built one
     Dice dice(_seed);
     MeshBuilder props, glow, ground;
-    ground.SetColor(_ground_color).AddPlane({0, _ground_y, _length * 0.5f}, _far * 2.0f + 40.0f, _length + 120.0f, 8);
+    ground.SetColor(_ground_color)
+        .AddPlane({0, _ground_y, _length * 0.5f}, _far * 2.0f + 40.0f, _length + 120.0f, 8);
     for (float side : {-1.0f, 1.0f}) {
         for (float z = -30.0f; z < _length; z += dice.Range(9, 16)) {
             const float x = side * dice.Range(_near, _far);
             const Vector3 at{x, _ground_y, z + dice.Range(-3, 3)};
             switch (_style) {
-                case eStyle::Suburb: BuildSuburb(props, dice, at); break;
-                case eStyle::Canyon: BuildCanyon(props, dice, at); break;
-                case eStyle::Snow: BuildSnow(props, dice, at); break;
-                case eStyle::City: BuildCity(props, glow, dice, at); break;
+                case eStyle::Suburb:
+                    BuildSuburb(props, dice, at);
+                    break;
+                case eStyle::Canyon:
+                    BuildCanyon(props, dice, at);
+                    break;
+                case eStyle::Snow:
+                    BuildSnow(props, dice, at);
+                    break;
+                case eStyle::City:
+                    BuildCity(props, glow, dice, at);
+                    break;
             }
         }
     }

@@ -27,4 +27,6 @@ void Hellicopter::Setup(hd::Vector3 goal_position) {
     SetTrigger(kIdleTrigger);
 }
 
-void Hellicopter::PlayGoalProduction() { SetTrigger(kGoalTrigger); }
+void Hellicopter::PlayGoalProduction() {
+    SetTrigger(kGoalTrigger);
+}

@@ -12,9 +12,13 @@
 // A weak handle: it empties itself when its world is torn down, so no run inherits it.
 hd::Ref<MapEnvironment> MapEnvironment::_current;
 
-std::string MapEnvironment::AssetName(int environment) { return fmt::format("MapEnvironment_{:02}", environment); }
+std::string MapEnvironment::AssetName(int environment) {
+    return fmt::format("MapEnvironment_{:02}", environment);
+}
 
-void MapEnvironment::PlayBGM() const { NUK::SoundManager::instance()->PlayBGM(_bgm_id, 1.0f, false, true); }
+void MapEnvironment::PlayBGM() const {
+    NUK::SoundManager::instance()->PlayBGM(_bgm_id, 1.0f, false, true);
+}
 
 void MapEnvironment::Setup(int environment) {
     const std::string name = AssetName(environment);

@@ -19,8 +19,10 @@ void ReadEnvironment(MapEnvironment& e, hd::LayoutReader& r) {
     const bool has_top = r.Read("skyTop", top), has_horizon = r.Read("skyHorizon", horizon),
                has_bottom = r.Read("skyBottom", bottom);
     if (has_top || has_horizon || has_bottom) {
-        if (!(has_top && has_horizon && has_bottom)) r.Fail("skyTop", "a sky needs skyTop, skyHorizon and skyBottom");
-        auto sky = std::make_shared<hd::Material>(hd::Shader::Find("HordeDash/Sky"), r.object().name() + " Sky");
+        if (!(has_top && has_horizon && has_bottom))
+            r.Fail("skyTop", "a sky needs skyTop, skyHorizon and skyBottom");
+        auto sky =
+            std::make_shared<hd::Material>(hd::Shader::Find("HordeDash/Sky"), r.object().name() + " Sky");
         sky->SetColor("_TopColor", top);
         sky->SetColor("_HorizonColor", horizon);
         sky->SetColor("_BottomColor", bottom);

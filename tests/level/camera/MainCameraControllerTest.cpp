@@ -124,8 +124,8 @@ TEST_F(MainCameraControllerTest, SkippedStartShowStartsTheCountAtOnceInTheRaceVi
     bool counting = false;
     rig->SetTitle(Point("Start", {0, 0, 0}));
     Simulate(1.0);
-    const MainCameraController::ProductionPoints points{Point("Start", {0, 0, 0}), Point("Goal", {0, 0, 80}),
-                                                        {0, 0, 0}, {0, 0, 0}};
+    const MainCameraController::ProductionPoints points{
+        Point("Start", {0, 0, 0}), Point("Goal", {0, 0, 80}), {0, 0, 0}, {0, 0, 0}};
     Routine show = Co::Run(rig->StartProduction(points, Count(counting), true));
     EXPECT_TRUE(counting);
     EXPECT_FALSE(Co::IsRun(show));
@@ -137,8 +137,8 @@ TEST_F(MainCameraControllerTest, SkippedStartShowStartsTheCountAtOnceInTheRaceVi
 
 TEST_F(MainCameraControllerTest, StartShowSweepsToTheGoalAndBackWhileTheCountRuns) {
     bool counting = false;
-    const MainCameraController::ProductionPoints points{Point("Start", {0, 0, 0}), Point("Goal", {0, 0, 80}),
-                                                        {0, 0, -2}, {0, 5, 10}};
+    const MainCameraController::ProductionPoints points{
+        Point("Start", {0, 0, 0}), Point("Goal", {0, 0, 80}), {0, 0, -2}, {0, 5, 10}};
     Routine show = Co::Run(rig->StartProduction(points, Count(counting), false));
     Simulate(0.5);
     EXPECT_NEAR(RootZ(), 45.0f, 2.0f);  // half way out to goal + offset (90)
@@ -159,7 +159,9 @@ TEST_F(MainCameraControllerTest, StartShowSweepsToTheGoalAndBackWhileTheCountRun
 TEST_F(MainCameraControllerTest, GoalLookTakesTheWalksDurationAndStopGoalBringsBackTheStartView) {
     rig->PlayNoramlGoalLookProduction(0.5f);
     for (const auto& t : rig->tweens())
-        if (t && t->groupName() == "normal_goal_look") EXPECT_FLOAT_EQ(t->duration(), 0.5f);
+        if (t && t->groupName() == "normal_goal_look") {
+            EXPECT_FLOAT_EQ(t->duration(), 0.5f);
+        }
     Simulate(0.6);
     const hd::Vector3 look = NeckEuler();
     EXPECT_GT(std::abs(std::remainder(look.y, 360.0f)), 30.0f);  // turned to the side

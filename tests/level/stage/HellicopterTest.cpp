@@ -48,7 +48,7 @@ TEST_F(HellicopterTest, LiftsOffWithTheWinnerAndStandsOnItsPadAgainAtTheNextSetU
     Simulate(5.0);
     EXPECT_TRUE(InState("Base Layer.Hover"));
     EXPECT_GT(heli->GetCharacterTargetTransform()->position().y, seat + 5.0f);  // the seat rides along
-    EXPECT_LT(Bone("Pad")->position().y, 0.01f);                                 // the pad stays
+    EXPECT_LT(Bone("Pad")->position().y, 0.01f);                                // the pad stays
 
     heli->Setup({0, 0, 90});
     Frame(2);

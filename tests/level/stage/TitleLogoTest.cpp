@@ -37,7 +37,8 @@ TEST_F(TitleLogoTest, ComesInWithItsInGroupReversedAndLeavesWithOut) {
     NUK::TweenUtility::Play(tweens, "in", true);
     Simulate(0.5);
     EXPECT_NEAR(letters->localScale().x, 1.0f, 1e-3f);
-    EXPECT_NE(logo->transform()->Find("Logo/Letters")->gameObject()->GetComponent<hd::MeshRenderer>(), nullptr);
+    EXPECT_NE(logo->transform()->Find("Logo/Letters")->gameObject()->GetComponent<hd::MeshRenderer>(),
+              nullptr);
     NUK::Co::Run(NUK::TweenUtility::PlayWhileEnd(tweens, "out"));
     Simulate(0.5);
     EXPECT_LT(letters->localScale().x, 0.05f);
