@@ -39,6 +39,7 @@ struct Probes {
     Vector3 heli;  // the cabin beside its door, on screen
     Vector3 logo_centre;
     Vector3 sky;  // high above the course, near the top of the picture
+    Vector3 pad;  // the helipad's centre on screen
 };
 Probes g_probes;
 
@@ -51,6 +52,8 @@ public:
             g_probes.heli =
                 cam->WorldToScreenPoint(g_probes.heli_body->TransformPoint({-1.35f, 1.8f, -1.2f}));
         if (g_probes.logo) g_probes.logo_centre = cam->WorldToScreenPoint(g_probes.logo->position());
+        if (g_probes.heli_body)
+            g_probes.pad = cam->WorldToScreenPoint(g_probes.heli_body->parent()->position());
         g_probes.sky = {cam->pixelWidth() * 0.5f, cam->pixelHeight() * 0.95f, 0};
     }
 };
@@ -65,7 +68,9 @@ void StandInCourse() {
     Solid("Ledge", ePrimitiveType::Box, {0, 1.55f, 18}, {9, 0.12f, 1.05f}, Lit(Color::FromHex(0xF4F1E6)));
 }
 
-void BuildScene(int environment, bool title) {
+enum class eShot { Environment, Title, LiftOff };
+
+void BuildScene(int environment, eShot shot) {
     Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
     NUK::RegisterTweenLayoutTypes();
     RegisterRunnerLayoutTypes();
@@ -90,7 +95,7 @@ void BuildScene(int environment, bool title) {
     auto* camera = rig ? rig->GetComponent<MainCameraController>() : nullptr;
     if (!camera) return;
     rig->AddComponent<ProbeRecorder>();
-    if (title) {
+    if (shot == eShot::Title) {
         auto* logo = pack->Rent<GameObject>("Item_TitleLogo");
         logo->SetActive(true);
         logo->transform()->setPosition(start->transform()->position() + Vector3{0, 0, kLogoZ});
@@ -99,6 +104,15 @@ void BuildScene(int environment, bool title) {
         NUK::TweenUtility::Play(tweens, "in", true);
         g_probes.logo = logo->transform()->Find("Logo");
         camera->SetTitle(start->transform());
+    } else if (shot == eShot::LiftOff) {
+        // The winner has boarded: the goal views play while the helicopter lifts off.
+        start->transform()->setPosition({0, 0, kGoalZ});
+        camera->Fixed(start->transform());
+        camera->PlayNoramlGoalLookProduction(0.5f);
+        NUK::TweenUtility::Reset(camera->tweens(), "normal_goal_look", true, true);
+        camera->PlayNormalGoalProduction();
+        heli->PlayGoalProduction();
+        runner->transform()->SetParent(heli->GetCharacterTargetTransform(), false);
     } else {
         // The matching view from part way down the course, so sky, scenery and goal all show.
         start->transform()->setPosition({0, 0, 14});
@@ -113,7 +127,7 @@ TEST(StagePropsTest, EachEnvironmentHasItsOwnSkyAndTheHelicopterShowsAtTheGoal) 
         g_probes = {};
         const std::string png = FreshArtifactPath(fmt::format("stage_environment_{}.png", e));
         ASSERT_TRUE(RunInWindow(
-            45, [e] { BuildScene(e, false); }, png))
+            45, [e] { BuildScene(e, eShot::Environment); }, png))
             << e;
         Screenshot img;
         ASSERT_TRUE(img.Load(png)) << png;
@@ -133,7 +147,7 @@ TEST(StagePropsTest, TheTitleViewShowsTheLogoAboveTheCourse) {
     g_probes = {};
     const std::string png = FreshArtifactPath("title_logo.png");
     ASSERT_TRUE(RunInWindow(
-        45, [] { BuildScene(1, true); }, png));
+        45, [] { BuildScene(1, eShot::Title); }, png));
     Screenshot img;
     ASSERT_TRUE(img.Load(png)) << png;
     // The middle of the logo is the board between the lines; the letters' warm faces lie above it.
@@ -144,6 +158,18 @@ TEST(StagePropsTest, TheTitleViewShowsTheLogoAboveTheCourse) {
     }
     EXPECT_GT(warm, 3) << "no yellow-orange letters above the logo's centre";
     EXPECT_GT(g_probes.logo_centre.y, img.height() * 0.5f) << "the logo stands in the upper half";
+}
+
+TEST(StagePropsTest, TheHelicopterLiftsOffWithTheWinnerInTheGoalView) {
+    g_probes = {};
+    const std::string png = FreshArtifactPath("goal_liftoff.png");
+    ASSERT_TRUE(RunInWindow(
+        90, [] { BuildScene(3, eShot::LiftOff); }, png));
+    Screenshot img;
+    ASSERT_TRUE(img.Load(png)) << png;
+    EXPECT_GT(g_probes.heli.y, g_probes.pad.y + 100) << "the cabin has risen well above its pad";
+    const Rgb cabin = img.AtPoint(g_probes.heli);
+    EXPECT_GT(cabin.r, cabin.g + 40) << "the red cabin is " << cabin.r << "," << cabin.g << "," << cabin.b;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ class Transform;
 /// before the start count, and make it follow a target during the race. Main-thread only.
 class MainCameraController final : public hd::ComponentT<MainCameraController> {
 public:
+    /// The title view's camera size, for the title screen.
     static constexpr float TITLE_CAMERA_SIZE = 80.0f;
 
     /// What the start show sweeps over: the stage's start and goal points and its camera offsets.
