@@ -121,16 +121,24 @@ void BuildScene(int environment, eShot shot) {
     }
 }
 
+// Runs one shot in the window and loads its picture (fresh probes for each).
+::testing::AssertionResult Shoot(const std::string& file, int environment, eShot shot, int frames,
+                                 Screenshot& img) {
+    g_probes = {};
+    const std::string png = FreshArtifactPath(file);
+    if (auto run = RunInWindow(
+            frames, [=] { BuildScene(environment, shot); }, png);
+        !run)
+        return run;
+    if (!img.Load(png)) return ::testing::AssertionFailure() << "no picture " << png;
+    return ::testing::AssertionSuccess();
+}
+
 TEST(StagePropsTest, EachEnvironmentHasItsOwnSkyAndTheHelicopterShowsAtTheGoal) {
     Rgb skies[4];
     for (int e = 1; e <= 4; ++e) {
-        g_probes = {};
-        const std::string png = FreshArtifactPath(fmt::format("stage_environment_{}.png", e));
-        ASSERT_TRUE(RunInWindow(
-            45, [e] { BuildScene(e, eShot::Environment); }, png))
-            << e;
         Screenshot img;
-        ASSERT_TRUE(img.Load(png)) << png;
+        ASSERT_TRUE(Shoot(fmt::format("stage_environment_{}.png", e), e, eShot::Environment, 45, img));
         skies[e - 1] = img.AtPoint(g_probes.sky);
         const Rgb cabin = img.AtPoint(g_probes.heli);
         EXPECT_GT(cabin.r, cabin.g + 40)
@@ -144,12 +152,8 @@ TEST(StagePropsTest, EachEnvironmentHasItsOwnSkyAndTheHelicopterShowsAtTheGoal) 
 }
 
 TEST(StagePropsTest, TheTitleViewShowsTheLogoAboveTheCourse) {
-    g_probes = {};
-    const std::string png = FreshArtifactPath("title_logo.png");
-    ASSERT_TRUE(RunInWindow(
-        45, [] { BuildScene(1, eShot::Title); }, png));
     Screenshot img;
-    ASSERT_TRUE(img.Load(png)) << png;
+    ASSERT_TRUE(Shoot("title_logo.png", 1, eShot::Title, 45, img));
     // The middle of the logo is the board between the lines; the letters' warm faces lie above it.
     int warm = 0;
     for (int i = -20; i <= 20; ++i) {
@@ -161,12 +165,8 @@ TEST(StagePropsTest, TheTitleViewShowsTheLogoAboveTheCourse) {
 }
 
 TEST(StagePropsTest, TheHelicopterLiftsOffWithTheWinnerInTheGoalView) {
-    g_probes = {};
-    const std::string png = FreshArtifactPath("goal_liftoff.png");
-    ASSERT_TRUE(RunInWindow(
-        90, [] { BuildScene(3, eShot::LiftOff); }, png));
     Screenshot img;
-    ASSERT_TRUE(img.Load(png)) << png;
+    ASSERT_TRUE(Shoot("goal_liftoff.png", 3, eShot::LiftOff, 90, img));
     EXPECT_GT(g_probes.heli.y, g_probes.pad.y + 100) << "the cabin has risen well above its pad";
     const Rgb cabin = img.AtPoint(g_probes.heli);
     EXPECT_GT(cabin.r, cabin.g + 40) << "the red cabin is " << cabin.r << "," << cabin.g << "," << cabin.b;
