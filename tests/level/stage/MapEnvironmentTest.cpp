@@ -37,7 +37,9 @@ TEST_F(MapEnvironmentTest, EachEnvironmentBringsItsSkyLightMusicAndSceneryAndHid
         EXPECT_EQ(LightColor(), env->_shadow_color);
         EXPECT_TRUE(sound->IsPlayingBGM(env->_bgm_id)) << e;
         EXPECT_NE(env->transform()->Find("Props"), nullptr) << "scenery built when first shown";
-        if (e > 1) EXPECT_FALSE(Environment(e - 1)->gameObject()->activeInHierarchy());
+        if (e > 1) {
+            EXPECT_FALSE(Environment(e - 1)->gameObject()->activeInHierarchy());
+        }
     }
 }
 
