@@ -17,9 +17,11 @@
 #include "framework/part/PartManager.h"
 #include "framework/screen/ScreenLayoutTypes.h"
 #include "framework/tween/TweenLayoutTypes.h"
+#include "level/camera/CameraLayoutTypes.h"
 #include "level/runner/RunnerEffect.h"
 #include "level/runner/RunnerLayoutTypes.h"
 #include "level/settings/GameConstant.h"
+#include "level/stage/StagePropsLayoutTypes.h"
 #include "platform/app/Application.h"
 #include "platform/content/LayoutLoader.h"
 #include "platform/core/DateTime.h"
@@ -50,6 +52,8 @@ void Boot::RegisterContent() {
     RunnerEffect::SetPlayer([](int effect_id, hd::Transform* parent, hd::Vector3 local_position) {
         if (auto fx = EffectPlayer::Create(effect_id, parent, local_position, true)) NUK::Co::Run(fx->Play());
     });
+    RegisterCameraLayoutTypes();
+    RegisterStagePropsLayoutTypes();
     NUK::ResourceScene::Register();
 }
 
