@@ -3,7 +3,8 @@
 
 The six bodies share one skeleton (docs/anim.md, "Runner rig"): the same bone names, the same leg
 length in the space of their "Armature" object, which a body scales as a whole. So one set of clips
-drives all of them. A skin is a small prefab over its body: colours per material slot and one
+drives all of them. Each body is a whole skin rig: the rig controller, the blob shadow and a ragdoll
+on eleven bones. A skin is a small prefab over its body: colours per material slot and one
 accessory hung on a bone.
 
 Run from the repository root: python3 tools/runner_rigs/make_runner_rigs.py
@@ -88,10 +89,10 @@ def sphere_collider(radius, center):
     return {"type": "SphereCollider", "center": r3(center), "radius": round(radius, 4)}
 
 
-def capsule_collider(diameter, length, top=0.0):
-    """Hanging from the bone: from `top` above its origin down to `length` below it."""
-    return {"type": "CapsuleCollider", "center": r3([0, (top - length) / 2, 0]), "radius": round(diameter / 2, 4),
-            "height": round(length + top, 4)}
+def capsule_collider(diameter, length):
+    """Hanging from the bone: from its origin down to `length` below it."""
+    return {"type": "CapsuleCollider", "center": r3([0, -length / 2, 0]), "radius": round(diameter / 2, 4),
+            "height": round(length, 4)}
 
 
 def ball_joint(connected, axis, swing_axis, twist, swing1, swing2):
