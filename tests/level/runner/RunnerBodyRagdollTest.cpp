@@ -19,7 +19,7 @@ using Rig = CharacterRagdollAnimatorController;
 
 const char* const kBodies[] = {"Runner_Athletic", "Runner_Heavy",  "Runner_Small",
                                "Runner_Tall",     "Runner_Hooded", "Runner_Robot"};
-// The bones that carry a body, and which of them turn on hinges.
+// The bones that carry a body; the lower arms and legs turn on hinges.
 const char* const kRagdollBones[] = {"Hips",      "Chest",     "Head",      "UpperArmL",
                                      "UpperArmR", "LowerArmL", "LowerArmR", "UpperLegL",
                                      "UpperLegR", "LowerLegL", "LowerLegR"};
@@ -33,8 +33,8 @@ struct Joined {
     hd::Transform* bone;
     hd::Transform* other;
     const hd::Joint* joint;
-    float distance;            // between the two bones at rest
-    hd::Quaternion rest_turn;  // the bone's rotation in the other's frame at rest
+    float distance;            // between the two bones in the rest pose
+    hd::Quaternion rest_turn;  // the bone's rotation in the other's frame in the rest pose
 };
 
 class RunnerBodyRagdollTest : public RigFixture, public ::testing::WithParamInterface<const char*> {
@@ -122,10 +122,11 @@ TEST_P(RunnerBodyRagdollTest, FallsOntoTheFloorInOnePieceAndSettles) {
     Rig* rig = LoadBody();
     ASSERT_NE(rig, nullptr);
     rig->SetupSub(runner->transform(), 21, nullptr);
-    rig->PlayMotion(Motion::Run00, true);
-    Frame(10);  // running: the kinematic bodies follow the animated bones
+    // The layout's pose, which the joints' limits count from.
     std::vector<Joined> joined = JoinedBones(*rig);
     ASSERT_EQ(joined.size(), std::size(kRagdollBones) - 1);
+    rig->PlayMotion(Motion::Run00, true);
+    Frame(10);  // running: the kinematic bodies follow the animated bones
     const float height = rig->transform()->FindDescendant("Head")->position().y;
 
     rig->SetRagdollEnable(true);
