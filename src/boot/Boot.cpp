@@ -23,6 +23,8 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/World.h"
 #include "platform/ui/EventSystem.h"
+#include "rewards/RewardsLayoutTypes.h"
+#include "screens/ScreensLayoutTypes.h"
 #include "services/ServicesLayoutTypes.h"
 #include "showcase/Showcase.h"
 
@@ -43,6 +45,8 @@ void Boot::RegisterContent() {
     NUK::RegisterMenuLayoutTypes();
     RegisterDialogLayoutTypes();
     RegisterServicesLayoutTypes();
+    RegisterRewardsLayoutTypes();
+    RegisterScreensLayoutTypes();
     RegisterEffectLayoutTypes();
     RegisterRunnerLayoutTypes();
     NUK::ResourceScene::Register();
