@@ -61,8 +61,10 @@ Routine Item_Coin::GetCoin(hd::Vector2 from_pos, int add_value, bool immediate_c
     // Without coins to land, a deferred count would wait for ever.
     const bool flies = effect && effect->canFly();
     Routine count = Co::Run(UpdateValue(before, after, immediate_count_up || !flies), Co::eType::Update, gameObject());
-    if (flies)
-        co_yield effect->Open({from_pos.x, from_pos.y, to.z}, to, std::clamp(add_value, 0, kMaxFlyingCoins));
+    if (flies) {
+        const hd::Vector3 from{from_pos.x, from_pos.y, to.z};
+        co_yield effect->Open(from, to, std::clamp(add_value, 0, kMaxFlyingCoins));
+    }
     while (Co::IsRun(count)) co_yield nullptr;
 }
 

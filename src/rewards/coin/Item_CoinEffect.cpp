@@ -42,9 +42,13 @@ Routine Item_CoinEffect::Play(PlayParam param) {
         self->Show(false);
         self->_is_playing = false;
     });
-    co_yield Move({param.from, spread_point, {}, {}, param.spread_time, param.spread_curve});
-    co_yield Move({spread_point, param.to, spread * param.gather_from_vec_strength,
-                   (spread_point - param.to) * param.gather_to_vec_sterngth, param.gahter_time, param.gather_curve});
+    // Named legs: g++ 12 destroys a braced temporary in a co_yield expression twice.
+    const MoveParam burst{param.from, spread_point, {}, {}, param.spread_time, param.spread_curve};
+    co_yield Move(burst);
+    const MoveParam gather{spread_point, param.to, spread * param.gather_from_vec_strength,
+                           (spread_point - param.to) * param.gather_to_vec_sterngth, param.gahter_time,
+                           param.gather_curve};
+    co_yield Move(gather);
     Haptics::Light();
     idle.Run();
     if (Menu_Coin* counter = Menu_Coin::Rent())
