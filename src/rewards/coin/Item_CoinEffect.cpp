@@ -2,13 +2,14 @@
 
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "framework/routine/Coroutine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/ScopeExit.h"
 #include "platform/core/Time.h"
-#include "platform/ui/Image.h"
+#include "platform/ui/Graphic.h"
 #include "rewards/coin/Item_Coin.h"
 #include "rewards/coin/Menu_Coin.h"
 #include "services/haptics/Haptics.h"
@@ -26,7 +27,9 @@ hd::Vector3 Item_CoinEffect::MovePoint(const MoveParam& p, float u) {
 }
 
 void Item_CoinEffect::Show(bool visible) {
-    if (auto* image = GetComponent<hd::Image>()) image->setEnabled(visible);
+    std::vector<hd::Graphic*> parts;
+    gameObject()->GetComponentsInChildren<hd::Graphic>(parts, true);
+    for (hd::Graphic* part : parts) part->setEnabled(visible);
 }
 
 Routine Item_CoinEffect::Play(PlayParam param) {

@@ -224,6 +224,7 @@ TEST_F(CoinCounterTest, GrantsFromTheStartPointFlyFromIt) {
     // The first coin starts its burst at the start point.
     const Item_CoinEffect* first = effect->transform()->Find("Coin")->gameObject()->GetComponent<Item_CoinEffect>();
     ASSERT_TRUE(first->isPlaying());
+    EXPECT_TRUE(first->GetComponent<hd::Graphic>()->enabled()) << "shown while it flies";
     EXPECT_LT((first->transform()->position() - start->position()).magnitude(), 250.0f);
 }
 
