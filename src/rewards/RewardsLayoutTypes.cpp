@@ -21,7 +21,8 @@ void ReadTunables(Item_CoinEffect::PlayParam& p, hd::LayoutReader& r) {
     r.Read("gather_to_vec_sterngth", p.gather_to_vec_sterngth);
     r.Read("gahter_time", p.gahter_time);
     r.Read("gather_curve", p.gather_curve);
-    if (p.spread_radius_min > p.sprad_radius_max) r.Fail("spread_radius_min", "must not exceed sprad_radius_max");
+    if (p.spread_radius_min > p.sprad_radius_max)
+        r.Fail("spread_radius_min", "must not exceed sprad_radius_max");
     if (p.spread_time < 0.0f || p.gahter_time < 0.0f) r.Fail("spread_time", "times must not be negative");
 }
 
@@ -29,7 +30,8 @@ void ReadTunables(Item_CoinEffect::PlayParam& p, hd::LayoutReader& r) {
 
 void RegisterRewardsLayoutTypes() {
     hd::ComponentRegistry& registry = hd::ComponentRegistry::instance();
-    registry.Register<Menu_Coin>("Menu_Coin", [](Menu_Coin& m, hd::LayoutReader& r) { NUK::ReadMenuBase(m, r); });
+    registry.Register<Menu_Coin>("Menu_Coin",
+                                 [](Menu_Coin& m, hd::LayoutReader& r) { NUK::ReadMenuBase(m, r); });
     registry.Register<Menu_CoinEffect>("Menu_CoinEffect", [](Menu_CoinEffect& m, hd::LayoutReader& r) {
         NUK::ReadMenuBase(m, r);
         ReadTunables(m.tunables(), r);

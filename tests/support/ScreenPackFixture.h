@@ -35,8 +35,9 @@ protected:
     void SetUp() override {
         SceneFixture::SetUp();
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _dir = std::filesystem::temp_directory_path() /
-               (std::string("screens_") + info->test_suite_name() + "_" + info->name() + "_" + std::to_string(::getpid()));
+        _dir =
+            std::filesystem::temp_directory_path() / (std::string("screens_") + info->test_suite_name() +
+                                                      "_" + info->name() + "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(_dir);
         hd::Paths::SetPersistentDataPath(_dir.string());
         hd::Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
@@ -64,7 +65,8 @@ protected:
     /// The pack of these layouts (one instance each), as scenes/resource.json lists screens.
     NUK::ResourcePack* BuildPack(const std::vector<std::string>& templates) {
         nlohmann::json pools = nlohmann::json::array();
-        for (const std::string& t : templates) pools.push_back({{"template", t}, {"multiInstance", false}, {"instances", 1}});
+        for (const std::string& t : templates)
+            pools.push_back({{"template", t}, {"multiInstance", false}, {"instances", 1}});
         return NUK::ResourceScene::Build(nlohmann::json{{"pools", pools}}.dump(), "test pack");
     }
     /// The menu T of the pack under `name`, initialised as the main part does.
@@ -100,7 +102,8 @@ protected:
         auto* rt = dynamic_cast<hd::RectTransform*>(root->transform()->Find(path));
         ASSERT_NE(rt, nullptr) << path;
         const auto corners = rt->GetWorldCorners();
-        script->Tap(hd::Time::frameCount(), {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
+        script->Tap(hd::Time::frameCount(),
+                    {(corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f});
     }
 
     std::shared_ptr<hd::ScriptedInput> script;

@@ -85,7 +85,9 @@ private:
     static Routine Frames(int n) {
         for (int i = 0; i < n; ++i) co_yield nullptr;
     }
-    static void Shot(const std::string& name) { g.saved[name] = RenderSystem::current()->SaveScreenshot(g.png[name]); }
+    static void Shot(const std::string& name) {
+        g.saved[name] = RenderSystem::current()->SaveScreenshot(g.png[name]);
+    }
     static void Note(const std::string& name, Transform* t) { g.rects[name] = RectOf(t); }
 
     Routine Script() {
@@ -96,8 +98,9 @@ private:
         auto* confetti = pack->Rent<Item_Confetti>(Item_Confetti::kFileName);
         auto* option = GameObject::Find("Backdrop(Clone)")->GetComponentInChildren<Item_Option>();
         if (!matching || !counter || !effect || !confetti || !option) co_return;
-        for (NUK::MenuBase* menu : {static_cast<NUK::MenuBase*>(matching), static_cast<NUK::MenuBase*>(counter),
-                                    static_cast<NUK::MenuBase*>(effect)})
+        for (NUK::MenuBase* menu :
+             {static_cast<NUK::MenuBase*>(matching), static_cast<NUK::MenuBase*>(counter),
+              static_cast<NUK::MenuBase*>(effect)})
             co_yield menu->Initialize();
         SystemSaveData& record = SaveDataHolder::instance()->system_data;
 
@@ -158,8 +161,8 @@ bool Gold(Rgb p) {
 }
 
 TEST(ScreensWindowTest, MatchingCoinsKeysAndOptions) {
-    for (const char* name : {"matching_start", "matching_half", "coins_flying", "coins_counted", "key_gaining",
-                             "key_gained", "options"})
+    for (const char* name : {"matching_start", "matching_half", "coins_flying", "coins_counted",
+                             "key_gaining", "key_gained", "options"})
         g.png[name] = FreshArtifactPath(std::string("screen_") + name + ".png");
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("screens_window_" + std::to_string(::getpid()));

@@ -60,7 +60,8 @@ Routine Item_Coin::GetCoin(hd::Vector2 from_pos, int add_value, bool immediate_c
     Menu_CoinEffect* effect = Menu_CoinEffect::Rent();
     // Without coins to land, a deferred count would wait for ever.
     const bool flies = effect && effect->canFly();
-    Routine count = Co::Run(UpdateValue(before, after, immediate_count_up || !flies), Co::eType::Update, gameObject());
+    Routine count =
+        Co::Run(UpdateValue(before, after, immediate_count_up || !flies), Co::eType::Update, gameObject());
     if (flies) {
         const hd::Vector3 from{from_pos.x, from_pos.y, to.z};
         co_yield effect->Open(from, to, std::clamp(add_value, 0, kMaxFlyingCoins));
@@ -71,7 +72,8 @@ Routine Item_Coin::GetCoin(hd::Vector2 from_pos, int add_value, bool immediate_c
 Routine Item_Coin::UpdateValue(int before_value, int after_value, bool immediate_count_up) {
     if (Co::IsRun(_count_up_routine)) Co::End(_count_up_routine);
     co_yield nullptr;
-    Routine count = Co::Run(CountUp(before_value, after_value, immediate_count_up), Co::eType::Update, gameObject());
+    Routine count =
+        Co::Run(CountUp(before_value, after_value, immediate_count_up), Co::eType::Update, gameObject());
     _count_up_routine = count;
     for (;;) {
         if (!Co::IsRun(count)) {
@@ -104,7 +106,9 @@ Routine Item_Coin::CountUp(int before_value, int after_value, bool immediate_cou
             co_yield nullptr;
             co_return;
         }
-        SetCoinValueText(static_cast<int>(before_value + static_cast<std::int64_t>(static_cast<double>(t / kCountDuration) * static_cast<double>(d))));
+        SetCoinValueText(static_cast<int>(
+            before_value +
+            static_cast<std::int64_t>(static_cast<double>(t / kCountDuration) * static_cast<double>(d))));
         co_yield nullptr;
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
-#include "platform/ui/Image.h"
-#include "platform/ui/TextGraphic.h"
 #include <string>
 #include <string_view>
+#include "platform/ui/Image.h"
+#include "platform/ui/TextGraphic.h"
 
 #include "platform/core/Ref.h"
 #include "platform/math/Vector2.h"

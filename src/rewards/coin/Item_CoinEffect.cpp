@@ -48,8 +48,11 @@ Routine Item_CoinEffect::Play(PlayParam param) {
     // Named legs: g++ 12 destroys a braced temporary in a co_yield expression twice.
     const MoveParam burst{param.from, spread_point, {}, {}, param.spread_time, param.spread_curve};
     co_yield Move(burst);
-    const MoveParam gather{spread_point, param.to, spread * param.gather_from_vec_strength,
-                           (spread_point - param.to) * param.gather_to_vec_sterngth, param.gahter_time,
+    const MoveParam gather{spread_point,
+                           param.to,
+                           spread * param.gather_from_vec_strength,
+                           (spread_point - param.to) * param.gather_to_vec_sterngth,
+                           param.gahter_time,
                            param.gather_curve};
     co_yield Move(gather);
     Haptics::Light();

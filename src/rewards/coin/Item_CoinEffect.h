@@ -4,9 +4,9 @@
 #include "platform/math/AnimationCurve.h"
 #include "platform/math/Vector3.h"
 
-/// One flying coin of "Canvas_CoinEffect" (its graphics shown only in flight): it bursts out of a point to a random spot around it,
-/// then curves into the target and gives a light pulse as it lands. Points are screen points
-/// with a depth (on the game's screen-space canvases, world positions). Main-thread only.
+/// One flying coin of "Canvas_CoinEffect" (its graphics shown only in flight): it bursts out of a point to a
+/// random spot around it, then curves into the target and gives a light pulse as it lands. Points are screen
+/// points with a depth (on the game's screen-space canvases, world positions). Main-thread only.
 class Item_CoinEffect : public hd::ComponentT<Item_CoinEffect> {
 public:
     /// One request's flight: its two points and the tunables of the effect screen.

@@ -44,6 +44,7 @@ Routine Item_Confetti::PlayWhileEnd() {
 
 void Item_Confetti::Stop(bool is_clear) {
     if (!_particle) return;
-    _particle->Stop(true, is_clear ? hd::eParticleStop::StopEmittingAndClear : hd::eParticleStop::StopEmitting);
+    _particle->Stop(true,
+                    is_clear ? hd::eParticleStop::StopEmittingAndClear : hd::eParticleStop::StopEmitting);
     if (is_clear) Target()->SetActive(false);
 }

@@ -1,10 +1,10 @@
 #pragma once
-#include "platform/core/GameObject.h"
-#include "platform/render/ParticleSystem.h"
 #include "framework/routine/IRoutine.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/render/ParticleSystem.h"
 
 /// A confetti burst over a reward ("Item_Confetti" in the resource pack, an overlay canvas of its
 /// own): its emitter (the first particle system below it unless set) and the object it shows (its

@@ -21,7 +21,8 @@ Routine Item_RareCoin::Initialize() {
             hd::Transform* slot = slots->GetChild(i);
             slot->gameObject()->SetActive(i < needed);
             if (i >= needed) continue;
-            if (auto* key = hd::BindChild<hd::GameObject>(slot->gameObject(), "Key")) _rare_icons.emplace_back(key);
+            if (auto* key = hd::BindChild<hd::GameObject>(slot->gameObject(), "Key"))
+                _rare_icons.emplace_back(key);
         }
     }
     SetCoinValue(false);

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/core/GameObject.h"
 #include <vector>
+#include "platform/core/GameObject.h"
 
 #include "platform/core/Ref.h"
 #include "rewards/coin/CounterItem.h"

@@ -47,7 +47,8 @@ Routine Menu_Coin::Open(eMode mode) {
     }
     if (_item_rare_coin) {
         _item_rare_coin->gameObject()->SetActive(ShowsKeys(mode));
-        if (ShowsKeys(mode)) Co::Run(_item_rare_coin->Open(), Co::eType::Update, _item_rare_coin->gameObject());
+        if (ShowsKeys(mode))
+            Co::Run(_item_rare_coin->Open(), Co::eType::Update, _item_rare_coin->gameObject());
     }
     _current_mode = mode;
     co_yield MenuBase::Open();
@@ -62,7 +63,8 @@ Routine Menu_Coin::Close() {
     if (_item_coin && _item_coin->isOpen())
         closing.push_back(Co::Run(_item_coin->Close(), Co::eType::Update, _item_coin->gameObject()));
     if (_item_rare_coin && _item_rare_coin->isOpen())
-        closing.push_back(Co::Run(_item_rare_coin->Close(), Co::eType::Update, _item_rare_coin->gameObject()));
+        closing.push_back(
+            Co::Run(_item_rare_coin->Close(), Co::eType::Update, _item_rare_coin->gameObject()));
     while (Co::IsRuns(closing)) co_yield nullptr;
     co_yield MenuBase::Close();
     _current_mode = eMode::None;

@@ -1,7 +1,7 @@
 #pragma once
+#include <string>
 #include "rewards/coin/Item_Coin.h"
 #include "rewards/coin/Item_RareCoin.h"
-#include <string>
 
 #include "framework/menu/MenuBase.h"
 #include "platform/core/Ref.h"

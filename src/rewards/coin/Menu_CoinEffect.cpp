@@ -23,7 +23,8 @@ Routine Menu_CoinEffect::Initialize() {
 }
 
 Item_CoinEffect* Menu_CoinEffect::Slot(int index) {
-    if (index < static_cast<int>(_effect_list.size()) && _effect_list[index]) return _effect_list[index].get();
+    if (index < static_cast<int>(_effect_list.size()) && _effect_list[index])
+        return _effect_list[index].get();
     hd::GameObject* copy = hd::Instantiate(*_effect_list.front()->gameObject(), transform());
     auto* slot = copy->GetComponent<Item_CoinEffect>();
     if (index < static_cast<int>(_effect_list.size()))

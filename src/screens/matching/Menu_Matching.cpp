@@ -67,8 +67,9 @@ Routine Menu_Matching::Open() {
     SetGauge(0.0f);
     _is_skip = false;
     if (_stage_level_text)
-        _stage_level_text->setText(record.allClearedLevel > 0 ? NUK::MessegeManagerUtility::ToMessage(kAllClearedMessage)
-                                                              : std::to_string(record.stage));
+        _stage_level_text->setText(record.allClearedLevel > 0
+                                       ? NUK::MessegeManagerUtility::ToMessage(kAllClearedMessage)
+                                       : std::to_string(record.stage));
     co_yield MenuBase::Open();
     SetBlockInput(false);
     NUK::TweenUtility::Play(tweens(), kSearchingGroup);

@@ -1,9 +1,9 @@
 #pragma once
+#include "framework/menu/MenuBase.h"
+#include "platform/core/Ref.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextGraphic.h"
 #include "services/ads/Menu_Ads.h"
-#include "framework/menu/MenuBase.h"
-#include "platform/core/Ref.h"
 
 /// The pretend search for online opponents before a normal level ("Canvas_Matching"): the level
 /// number and a gauge "Window/Gauge" that fills in four randomly timed jumps, 2.1 to 3.5 s in all,
@@ -15,7 +15,8 @@ public:
     /// The looping tweens that show the search is on.
     static constexpr const char* kSearchingGroup = "searching";
     /// Per jump, the range of seconds since the search began in which it ends.
-    static constexpr float DUMMY_MATCHING_TIMES[4][2] = {{0.3f, 0.8f}, {0.7f, 1.3f}, {1.1f, 2.5f}, {2.1f, 3.5f}};
+    static constexpr float DUMMY_MATCHING_TIMES[4][2] = {
+        {0.3f, 0.8f}, {0.7f, 1.3f}, {1.1f, 2.5f}, {2.1f, 3.5f}};
     /// The random offset of each jump's gauge value but the last.
     static constexpr float kGaugeJitter = 0.1f;
     /// The least time between the ends of two jumps.

@@ -1,11 +1,11 @@
 #pragma once
-#include "platform/core/GameObject.h"
-#include "platform/ui/Button.h"
-#include "platform/ui/TextGraphic.h"
 #include "framework/routine/IRoutine.h"
 #include "framework/tween/TweenUtility.h"
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/TextGraphic.h"
 
 /// The title screen's drop-down options panel (layouts/Item_Option.json, placed in the title's
 /// layout): the music and vibration switches, links to the terms of use and the privacy policy,

@@ -29,7 +29,8 @@ protected:
     void SetUp() override {
         ScreenPackFixture::SetUp();
         UseCaps(9999, 3);
-        BuildPack({"layouts/Canvas_Coin.json", "layouts/Canvas_CoinEffect.json", "layouts/Item_Confetti.json"});
+        BuildPack(
+            {"layouts/Canvas_Coin.json", "layouts/Canvas_CoinEffect.json", "layouts/Item_Confetti.json"});
         Record().setCoinNum(100);
         counter = RentInitialized<Menu_Coin>("Canvas_Coin");
         effect = RentInitialized<Menu_CoinEffect>("Canvas_CoinEffect");
@@ -85,7 +86,9 @@ TEST_F(CoinCounterTest, EachModeShowsItsItems) {
     struct Case {
         eMode mode;
         bool coin, keys;
-    } cases[] = {{eMode::Coin, true, false}, {eMode::RareCoin, false, true}, {eMode::All, true, true},
+    } cases[] = {{eMode::Coin, true, false},
+                 {eMode::RareCoin, false, true},
+                 {eMode::All, true, true},
                  {eMode::None, false, false}};
     for (const Case& c : cases) {
         RunToEnd(counter->Open(c.mode));
@@ -222,7 +225,8 @@ TEST_F(CoinCounterTest, GrantsFromTheStartPointFlyFromIt) {
     Co::Run(counter->GetCoin(3, true, "start"));
     Frame();
     // The first coin starts its burst at the start point.
-    const Item_CoinEffect* first = effect->transform()->Find("Coin")->gameObject()->GetComponent<Item_CoinEffect>();
+    const Item_CoinEffect* first =
+        effect->transform()->Find("Coin")->gameObject()->GetComponent<Item_CoinEffect>();
     ASSERT_TRUE(first->isPlaying());
     EXPECT_TRUE(first->GetComponent<hd::Graphic>()->enabled()) << "shown while it flies";
     EXPECT_LT((first->transform()->position() - start->position()).magnitude(), 250.0f);
@@ -268,7 +272,8 @@ TEST_F(CoinCounterTest, ALegCurvesBetweenItsPointsAtTheStartDepth) {
     struct Case {
         float u;
         hd::Vector3 expected;
-    } cases[] = {{0.0f, {10, 20, 5}}, {1.0f, {110, 220, 5}},
+    } cases[] = {{0.0f, {10, 20, 5}},
+                 {1.0f, {110, 220, 5}},
                  // h0 = h1 = 0.5, k = -0.125: both tangents pull back.
                  {0.5f, {60.0f - 5.0f, 120.0f - 5.0f, 5}}};
     for (const Case& c : cases) {
@@ -285,7 +290,9 @@ TEST_F(CoinCounterTest, AGainedKeyAnimatesOnlyTheNewIcon) {
     Record().setRareCoinNum(1);
     keys->SetCoinValue(false);
     EXPECT_EQ(keys->shownKeyCount(), 1);
-    auto animating = [&](int i) { return TweenUtility::IsPlaying(TweenUtility::GetTweens(keys->rareIcons()[i].get())); };
+    auto animating = [&](int i) {
+        return TweenUtility::IsPlaying(TweenUtility::GetTweens(keys->rareIcons()[i].get()));
+    };
     EXPECT_FALSE(animating(0));
     // Through the overlay, as a key pickup does.
     RunToEnd(counter->GetRareCoin(1, true));

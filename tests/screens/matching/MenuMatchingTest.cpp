@@ -42,8 +42,11 @@ TEST_F(MenuMatchingTest, AJumpEndsAtLeastATenthAfterTheOneBefore) {
     struct Case {
         int jump;
         float previous, lo, hi;
-    } cases[] = {{1, 0.8f, 0.9f, 1.3f}, {1, 0.3f, 0.7f, 1.3f}, {2, 1.3f, 1.4f, 2.5f},
-                 {3, 2.5f, 2.6f, 3.5f}, {0, 0.0f, 0.3f, 0.8f}};
+    } cases[] = {{1, 0.8f, 0.9f, 1.3f},
+                 {1, 0.3f, 0.7f, 1.3f},
+                 {2, 1.3f, 1.4f, 2.5f},
+                 {3, 2.5f, 2.6f, 3.5f},
+                 {0, 0.0f, 0.3f, 0.8f}};
     for (const Case& c : cases)
         for (int n = 0; n < 200; ++n) {
             const float end = Menu_Matching::NextJumpEnd(c.jump, c.previous);

@@ -30,7 +30,8 @@ protected:
         ScreenPackFixture::SetUp();
         RegisterScreensLayoutTypes();
         BuildPack({"layouts/Canvas_License.json"});
-        NUK::SoundManager::instance()->SetBGMOffQuery([] { return Record().isOptionFlag(eOptionFlag::BGMOff); });
+        NUK::SoundManager::instance()->SetBGMOffQuery(
+            [] { return Record().isOptionFlag(eOptionFlag::BGMOff); });
         hd::LayoutResult host = hd::LayoutLoader::LoadFromText(kHost, "layouts/OptionHost.json");
         ASSERT_TRUE(host) << host.error;
         root = hd::Instantiate(*host.root);
@@ -57,7 +58,10 @@ TEST_F(ItemOptionTest, TheSwitchesShowTheRecordsSettingsWhenItOpens) {
     struct Case {
         int flags;
         bool music_on, vibration_on;
-    } cases[] = {{0, true, true}, {1, false, true}, {2, true, false}, {3, false, false},
+    } cases[] = {{0, true, true},
+                 {1, false, true},
+                 {2, true, false},
+                 {3, false, false},
                  {-1, true, true}};  // a negative value reads as every setting on
     for (const Case& c : cases) {
         Record().option_flag = c.flags;
