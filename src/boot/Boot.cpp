@@ -17,14 +17,18 @@
 #include "framework/part/PartManager.h"
 #include "framework/screen/ScreenLayoutTypes.h"
 #include "framework/tween/TweenLayoutTypes.h"
+#include "level/camera/CameraLayoutTypes.h"
 #include "level/runner/RunnerEffect.h"
 #include "level/runner/RunnerLayoutTypes.h"
 #include "level/settings/GameConstant.h"
+#include "level/stage/StagePropsLayoutTypes.h"
 #include "platform/app/Application.h"
 #include "platform/content/LayoutLoader.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/World.h"
 #include "platform/ui/EventSystem.h"
+#include "rewards/RewardsLayoutTypes.h"
+#include "screens/ScreensLayoutTypes.h"
 #include "services/ServicesLayoutTypes.h"
 #include "showcase/Showcase.h"
 
@@ -45,6 +49,8 @@ void Boot::RegisterContent() {
     NUK::RegisterMenuLayoutTypes();
     RegisterDialogLayoutTypes();
     RegisterServicesLayoutTypes();
+    RegisterRewardsLayoutTypes();
+    RegisterScreensLayoutTypes();
     RegisterEffectLayoutTypes();
     RegisterRunnerLayoutTypes();
     RunnerEffect::SetPlayer(
@@ -54,6 +60,8 @@ void Boot::RegisterContent() {
             NUK::Co::Run(fx->Play());
             return [fx] { NUK::Co::Run(fx->Stop(false)); };
         });
+    RegisterCameraLayoutTypes();
+    RegisterStagePropsLayoutTypes();
     NUK::ResourceScene::Register();
 }
 

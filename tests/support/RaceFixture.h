@@ -209,10 +209,9 @@ protected:
             ->setLocalPosition({0.0f, 2.3f, 0.0f});
         T* runner = go->AddComponent<T>();
         if (with_rig) {
-            // The shipped skin model with the game's runner controller; the rig controller finds its
-            // animator.
+            // The shipped skin model: the game's runner controller, its ragdoll and blob shadow.
             hd::GameObject* rig = hd::LayoutLoader::Instantiate("anim/rigs/skin/Skin_01.json");
-            auto* skin = rig ? rig->AddComponent<CharacterRagdollAnimatorController>() : nullptr;
+            auto* skin = rig ? rig->GetComponent<CharacterRagdollAnimatorController>() : nullptr;
             EXPECT_NE(skin, nullptr) << "the shipped skin did not load";
             if (skin) {
                 skin->SetupPlayable(go->transform(), layer);
