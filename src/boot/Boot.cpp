@@ -53,9 +53,13 @@ void Boot::RegisterContent() {
     RegisterScreensLayoutTypes();
     RegisterEffectLayoutTypes();
     RegisterRunnerLayoutTypes();
-    RunnerEffect::SetPlayer([](int effect_id, hd::Transform* parent, hd::Vector3 local_position) {
-        if (auto fx = EffectPlayer::Create(effect_id, parent, local_position, true)) NUK::Co::Run(fx->Play());
-    });
+    RunnerEffect::SetPlayer(
+        [](int effect_id, hd::Transform* parent, hd::Vector3 local_position) -> RunnerEffect::Stop {
+            auto fx = EffectPlayer::Create(effect_id, parent, local_position, true);
+            if (!fx) return {};
+            NUK::Co::Run(fx->Play());
+            return [fx] { NUK::Co::Run(fx->Stop(false)); };
+        });
     RegisterCameraLayoutTypes();
     RegisterStagePropsLayoutTypes();
     NUK::ResourceScene::Register();
