@@ -1,0 +1,167 @@
+#include "crowd/zombie/ZombieModel.h"
+
+#include <algorithm>
+
+#include "platform/math/Half.h"
+#include "platform/render/Palette.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Shader.h"
+#include "platform/render/Texture2D.h"
+
+using hd::Vector3;
+
+namespace {
+
+// The pose of this vertex (its column, gl_VertexID) at the zombie's clip time, blended between
+// the two nearest baked rows.
+constexpr const char* kPose = R"(
+uniform sampler2D _PositionTex;
+uniform sampler2D _NormalTex;
+uniform float _ZombieTime;
+vec3 ZombieUnfold(vec2 e) {
+    vec3 n = vec3(e, 1.0 - abs(e.x) - abs(e.y));
+    if (n.z < 0.0) n.xy = (1.0 - abs(n.yx)) * vec2(n.x >= 0.0 ? 1.0 : -1.0, n.y >= 0.0 ? 1.0 : -1.0);
+    return normalize(n);
+}
+void ZombiePose(out vec3 position, out vec3 normal, out vec3 smooth_normal) {
+    float height = float(textureSize(_PositionTex, 0).y);
+    int first = int(_AnimParams.y * height + 0.5);
+    int frames = int(_AnimParams.z * height + 0.5) - first - 1;
+    float t = (_ZombieTime + _AnimParams.x) / max(_AnimParams.w, 1e-4);
+    float f = (_AnimLoop.x > 0.5 ? fract(t) : clamp(t, 0.0, 1.0)) * float(frames);
+    int r0 = min(int(f), frames);
+    int r1 = min(r0 + 1, frames);
+    float a = f - float(r0);
+    vec4 p0 = texelFetch(_PositionTex, ivec2(gl_VertexID, first + r0), 0);
+    vec4 p1 = texelFetch(_PositionTex, ivec2(gl_VertexID, first + r1), 0);
+    vec4 n0 = texelFetch(_NormalTex, ivec2(gl_VertexID, first + r0), 0);
+    vec4 n1 = texelFetch(_NormalTex, ivec2(gl_VertexID, first + r1), 0);
+    position = mix(p0.xyz, p1.xyz, a);
+    normal = mix(n0.xyz, n1.xyz, a);
+    smooth_normal = normalize(mix(ZombieUnfold(vec2(p0.w, n0.w)), ZombieUnfold(vec2(p1.w, n1.w)), a));
+}
+)";
+
+// a_uv.x is the vertex's material slot, a column of the look table; a look that leaves the slot
+// alone has alpha 0 there and the part keeps its own colour.
+constexpr const char* kBodyVertex = R"(
+uniform sampler2D _LookTex;
+out vec3 v_normal;
+out vec3 v_color;
+void main() {
+    vec3 position, normal, smooth_normal;
+    ZombiePose(position, normal, smooth_normal);
+    vec4 look = texelFetch(_LookTex, ivec2(int(a_uv.x + 0.5), int(_ZombieLook.x + 0.5)), 0);
+    v_color = mix(a_color.rgb, look.rgb, look.a);
+    v_normal = hd_WorldNormal(normal);
+    gl_Position = hd_MatrixVP * (hd_ObjectToWorld * vec4(position, 1.0));
+}
+)";
+
+constexpr const char* kBodyFragment = R"(
+in vec3 v_normal;
+in vec3 v_color;
+void main() { hd_FragColor = vec4(v_color * hd_Lighting(v_normal), 1.0); }
+)";
+
+// The cartoon line of the other shaders: the hull pushed out along the smoothed normals in clip
+// space, its width a fraction of the screen height.
+constexpr const char* kOutlineVertex = R"(
+uniform float _OutlineWidth;
+void main() {
+    vec3 position, normal, smooth_normal;
+    ZombiePose(position, normal, smooth_normal);
+    vec4 clip = hd_MatrixVP * (hd_ObjectToWorld * vec4(position, 1.0));
+    vec2 dir = (hd_MatrixVP * vec4(hd_WorldNormal(smooth_normal), 0.0)).xy;
+    float len = length(dir);
+    dir = len > 1e-6 ? dir / len : vec2(0.0);
+    dir.x *= hd_ScreenParams.y * hd_ScreenParams.z;
+    clip.xy += dir * (_OutlineWidth * 2.0 * clip.w);
+    gl_Position = clip;
+}
+)";
+
+constexpr const char* kOutlineFragment = R"(
+uniform vec4 _OutlineColor;
+void main() { hd_FragColor = _OutlineColor; }
+)";
+
+std::shared_ptr<hd::Shader> ZombieShader() {
+    hd::PropertySheet defaults;
+    defaults.SetColor(hd::ShaderProperty::ToID("_OutlineColor"), hd::Palette::Outline);
+    defaults.SetFloat(hd::ShaderProperty::ToID("_OutlineWidth"), 0.0025f);
+    defaults.SetVector(hd::ShaderProperty::ToID("_AnimLoop"), {1, 0, 0, 0});
+    const std::string pose = kPose;
+    const hd::RenderState outline{hd::eBlendMode::Opaque, hd::eCullMode::Front, true, true};
+    return std::make_shared<hd::Shader>(
+        "HordeDash/Zombie",
+        std::vector<hd::ShaderPass>{{"Base", pose + kBodyVertex, kBodyFragment, {}},
+                                    {"Outline", pose + kOutlineVertex, kOutlineFragment, outline}},
+        hd::RenderQueue::Geometry, std::vector<std::string>{"_AnimParams", "_AnimLoop", "_ZombieLook"},
+        std::move(defaults));
+}
+
+std::shared_ptr<hd::Texture2D> HalfTexture(const char* name, const VertexAnimationData& bake,
+                                           const std::vector<std::uint16_t>& halves) {
+    auto t = std::make_shared<hd::Texture2D>(name, bake.width, bake.height, hd::eTextureFormat::RGBAHalf);
+    t->filterMode = hd::eFilterMode::Point;
+    t->SetRawHalfData(halves);
+    return t;
+}
+
+Vector3 TexelVector(const std::vector<std::uint16_t>& halves, size_t at) {
+    return {hd::Half::ToFloat(halves[at]), hd::Half::ToFloat(halves[at + 1]), hd::Half::ToFloat(halves[at + 2])};
+}
+
+}  // namespace
+
+std::shared_ptr<const ZombieModel> ZombieModel::Create(const VertexAnimationData& bake, std::span<const Look> looks) {
+    auto model = std::make_shared<ZombieModel>();
+    model->_info = std::make_shared<const AnimationVertexInfo>(bake.info);
+
+    // The vertices rest in the first baked frame; the shader places them, so the mesh's bounds are
+    // the bake's, around every pose.
+    auto mesh = std::make_shared<hd::Mesh>("Zombie (baked)");
+    for (const VertexAnimationData::Part& part : bake.parts)
+        for (int v = part.first; v < part.first + part.count; ++v) {
+            const size_t at = bake.TexelAt(v, 0);
+            mesh->vertices.push_back(TexelVector(bake.positions, at));
+            mesh->normals.push_back(TexelVector(bake.normals, at));
+            mesh->smoothNormals.push_back(VertexAnimationData::DecodeOctahedron(
+                {hd::Half::ToFloat(bake.positions[at + 3]), hd::Half::ToFloat(bake.normals[at + 3])}));
+            mesh->uv.push_back({static_cast<float>(part.slot), 0.0f});
+            mesh->colors.push_back(part.color);
+        }
+    mesh->submeshes.push_back(bake.indices);
+    mesh->SetBounds(bake.bounds);
+    model->_mesh = std::move(mesh);
+
+    model->_look_count = std::max<int>(1, static_cast<int>(looks.size()));
+    auto look_table = std::make_shared<hd::Texture2D>("ZombieLooks", std::max<int>(1, static_cast<int>(bake.slots.size())),
+                                                      model->_look_count);
+    look_table->filterMode = hd::eFilterMode::Point;
+    for (int row = 0; row < model->_look_count; ++row)
+        for (size_t slot = 0; slot < bake.slots.size(); ++slot) {
+            hd::Color c = hd::Color::clear();
+            if (static_cast<size_t>(row) < looks.size())
+                if (auto it = looks[row].find(bake.slots[slot]); it != looks[row].end()) c = {it->second.r, it->second.g, it->second.b, 1.0f};
+            look_table->SetPixel(static_cast<int>(slot), row, c);
+        }
+    look_table->Apply();
+
+    model->_material = std::make_shared<hd::Material>(ZombieShader(), "Zombie (baked)");
+    model->_material->enableInstancing = true;
+    model->_material->SetTexture("_PositionTex", HalfTexture("ZombiePositions", bake, bake.positions));
+    model->_material->SetTexture("_NormalTex", HalfTexture("ZombieNormals", bake, bake.normals));
+    model->_material->SetTexture("_LookTex", std::move(look_table));
+    return model;
+}
+
+void ZombieModel::Attach(hd::GameObject& object) const {
+    auto* filter = object.GetComponent<hd::MeshFilter>();
+    if (!filter) filter = object.AddComponent<hd::MeshFilter>();
+    filter->sharedMesh = _mesh;
+    auto* renderer = object.GetComponent<hd::MeshRenderer>();
+    if (!renderer) renderer = object.AddComponent<hd::MeshRenderer>();
+    renderer->setSharedMaterial(_material);
+}
