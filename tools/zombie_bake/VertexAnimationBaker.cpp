@@ -19,7 +19,8 @@ namespace {
 // The path of names from below `root` down to `t`.
 std::string PathBelow(const Transform& root, const Transform* t) {
     std::string path;
-    for (; t && t != &root; t = t->parent()) path = path.empty() ? t->gameObject()->name() : t->gameObject()->name() + "/" + path;
+    for (; t && t != &root; t = t->parent())
+        path = path.empty() ? t->gameObject()->name() : t->gameObject()->name() + "/" + path;
     return path;
 }
 
@@ -50,7 +51,8 @@ void PutTexel(std::vector<std::uint16_t>& out, size_t at, Vector3 v, float w) {
 Result<VertexAnimationData> BakeVertexAnimation(hd::GameObject& rig) {
     using R = Result<VertexAnimationData>;
     auto* player = rig.GetComponent<hd::ClipPlayer>();
-    if (!player || player->clips().empty()) return R::Fail(fmt::format("{} has no clips to bake", rig.name()));
+    if (!player || player->clips().empty())
+        return R::Fail(fmt::format("{} has no clips to bake", rig.name()));
     std::vector<hd::MeshPart*> parts;
     rig.GetComponentsInChildren(parts, true);
     Transform& root = *rig.transform();
@@ -59,14 +61,16 @@ Result<VertexAnimationData> BakeVertexAnimation(hd::GameObject& rig) {
     std::vector<const hd::Mesh*> meshes;
     for (hd::MeshPart* part : parts) {
         auto* filter = part->gameObject()->GetComponent<hd::MeshFilter>();
-        if (!filter || !filter->sharedMesh) return R::Fail(fmt::format("part {} has no mesh", part->gameObject()->name()));
+        if (!filter || !filter->sharedMesh)
+            return R::Fail(fmt::format("part {} has no mesh", part->gameObject()->name()));
         const hd::Mesh& mesh = *filter->sharedMesh;
         auto slot = std::find(d.slots.begin(), d.slots.end(), part->material);
         if (slot == d.slots.end()) slot = d.slots.insert(d.slots.end(), part->material);
         d.parts.push_back({PathBelow(root, part->transform()), d.vertexCount, mesh.vertexCount(), part->color,
                            static_cast<int>(slot - d.slots.begin())});
         for (const auto& submesh : mesh.submeshes)
-            for (std::uint32_t i : submesh) d.indices.push_back(i + static_cast<std::uint32_t>(d.vertexCount));
+            for (std::uint32_t i : submesh)
+                d.indices.push_back(i + static_cast<std::uint32_t>(d.vertexCount));
         d.vertexCount += mesh.vertexCount();
         meshes.push_back(&mesh);
     }
@@ -100,8 +104,8 @@ Result<VertexAnimationData> BakeVertexAnimation(hd::GameObject& rig) {
                 for (int v = 0; v < mesh.vertexCount(); ++v) {
                     const Vector3 position = m.MultiplyPoint3x4(mesh.vertices[v]);
                     const Vector3 normal = m.MultiplyVector(mesh.normals[v]).normalized();
-                    const hd::Vector2 smooth =
-                        VertexAnimationData::EncodeOctahedron(m.MultiplyVector(mesh.smoothNormals[v]).normalized());
+                    const hd::Vector2 smooth = VertexAnimationData::EncodeOctahedron(
+                        m.MultiplyVector(mesh.smoothNormals[v]).normalized());
                     const size_t at = d.TexelAt(d.parts[p].first + v, row);
                     PutTexel(d.positions, at, position, smooth.x);
                     PutTexel(d.normals, at, normal, smooth.y);

@@ -52,8 +52,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ZombieBake: cannot create %s: %s\n", out.c_str(), ec.message().c_str());
         return 1;
     }
-    const bool written = Write(out / "Animation.json", d.DescriptionJson()) &&
-                         Write(out / "Positions.bytes", VertexAnimationData::EncodeTexture(d.width, d.height, d.positions)) &&
-                         Write(out / "Normals.bytes", VertexAnimationData::EncodeTexture(d.width, d.height, d.normals));
+    const bool written =
+        Write(out / "Animation.json", d.DescriptionJson()) &&
+        Write(out / "Positions.bytes", VertexAnimationData::EncodeTexture(d.width, d.height, d.positions)) &&
+        Write(out / "Normals.bytes", VertexAnimationData::EncodeTexture(d.width, d.height, d.normals));
     return written ? 0 : 1;
 }

@@ -25,23 +25,30 @@ void PutU32(std::string& out, std::uint32_t v) {
 }
 std::uint32_t GetU32(std::string_view in, size_t at) {
     std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(static_cast<unsigned char>(in[at + i])) << (8 * i);
+    for (int i = 0; i < 4; ++i)
+        v |= static_cast<std::uint32_t>(static_cast<unsigned char>(in[at + i])) << (8 * i);
     return v;
 }
 
-Json Vec(Vector3 v) { return Json::array({v.x, v.y, v.z}); }
-Vector3 ToVec(const Json& j) { return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()}; }
+Json Vec(Vector3 v) {
+    return Json::array({v.x, v.y, v.z});
+}
+Vector3 ToVec(const Json& j) {
+    return {j.at(0).get<float>(), j.at(1).get<float>(), j.at(2).get<float>()};
+}
 
 // The texels of one texture file of the expected size.
-Result<std::vector<std::uint16_t>> DecodeTexture(std::string_view bytes, int width, int height, const char* what) {
+Result<std::vector<std::uint16_t>> DecodeTexture(std::string_view bytes, int width, int height,
+                                                 const char* what) {
     using R = Result<std::vector<std::uint16_t>>;
     if (bytes.size() < kHeader || std::memcmp(bytes.data(), kMagic, 4) != 0)
         return R::Fail(fmt::format("the {} texture is no vertex texture file", what));
     if (GetU32(bytes, 4) != kVersion)
         return R::Fail(fmt::format("the {} texture has version {}", what, GetU32(bytes, 4)));
-    if (GetU32(bytes, 8) != static_cast<std::uint32_t>(width) || GetU32(bytes, 12) != static_cast<std::uint32_t>(height))
-        return R::Fail(fmt::format("the {} texture is {}x{}, the description says {}x{}", what, GetU32(bytes, 8),
-                                   GetU32(bytes, 12), width, height));
+    if (GetU32(bytes, 8) != static_cast<std::uint32_t>(width) ||
+        GetU32(bytes, 12) != static_cast<std::uint32_t>(height))
+        return R::Fail(fmt::format("the {} texture is {}x{}, the description says {}x{}", what,
+                                   GetU32(bytes, 8), GetU32(bytes, 12), width, height));
     const size_t count = static_cast<size_t>(width) * height * 4;
     if (bytes.size() != kHeader + count * 2)
         return R::Fail(fmt::format("the {} texture holds {} bytes of texels instead of {}", what,
@@ -61,11 +68,13 @@ VertexAnimationData ReadDescription(const Json& doc) {
     d.height = doc.at("height").get<int>();
     for (const Json& m : doc.at("motion"))
         d.info.motion.push_back({m.at("name").get<std::string>(), m.at("start_v").get<float>(),
-                                 m.at("end_v").get<float>(), m.at("time").get<float>(), m.at("loop").get<bool>()});
+                                 m.at("end_v").get<float>(), m.at("time").get<float>(),
+                                 m.at("loop").get<bool>()});
     d.slots = doc.at("slots").get<std::vector<std::string>>();
     for (const Json& p : doc.at("parts")) {
         const Json& c = p.at("color");
-        d.parts.push_back({p.at("path").get<std::string>(), p.at("first").get<int>(), p.at("count").get<int>(),
+        d.parts.push_back({p.at("path").get<std::string>(), p.at("first").get<int>(),
+                           p.at("count").get<int>(),
                            hd::Color(c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>()),
                            p.at("slot").get<int>()});
     }
@@ -82,7 +91,8 @@ std::string Inconsistency(const VertexAnimationData& d) {
     for (const auto& m : d.info.motion) {
         const int frames = VertexAnimationData::FramesFor(m.time);
         if (std::lround(m.start_v * d.height) != rows || std::lround(m.end_v * d.height) != rows + frames + 1)
-            return fmt::format("clip \"{}\" does not take the {} rows after row {}", m.name, frames + 1, rows);
+            return fmt::format("clip \"{}\" does not take the {} rows after row {}", m.name, frames + 1,
+                               rows);
         rows += frames + 1;
     }
     if (rows != d.height) return fmt::format("the clips take {} rows of {}", rows, d.height);
@@ -95,7 +105,8 @@ std::string Inconsistency(const VertexAnimationData& d) {
     if (next != d.vertexCount) return fmt::format("the parts hold {} of {} vertices", next, d.vertexCount);
     if (d.indices.empty() || d.indices.size() % 3 != 0) return "the indices make no whole triangles";
     for (std::uint32_t i : d.indices)
-        if (i >= static_cast<std::uint32_t>(d.vertexCount)) return fmt::format("index {} past the vertices", i);
+        if (i >= static_cast<std::uint32_t>(d.vertexCount))
+            return fmt::format("index {} past the vertices", i);
     return {};
 }
 
@@ -140,7 +151,10 @@ std::string VertexAnimationData::DescriptionJson() const {
     doc["height"] = height;
     Json motions = Json::array();
     for (const auto& m : info.motion)
-        motions.push_back({{"name", m.name}, {"start_v", m.start_v}, {"end_v", m.end_v}, {"time", m.time},
+        motions.push_back({{"name", m.name},
+                           {"start_v", m.start_v},
+                           {"end_v", m.end_v},
+                           {"time", m.time},
                            {"loop", m.loop}});
     doc["motion"] = std::move(motions);
     doc["slots"] = slots;
@@ -157,7 +171,8 @@ std::string VertexAnimationData::DescriptionJson() const {
     return doc.dump();
 }
 
-std::string VertexAnimationData::EncodeTexture(int width, int height, const std::vector<std::uint16_t>& halves) {
+std::string VertexAnimationData::EncodeTexture(int width, int height,
+                                               const std::vector<std::uint16_t>& halves) {
     std::string out(kMagic, 4);
     PutU32(out, kVersion);
     PutU32(out, static_cast<std::uint32_t>(width));
@@ -170,7 +185,8 @@ std::string VertexAnimationData::EncodeTexture(int width, int height, const std:
     return out;
 }
 
-Result<VertexAnimationData> VertexAnimationData::Decode(std::string_view description, std::string_view positions,
+Result<VertexAnimationData> VertexAnimationData::Decode(std::string_view description,
+                                                        std::string_view positions,
                                                         std::string_view normals) {
     using R = Result<VertexAnimationData>;
     auto doc = hd::ParseBoundedJson(description);
@@ -198,8 +214,9 @@ Result<VertexAnimationData> VertexAnimationData::Load(std::string_view folder) {
         const std::string path = fmt::format("{}/{}", folder, names[i]);
         auto asset = std::dynamic_pointer_cast<const hd::TextAsset>(hd::ResourceTree::Load(path));
         if (!asset)
-            return Result<VertexAnimationData>::Fail(
-                fmt::format("no baked vertex animation \"{}\" in the resource trees (the build's baker writes it)", path));
+            return Result<VertexAnimationData>::Fail(fmt::format(
+                "no baked vertex animation \"{}\" in the resource trees (the build's baker writes it)",
+                path));
         parts[i] = std::string(asset->bytes());
     }
     auto d = Decode(parts[0], parts[1], parts[2]);

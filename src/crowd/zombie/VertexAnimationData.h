@@ -33,8 +33,8 @@ struct VertexAnimationData {
 
     AnimationVertexInfo info;
     int vertexCount = 0;
-    int width = 0;   // the vertex count rounded up to a power of two
-    int height = 0;  // every clip's rows
+    int width = 0;                   // the vertex count rounded up to a power of two
+    int height = 0;                  // every clip's rows
     std::vector<std::string> slots;  // material slot names the parts use
     std::vector<Part> parts;
     std::vector<std::uint32_t> indices;

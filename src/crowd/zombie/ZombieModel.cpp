@@ -110,12 +110,14 @@ std::shared_ptr<hd::Texture2D> HalfTexture(const char* name, const VertexAnimati
 }
 
 Vector3 TexelVector(const std::vector<std::uint16_t>& halves, size_t at) {
-    return {hd::Half::ToFloat(halves[at]), hd::Half::ToFloat(halves[at + 1]), hd::Half::ToFloat(halves[at + 2])};
+    return {hd::Half::ToFloat(halves[at]), hd::Half::ToFloat(halves[at + 1]),
+            hd::Half::ToFloat(halves[at + 2])};
 }
 
 }  // namespace
 
-std::shared_ptr<const ZombieModel> ZombieModel::Create(const VertexAnimationData& bake, std::span<const Look> looks) {
+std::shared_ptr<const ZombieModel> ZombieModel::Create(const VertexAnimationData& bake,
+                                                       std::span<const Look> looks) {
     auto model = std::make_shared<ZombieModel>();
     model->_info = std::make_shared<const AnimationVertexInfo>(bake.info);
 
@@ -137,14 +139,15 @@ std::shared_ptr<const ZombieModel> ZombieModel::Create(const VertexAnimationData
     model->_mesh = std::move(mesh);
 
     model->_look_count = std::max<int>(1, static_cast<int>(looks.size()));
-    auto look_table = std::make_shared<hd::Texture2D>("ZombieLooks", std::max<int>(1, static_cast<int>(bake.slots.size())),
-                                                      model->_look_count);
+    auto look_table = std::make_shared<hd::Texture2D>(
+        "ZombieLooks", std::max<int>(1, static_cast<int>(bake.slots.size())), model->_look_count);
     look_table->filterMode = hd::eFilterMode::Point;
     for (int row = 0; row < model->_look_count; ++row)
         for (size_t slot = 0; slot < bake.slots.size(); ++slot) {
             hd::Color c = hd::Color::clear();
             if (static_cast<size_t>(row) < looks.size())
-                if (auto it = looks[row].find(bake.slots[slot]); it != looks[row].end()) c = {it->second.r, it->second.g, it->second.b, 1.0f};
+                if (auto it = looks[row].find(bake.slots[slot]); it != looks[row].end())
+                    c = {it->second.r, it->second.g, it->second.b, 1.0f};
             look_table->SetPixel(static_cast<int>(slot), row, c);
         }
     look_table->Apply();

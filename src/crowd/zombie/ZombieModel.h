@@ -21,7 +21,8 @@ public:
     /// One colour look: material slot name -> colour; slots it leaves out keep the part's colour.
     using Look = std::map<std::string, hd::Color>;
 
-    static std::shared_ptr<const ZombieModel> Create(const VertexAnimationData& bake, std::span<const Look> looks);
+    static std::shared_ptr<const ZombieModel> Create(const VertexAnimationData& bake,
+                                                     std::span<const Look> looks);
 
     const std::shared_ptr<const AnimationVertexInfo>& info() const { return _info; }
     const std::shared_ptr<hd::Mesh>& mesh() const { return _mesh; }

@@ -38,7 +38,8 @@ class ZombieModelTest : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        const ZombieModel::Look looks[] = {{{"Skin", hd::Color(0, 1, 0)}}, {{"Skin", hd::Color(0.5f, 0.5f, 0)}}};
+        const ZombieModel::Look looks[] = {{{"Skin", hd::Color(0, 1, 0)}},
+                                           {{"Skin", hd::Color(0.5f, 0.5f, 0)}}};
         _model = ZombieModel::Create(TriangleBake(), looks);
     }
     AnimationTexturePlayer* Spawn(hd::Vector3 at) {
@@ -64,7 +65,9 @@ TEST_F(ZombieModelTest, AClipStartsFromItsFirstFrameOrAtRandomInItsCycle) {
     zombie->SetMotion(attack, false);
     zombie->SendProperty();
     EXPECT_EQ(Params(*zombie), Vector4(-12.5f, 0.5f, 1.0f, 0.1f));
-    EXPECT_EQ(zombie->gameObject()->GetComponent<hd::MeshRenderer>()->propertyBlock().GetVector("_AnimLoop").x, 0.0f);
+    EXPECT_EQ(
+        zombie->gameObject()->GetComponent<hd::MeshRenderer>()->propertyBlock().GetVector("_AnimLoop").x,
+        0.0f);
 
     // Random phases spread over the whole cycle, [0, time].
     const AnimationVertexInfo::Motion& walk = *_model->info()->FindMotion("Walk");

@@ -27,9 +27,10 @@ TEST(VertexAnimationLayoutTest, FramesAndWidthArePowersOfTwo) {
     const struct {
         float length;
         int frames;
-    } clips[] = {{2.0f, 64}, {1.6f, 32}, {1.2f, 32}, {1.0f, 32}, {0.8f, 16}, {0.7f, 16}, {0.66f, 16},
+    } clips[] = {{2.0f, 64}, {1.6f, 32}, {1.2f, 32}, {1.0f, 32}, {0.8f, 16},  {0.7f, 16},  {0.66f, 16},
                  {0.5f, 16}, {0.4f, 8},  {0.1f, 2},  {0.05f, 1}, {0.051f, 2}, {3.21f, 128}};
-    for (const auto& c : clips) EXPECT_EQ(VertexAnimationData::FramesFor(c.length), c.frames) << c.length << " s";
+    for (const auto& c : clips)
+        EXPECT_EQ(VertexAnimationData::FramesFor(c.length), c.frames) << c.length << " s";
     for (auto [count, width] : {std::pair{612, 1024}, {1024, 1024}, {1025, 2048}, {1, 1}, {3, 4}})
         EXPECT_EQ(VertexAnimationData::WidthFor(count), width) << count;
 }
@@ -37,7 +38,8 @@ TEST(VertexAnimationLayoutTest, FramesAndWidthArePowersOfTwo) {
 TEST(VertexAnimationLayoutTest, OctahedronKeepsDirections) {
     for (Vector3 n : {Vector3(0, 0, 1), Vector3(0, 0, -1), Vector3(1, 2, -3), Vector3(-0.2f, -0.9f, -0.1f),
                       Vector3(-1, 0, 0), Vector3(0.3f, -0.3f, 0.9f)}) {
-        const Vector3 back = VertexAnimationData::DecodeOctahedron(VertexAnimationData::EncodeOctahedron(n.normalized()));
+        const Vector3 back =
+            VertexAnimationData::DecodeOctahedron(VertexAnimationData::EncodeOctahedron(n.normalized()));
         EXPECT_LT((back - n.normalized()).magnitude(), 1e-5f) << n.x << " " << n.y << " " << n.z;
     }
 }
@@ -60,7 +62,8 @@ protected:
     // The bake the build wrote into the generated resource tree.
     static hd::Result<VertexAnimationData> Written() {
         const std::filesystem::path folder = std::filesystem::path(HORDEDASH_GENERATED) / "Zombie";
-        return VertexAnimationData::Decode(ReadFile(folder / "Animation.json"), ReadFile(folder / "Positions.bytes"),
+        return VertexAnimationData::Decode(ReadFile(folder / "Animation.json"),
+                                           ReadFile(folder / "Positions.bytes"),
                                            ReadFile(folder / "Normals.bytes"));
     }
     hd::GameObject* _rig = nullptr;
@@ -79,9 +82,10 @@ TEST_F(ZombieBakeTest, RowsFollowTheClipLengthsInTableOrder) {
         const char* name;
         int rows;
         bool loop;
-    } want[] = {{"Idle", 65, true},        {"Walk", 33, true},   {"Run_1", 17, true},   {"Run_2", 17, true},
-                {"Attack", 17, false},     {"AttackCling", 17, true}, {"Damage", 17, false}, {"Fall", 17, true},
-                {"Down", 17, false},       {"DownKeep", 33, true},    {"Dam_StandUp", 33, false}};
+    } want[] = {{"Idle", 65, true},     {"Walk", 33, true},        {"Run_1", 17, true},
+                {"Run_2", 17, true},    {"Attack", 17, false},     {"AttackCling", 17, true},
+                {"Damage", 17, false},  {"Fall", 17, true},        {"Down", 17, false},
+                {"DownKeep", 33, true}, {"Dam_StandUp", 33, false}};
     ASSERT_EQ(d.info.motion.size(), std::size(want));
     EXPECT_EQ(d.height, 283);
     int row = 0;
@@ -115,13 +119,15 @@ TEST_F(ZombieBakeTest, TheBuildWroteWhatTheBakerMakes) {
     for (int i = 0; i < 3; ++i) {
         const float tolerance = std::max(std::fabs(want[i]) * (1.0f / 2048.0f), 6e-8f);
         if (std::fabs(got[i] - want[i]) > tolerance)
-            return ::testing::AssertionFailure() << "component " << i << ": " << got[i] << " instead of " << want[i];
+            return ::testing::AssertionFailure()
+                   << "component " << i << ": " << got[i] << " instead of " << want[i];
     }
     return ::testing::AssertionSuccess();
 }
 
 Vector3 Texel(const std::vector<std::uint16_t>& halves, size_t at) {
-    return {hd::Half::ToFloat(halves[at]), hd::Half::ToFloat(halves[at + 1]), hd::Half::ToFloat(halves[at + 2])};
+    return {hd::Half::ToFloat(halves[at]), hd::Half::ToFloat(halves[at + 1]),
+            hd::Half::ToFloat(halves[at + 2])};
 }
 
 TEST_F(ZombieBakeTest, ATexelReadBackIsThePosedModelsVertex) {
@@ -202,8 +208,10 @@ TEST(VertexAnimationDataTest, DecodeRefusesFilesThatDoNotFit) {
     EXPECT_FALSE(described([](VertexAnimationData& b) { b.parts[0].count = 2; }));
     EXPECT_FALSE(described([](VertexAnimationData& b) { b.parts[0].slot = 1; }));
     EXPECT_FALSE(VertexAnimationData::Decode("{\"width\": 4}", texture, texture));
-    EXPECT_FALSE(VertexAnimationData::Decode(d.DescriptionJson(), texture.substr(0, texture.size() - 1), texture));
-    EXPECT_FALSE(VertexAnimationData::Decode(d.DescriptionJson(), VertexAnimationData::EncodeTexture(4, 1, {}), texture));
+    EXPECT_FALSE(
+        VertexAnimationData::Decode(d.DescriptionJson(), texture.substr(0, texture.size() - 1), texture));
+    EXPECT_FALSE(VertexAnimationData::Decode(d.DescriptionJson(),
+                                             VertexAnimationData::EncodeTexture(4, 1, {}), texture));
     EXPECT_FALSE(VertexAnimationData::Decode(d.DescriptionJson(), "HDXT" + texture.substr(4), texture));
 }
 
