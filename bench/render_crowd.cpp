@@ -65,7 +65,7 @@ void BM_ZombieCrowdFrame(benchmark::State& state) {
     state.counters["crowd_draws"] = crowd_draws;
     state.counters["zombies_drawn"] = crowd_instances;
 }
-BENCHMARK(BM_ZombieCrowdFrame)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZombieCrowdFrame)->Arg(0)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <utility>
 
 #include "platform/anim/ClipPlayer.h"
@@ -59,6 +61,7 @@ Result<VertexAnimationData> BakeVertexAnimation(hd::GameObject& rig) {
 
     VertexAnimationData d;
     std::vector<const hd::Mesh*> meshes;
+    std::vector<std::vector<int>> sources;  // per part: the mesh vertex of each baked column
     for (hd::MeshPart* part : parts) {
         auto* filter = part->gameObject()->GetComponent<hd::MeshFilter>();
         if (!filter || !filter->sharedMesh)
@@ -66,13 +69,26 @@ Result<VertexAnimationData> BakeVertexAnimation(hd::GameObject& rig) {
         const hd::Mesh& mesh = *filter->sharedMesh;
         auto slot = std::find(d.slots.begin(), d.slots.end(), part->material);
         if (slot == d.slots.end()) slot = d.slots.insert(d.slots.end(), part->material);
-        d.parts.push_back({PathBelow(root, part->transform()), d.vertexCount, mesh.vertexCount(), part->color,
-                           static_cast<int>(slot - d.slots.begin())});
+        // A rigid part moves vertices of one place and normal alike in every pose: one column each
+        // (a flat-shaded box's 36 triangle corners are 24 vertices), a third less work for the shader.
+        std::vector<int> columns(static_cast<size_t>(mesh.vertexCount()));
+        std::vector<int> source;
+        std::map<std::array<float, 9>, int> seen;
+        for (int v = 0; v < mesh.vertexCount(); ++v) {
+            const Vector3 p = mesh.vertices[v], n = mesh.normals[v], s = mesh.smoothNormals[v];
+            const auto [it, fresh] = seen.try_emplace({p.x, p.y, p.z, n.x, n.y, n.z, s.x, s.y, s.z},
+                                                      static_cast<int>(source.size()));
+            if (fresh) source.push_back(v);
+            columns[static_cast<size_t>(v)] = it->second;
+        }
+        d.parts.push_back({PathBelow(root, part->transform()), d.vertexCount, static_cast<int>(source.size()),
+                           part->color, static_cast<int>(slot - d.slots.begin())});
         for (const auto& submesh : mesh.submeshes)
             for (std::uint32_t i : submesh)
-                d.indices.push_back(i + static_cast<std::uint32_t>(d.vertexCount));
-        d.vertexCount += mesh.vertexCount();
+                d.indices.push_back(static_cast<std::uint32_t>(d.vertexCount + columns[i]));
+        d.vertexCount += static_cast<int>(source.size());
         meshes.push_back(&mesh);
+        sources.push_back(std::move(source));
     }
     if (d.vertexCount == 0) return R::Fail(fmt::format("{} has no parts to bake", rig.name()));
     d.width = VertexAnimationData::WidthFor(d.vertexCount);
@@ -101,12 +117,13 @@ Result<VertexAnimationData> BakeVertexAnimation(hd::GameObject& rig) {
             for (size_t p = 0; p < parts.size(); ++p) {
                 const hd::Matrix4x4 m = to_rig * parts[p]->transform()->localToWorldMatrix();
                 const hd::Mesh& mesh = *meshes[p];
-                for (int v = 0; v < mesh.vertexCount(); ++v) {
+                for (size_t column = 0; column < sources[p].size(); ++column) {
+                    const int v = sources[p][column];
                     const Vector3 position = m.MultiplyPoint3x4(mesh.vertices[v]);
                     const Vector3 normal = m.MultiplyVector(mesh.normals[v]).normalized();
                     const hd::Vector2 smooth = VertexAnimationData::EncodeOctahedron(
                         m.MultiplyVector(mesh.smoothNormals[v]).normalized());
-                    const size_t at = d.TexelAt(d.parts[p].first + v, row);
+                    const size_t at = d.TexelAt(d.parts[p].first + static_cast<int>(column), row);
                     PutTexel(d.positions, at, position, smooth.x);
                     PutTexel(d.normals, at, normal, smooth.y);
                     if (!bounded) d.bounds = {position, Vector3::zero()};

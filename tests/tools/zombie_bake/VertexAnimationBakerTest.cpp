@@ -74,8 +74,9 @@ TEST_F(ZombieBakeTest, RowsFollowTheClipLengthsInTableOrder) {
     auto bake = BakeVertexAnimation(*_rig);
     ASSERT_TRUE(bake) << bake.error();
     const VertexAnimationData& d = bake.value();
-    EXPECT_EQ(d.vertexCount, 612);
-    EXPECT_EQ(d.width, 1024);
+    // 17 boxes of 24 distinct corners each (the 612 corners of their triangles, welded).
+    EXPECT_EQ(d.vertexCount, 17 * 24);
+    EXPECT_EQ(d.width, 512);
     // Idle 2.0 s: 64 frames; Walk 1.6: 32; Run_1 0.8, Run_2 0.66, Attack 0.8, AttackCling 0.6,
     // Damage 0.5, Fall 0.6, Down 0.7: 16 each; DownKeep 1.0, Dam_StandUp 1.2: 32 each.
     const struct {
@@ -98,7 +99,7 @@ TEST_F(ZombieBakeTest, RowsFollowTheClipLengthsInTableOrder) {
         EXPECT_EQ(m.loop, want[i].loop) << m.name;
         row += want[i].rows;
     }
-    EXPECT_EQ(d.positions.size(), 1024u * 283 * 4);
+    EXPECT_EQ(d.positions.size(), 512u * 283 * 4);
     EXPECT_EQ(d.normals.size(), d.positions.size());
     ASSERT_NE(d.info.FindMotion("Dam_StandUp"), nullptr);
     EXPECT_EQ(d.info.FindMotion("Dance"), nullptr);
@@ -134,7 +135,7 @@ TEST_F(ZombieBakeTest, ATexelReadBackIsThePosedModelsVertex) {
     auto written = Written();
     ASSERT_TRUE(written) << written.error();
     const VertexAnimationData& d = written.value();
-    // Clip, frame, part, vertex of the part: arms, head and a foot, mid-clip and at the ends.
+    // Clip, frame, part and a vertex that must move on: arms, head and a foot, mid-clip and at the ends.
     const struct {
         const char* clip;
         int frame;
@@ -164,17 +165,23 @@ TEST_F(ZombieBakeTest, ATexelReadBackIsThePosedModelsVertex) {
         player->Play(probe.clip, false);
         player->Advance(m->time * probe.frame / frames);
         const hd::Matrix4x4 placed = bone->localToWorldMatrix();
-        const Vector3 want_position = placed.MultiplyPoint3x4(mesh.vertices[probe.vertex]);
-        const Vector3 want_normal = placed.MultiplyVector(mesh.normals[probe.vertex]).normalized();
 
+        // Every corner of the part's triangles is one of its columns in the frame's row.
         const int row = static_cast<int>(std::lround(m->start_v * d.height)) + probe.frame;
-        const size_t at = d.TexelAt(part->first + probe.vertex, row);
-        EXPECT_TRUE(HalfNear(Texel(d.positions, at), want_position));
-        EXPECT_TRUE(HalfNear(Texel(d.normals, at), want_normal));
-        // The next row shows the clip moving on (so the probe is not of a still pose).
-        if (probe.frame < frames) {
-            const Vector3 next = Texel(d.positions, d.TexelAt(part->first + probe.vertex, row + 1));
-            EXPECT_GT((next - want_position).magnitude(), 1e-3f);
+        for (int v = 0; v < mesh.vertexCount(); ++v) {
+            const Vector3 want_position = placed.MultiplyPoint3x4(mesh.vertices[v]);
+            const Vector3 want_normal = placed.MultiplyVector(mesh.normals[v]).normalized();
+            int found = -1;
+            for (int c = part->first; c < part->first + part->count && found < 0; ++c)
+                if (HalfNear(Texel(d.positions, d.TexelAt(c, row)), want_position) &&
+                    HalfNear(Texel(d.normals, d.TexelAt(c, row)), want_normal))
+                    found = c;
+            EXPECT_GE(found, 0) << "vertex " << v << " is in no column";
+            // The next row shows the clip moving on (so the probe is not of a still pose).
+            if (found >= 0 && probe.frame < frames && v == probe.vertex) {
+                const Vector3 next = Texel(d.positions, d.TexelAt(found, row + 1));
+                EXPECT_GT((next - want_position).magnitude(), 1e-3f);
+            }
         }
     }
 }
