@@ -64,11 +64,21 @@ in vec3 v_color;
 void main() { hd_FragColor = vec4(v_color * hd_Lighting(v_normal), 1.0); }
 )";
 
-// The cartoon line of the other shaders: the hull pushed out along the smoothed normals in clip
-// space, its width a fraction of the screen height.
+// The cartoon line of the other shaders, the hull pushed out along the smoothed normals in clip
+// space, but narrowing with distance as a drawn line on a far figure would: "_OutlineWidth" (a
+// fraction of the screen height) holds up to "_OutlineDistance" metres and falls off beyond. Where
+// it would be thinner than a pixel the zombie is left without one, before its pose is worked out:
+// the back of a packed horde, where a line would only darken the mass, costs nothing.
 constexpr const char* kOutlineVertex = R"(
 uniform float _OutlineWidth;
+uniform float _OutlineDistance;
 void main() {
+    float distance = length(hd_ObjectToWorld[3].xyz - hd_CameraPos);
+    float width = _OutlineWidth * min(1.0, _OutlineDistance / max(distance, 1e-3));
+    if (width * hd_ScreenParams.y < 1.0) {
+        gl_Position = vec4(2.0, 2.0, 2.0, 1.0);  // outside the view: dropped before rasterising
+        return;
+    }
     vec3 position, normal, smooth_normal;
     ZombiePose(position, normal, smooth_normal);
     vec4 clip = hd_MatrixVP * (hd_ObjectToWorld * vec4(position, 1.0));
@@ -76,7 +86,7 @@ void main() {
     float len = length(dir);
     dir = len > 1e-6 ? dir / len : vec2(0.0);
     dir.x *= hd_ScreenParams.y * hd_ScreenParams.z;
-    clip.xy += dir * (_OutlineWidth * 2.0 * clip.w);
+    clip.xy += dir * (width * 2.0 * clip.w);
     gl_Position = clip;
 }
 )";
@@ -90,6 +100,7 @@ std::shared_ptr<hd::Shader> ZombieShader() {
     hd::PropertySheet defaults;
     defaults.SetColor(hd::ShaderProperty::ToID("_OutlineColor"), hd::Palette::Outline);
     defaults.SetFloat(hd::ShaderProperty::ToID("_OutlineWidth"), 0.0025f);
+    defaults.SetFloat(hd::ShaderProperty::ToID("_OutlineDistance"), 12.0f);
     defaults.SetVector(hd::ShaderProperty::ToID("_AnimLoop"), {1, 0, 0, 0});
     const std::string pose = kPose;
     const hd::RenderState outline{hd::eBlendMode::Opaque, hd::eCullMode::Front, true, true};
