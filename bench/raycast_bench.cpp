@@ -3,12 +3,12 @@
 // of one physics step as the race casts them (the crowd moving, the workers idle between steps).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <optional>
 #include <thread>
-#include <chrono>
-#include <algorithm>
 #include <vector>
 
 #include "platform/app/Engine.h"
@@ -54,7 +54,8 @@ struct Course {
             go->AddComponent<hd::BoxCollider>()->setSize(size);
         };
         box({0, -0.5f, 100}, {20, 1, 220}, 10);
-        for (int i = 0; i < 40; ++i) box({rng.Range(-8.0f, 8.0f), 1, rng.Range(10.0f, 200.0f)}, {3, 2, 0.5f}, 14);
+        for (int i = 0; i < 40; ++i)
+            box({rng.Range(-8.0f, 8.0f), 1, rng.Range(10.0f, 200.0f)}, {3, 2, 0.5f}, 14);
         for (int i = 0; i < 500; ++i) {
             hd::GameObject* go = hd::GameObject::Create("Zombie");
             go->setLayer(24);
@@ -113,7 +114,8 @@ void NextStep(Course& c) {
     }
     for (int k = 0; k < kSteeringRays; ++k) {
         const int runner = k / 72, candidate = k % 36;
-        const hd::Vector3 at{-6.0f + 6.0f * runner, 0.15f, 20.0f + 60.0f * runner + 0.1f * static_cast<float>(step % 100)};
+        const hd::Vector3 at{-6.0f + 6.0f * runner, 0.15f,
+                             20.0f + 60.0f * runner + 0.1f * static_cast<float>(step % 100)};
         const float angle = 0.17453293f * static_cast<float>(candidate);
         const hd::Vector3 d{std::sin(angle), 0, std::cos(angle)};
         hd::RaycastCommand& r = c.step_steering[k];
@@ -129,7 +131,9 @@ Course& TheCourse() {
     return course;
 }
 
-hd::NativeArray<hd::RaycastCommand>& Rays(Course& c, int64_t which) { return which == 0 ? c.ground : c.mixed; }
+hd::NativeArray<hd::RaycastCommand>& Rays(Course& c, int64_t which) {
+    return which == 0 ? c.ground : c.mixed;
+}
 
 void BM_SerialRaycast(benchmark::State& state) {
     Course& c = TheCourse();
@@ -143,7 +147,6 @@ void BM_SerialRaycast(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
     state.SetLabel(state.range(0) == 0 ? "ground rays" : "steering rays");
-
 }
 BENCHMARK(BM_SerialRaycast)->Arg(0)->Arg(1);
 
@@ -155,7 +158,8 @@ void BM_BulletRayTest(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         const hd::RaycastCommand& r = rays[i];
-        const btVector3 from = hd::ToBt(r.from), to = hd::ToBt(r.from + r.direction.normalized() * r.distance);
+        const btVector3 from = hd::ToBt(r.from),
+                        to = hd::ToBt(r.from + r.direction.normalized() * r.distance);
         btCollisionWorld::ClosestRayResultCallback cb(from, to);
         world.rayTest(from, to, cb);
         benchmark::DoNotOptimize(cb.m_collisionObject);
@@ -174,8 +178,8 @@ void BM_BatchedRaycast(benchmark::State& state) {
     const auto& rays = Rays(c, state.range(0));
     for (auto _ : state) hd::RaycastCommand::ScheduleBatch(pool, rays, c.hits, 20).Complete();
     state.SetItemsProcessed(state.iterations() * kRays);
-    state.SetLabel(std::string(state.range(0) == 0 ? "ground rays, " : "steering rays, ") + std::to_string(threads) +
-                   " threads");
+    state.SetLabel(std::string(state.range(0) == 0 ? "ground rays, " : "steering rays, ") +
+                   std::to_string(threads) + " threads");
 }
 
 void BatchArgs(benchmark::internal::Benchmark* b) {
@@ -206,12 +210,14 @@ void BM_StepRaysSerial(benchmark::State& state) {
         for (int i = 0; i < kZombies; ++i) {
             const hd::RaycastCommand& r = c.step_ground[i];
             hd::RaycastHit hit;
-            benchmark::DoNotOptimize(world.Raycast(r.from, r.direction, r.distance, r.layerMask, r.triggers, &hit));
+            benchmark::DoNotOptimize(
+                world.Raycast(r.from, r.direction, r.distance, r.layerMask, r.triggers, &hit));
         }
         for (int i = 0; i < kSteeringRays; ++i) {
             const hd::RaycastCommand& r = c.step_steering[i];
             hd::RaycastHit hit;
-            benchmark::DoNotOptimize(world.Raycast(r.from, r.direction, r.distance, r.layerMask, r.triggers, &hit));
+            benchmark::DoNotOptimize(
+                world.Raycast(r.from, r.direction, r.distance, r.layerMask, r.triggers, &hit));
         }
     }
     state.SetItemsProcessed(state.iterations() * (kZombies + kSteeringRays));
@@ -252,7 +258,8 @@ void BM_StepBatchAfterIdle(benchmark::State& state) {
         if (lead.count() > 0) {
             state.PauseTiming();
             awake.emplace(pool);
-            for (const auto until = std::chrono::steady_clock::now() + lead; std::chrono::steady_clock::now() < until;) {
+            for (const auto until = std::chrono::steady_clock::now() + lead;
+                 std::chrono::steady_clock::now() < until;) {
             }
             state.ResumeTiming();
         } else {
@@ -296,7 +303,8 @@ void BM_StepBatchPaired(benchmark::State& state) {
         const auto start = std::chrono::steady_clock::now();
         world.PrepareQueries();
         hd::RaycastCommand::ScheduleBatch(on, rays, c.step_hits, ground ? 20 : 10).Complete();
-        took[step++ % 2].push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        took[step++ % 2].push_back(
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
     }
     auto median = [](std::vector<double>& v) {
         std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
@@ -336,13 +344,18 @@ void BM_StepSequenceAfterIdle(benchmark::State& state) {
         world.PrepareQueries();
         hd::JobHandle rays = hd::RaycastCommand::ScheduleBatch(pool, c.step_ground, c.step_hits, 20);
         // A stand-in for the zombie state machine: a few hundred nanoseconds per zombie.
-        pool.Schedule(kZombies, 10, [crowd, ground_hits](int i) {
-                float x = ground_hits[i].distance;
-                for (int k = 0; k < 30; ++k) x = std::sin(x) * 1.0001f + 0.5f;
-                crowd[i] = x;
-            }, rays).Complete();
+        pool.Schedule(
+                kZombies, 10,
+                [crowd, ground_hits](int i) {
+                    float x = ground_hits[i].distance;
+                    for (int k = 0; k < 30; ++k) x = std::sin(x) * 1.0001f + 0.5f;
+                    crowd[i] = x;
+                },
+                rays)
+            .Complete();
         hd::RaycastCommand::ScheduleBatch(pool, c.step_steering, steering_hits, 10).Complete();
-        pool.Schedule(kSteeringRays, 10, [score, steer_hits](int i) { score[i] = 100.0f - steer_hits[i].distance; })
+        pool.Schedule(kSteeringRays, 10,
+                      [score, steer_hits](int i) { score[i] = 100.0f - steer_hits[i].distance; })
             .Complete();
     }
     state.SetItemsProcessed(state.iterations() * (kZombies + kSteeringRays));
@@ -354,9 +367,21 @@ void ThreadArgs(benchmark::internal::Benchmark* b) {
     for (int t : {1, 2, 4, 8, all})
         if (t <= all) b->Arg(t);
 }
-BENCHMARK(BM_StepBatchAfterIdle)->Apply(StepBatchArgs)->Iterations(kIdleSteps)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StepBatchPaired)->Apply(PairedArgs)->Iterations(2 * kIdleSteps)->UseRealTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_StepSequenceAfterIdle)->Apply(ThreadArgs)->Iterations(kIdleSteps)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepBatchAfterIdle)
+    ->Apply(StepBatchArgs)
+    ->Iterations(kIdleSteps)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepBatchPaired)
+    ->Apply(PairedArgs)
+    ->Iterations(2 * kIdleSteps)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepSequenceAfterIdle)
+    ->Apply(ThreadArgs)
+    ->Iterations(kIdleSteps)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

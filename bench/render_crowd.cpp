@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchWindow.h"
 #include "ZombieField.h"
 #include "platform/app/AppBackend.h"
 #include "platform/app/Engine.h"
@@ -17,23 +18,8 @@ using namespace hd;
 
 namespace {
 
-struct Display {
-    std::unique_ptr<AppBackend> window;
-    std::unique_ptr<RenderSystem> renderer;  // after the window: destroyed first
-    std::string error;
-};
-std::unique_ptr<Display> g_display;
-
-Display& OpenDisplay() {
-    if (g_display) return *g_display;
-    g_display = std::make_unique<Display>();
-    g_display->window = AppBackend::CreateWindow({540, 960, false, false}, &g_display->error);
-    if (g_display->window) g_display->renderer = RenderSystem::CreateGL(&g_display->error);
-    return *g_display;
-}
-
 void BM_ZombieCrowdFrame(benchmark::State& state) {
-    Display& d = OpenDisplay();
+    BenchWindow& d = OpenBenchWindow();
     if (!d.renderer) {
         state.SkipWithError(
             ("no display or OpenGL (" + d.error + "); run under tests/window/run_under_xvfb.sh").c_str());
@@ -75,6 +61,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    g_display.reset();
+    CloseBenchWindow();
     return 0;
 }

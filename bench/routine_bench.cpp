@@ -38,14 +38,20 @@ void Pass(benchmark::State& state, bool coroutines) {
     for (auto _ : state) list.Run();
     long allocations = g_allocations.load() - before;
     state.SetItemsProcessed(state.iterations() * count);
-    state.counters["ns_per_step"] = benchmark::Counter(static_cast<double>(count) * state.iterations(),
-                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["allocs_per_pass"] = static_cast<double>(allocations) / static_cast<double>(state.iterations());
+    state.counters["ns_per_step"] =
+        benchmark::Counter(static_cast<double>(count) * state.iterations(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_pass"] =
+        static_cast<double>(allocations) / static_cast<double>(state.iterations());
     if (allocations != 0) state.SkipWithError("a pass allocated");
 }
 
-void BM_PassCoroutines(benchmark::State& state) { Pass(state, true); }
-void BM_PassConditionWaits(benchmark::State& state) { Pass(state, false); }
+void BM_PassCoroutines(benchmark::State& state) {
+    Pass(state, true);
+}
+void BM_PassConditionWaits(benchmark::State& state) {
+    Pass(state, false);
+}
 
 }  // namespace
 
@@ -59,7 +65,11 @@ void* operator new(std::size_t n) {
     if (void* p = std::malloc(n ? n : 1)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 BENCHMARK_MAIN();

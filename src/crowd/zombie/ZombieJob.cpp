@@ -158,7 +158,7 @@ ZombieStatus ZombieJob::Step(int index) const {
             const Nearest n = NearestRunner(characterStateArray, s.position);
             r.target_character_index = static_cast<std::uint8_t>(n.slot);
             r.target_zombie_index = -1;
-            const CharacterStatus& runner = characterStateArray[static_cast<size_t>(n.slot)];
+            const CharacterStatus runner = runner_in_slot(n.slot);
             if (n.distance > s.range) {
                 const bool at_home = Vector3::Distance(s.position, home) <= s.attackRange;
                 auto give_up = [&] {

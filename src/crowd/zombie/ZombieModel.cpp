@@ -64,11 +64,11 @@ in vec3 v_color;
 void main() { hd_FragColor = vec4(v_color * hd_Lighting(v_normal), 1.0); }
 )";
 
-// The cartoon line of the other shaders, the hull pushed out along the smoothed normals in clip
-// space, but narrowing with distance as a drawn line on a far figure would: "_OutlineWidth" (a
-// fraction of the screen height) holds up to "_OutlineDistance" metres and falls off beyond. Where
-// it would be thinner than a pixel the zombie is left without one, before its pose is worked out:
-// the back of a packed horde, where a line would only darken the mass, costs nothing.
+// The cartoon line of the other shaders (the hull pushed out along the smoothed normals), but
+// narrowing with distance as a line drawn on a far figure would: "_OutlineWidth" (a fraction of
+// the screen height) holds up to "_OutlineDistance" metres and falls off beyond. A zombie whose
+// line would be thinner than a pixel gets none: its hull is dropped before rasterising, which
+// spares the rasteriser the back of a packed horde, where lines would only darken the mass.
 constexpr const char* kOutlineVertex = R"(
 uniform float _OutlineWidth;
 uniform float _OutlineDistance;
@@ -76,18 +76,13 @@ void main() {
     float distance = length(hd_ObjectToWorld[3].xyz - hd_CameraPos);
     float width = _OutlineWidth * min(1.0, _OutlineDistance / max(distance, 1e-3));
     if (width * hd_ScreenParams.y < 1.0) {
-        gl_Position = vec4(2.0, 2.0, 2.0, 1.0);  // outside the view: dropped before rasterising
+        gl_Position = vec4(2.0, 2.0, 2.0, 1.0);  // outside the view
         return;
     }
     vec3 position, normal, smooth_normal;
     ZombiePose(position, normal, smooth_normal);
     vec4 clip = hd_MatrixVP * (hd_ObjectToWorld * vec4(position, 1.0));
-    vec2 dir = (hd_MatrixVP * vec4(hd_WorldNormal(smooth_normal), 0.0)).xy;
-    float len = length(dir);
-    dir = len > 1e-6 ? dir / len : vec2(0.0);
-    dir.x *= hd_ScreenParams.y * hd_ScreenParams.z;
-    clip.xy += dir * (width * 2.0 * clip.w);
-    gl_Position = clip;
+    gl_Position = hd_OutlineClip(clip, hd_WorldNormal(smooth_normal), width);
 }
 )";
 
