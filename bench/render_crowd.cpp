@@ -41,9 +41,9 @@ void BM_ZombieCrowdFrame(benchmark::State& state) {
     int crowd_draws = 0, crowd_instances = 0;
     for (const CameraPass& pass : d.renderer->lastPlan().cameras)
         for (const DrawCall& call : pass.calls)
-            if (call.material == field.model->material()) {
+            if (call.material == field.model->material() || call.material == field.model->outlineMaterial()) {
                 ++crowd_draws;
-                crowd_instances += static_cast<int>(call.count);
+                if (call.material == field.model->material()) crowd_instances += static_cast<int>(call.count);
             }
     state.counters["fps"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);

@@ -1,5 +1,6 @@
 // Draws 500 baked zombies over a field in a real window (under Xvfb): the whole crowd is one
-// instanced draw, its vertices come from the baked textures, and the picture shows a horde.
+// instanced draw and its outline another, its vertices come from the baked textures, and the picture shows a
+// horde.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,7 +20,7 @@ constexpr int kZombies = 500;
 
 struct Seen {
     std::string error;
-    std::shared_ptr<Material> material;
+    std::shared_ptr<Material> body, outline;
     int crowd_calls = 0;
     int crowd_instances = 0;
     std::vector<Vector3> heads;  // on screen, at the last frame
@@ -43,7 +44,7 @@ public:
         g_seen.crowd_calls = g_seen.crowd_instances = 0;
         for (const CameraPass& pass : RenderSystem::current()->lastPlan().cameras)
             for (const DrawCall& call : pass.calls)
-                if (call.material == g_seen.material) {
+                if (call.material == g_seen.body || call.material == g_seen.outline) {
                     ++g_seen.crowd_calls;
                     g_seen.crowd_instances += static_cast<int>(call.count);
                 }
@@ -56,7 +57,8 @@ void BuildScene() {
     ZombieField field = ZombieField::Build(kZombies, 19);
     g_seen.error = field.error;
     if (!field.model) return;
-    g_seen.material = field.model->material();
+    g_seen.body = field.model->material();
+    g_seen.outline = field.model->outlineMaterial();
     GameObject::Create("Recorder")->AddComponent<Recorder>()->zombies = field.zombies;
 }
 
@@ -66,12 +68,12 @@ bool SkinGreen(Rgb p) {
 
 }  // namespace
 
-TEST(ZombieCrowdTest, FiveHundredBakedZombiesInOneInstancedDraw) {
+TEST(ZombieCrowdTest, FiveHundredBakedZombiesInTwoInstancedDraws) {
     const std::string png = FreshArtifactPath("zombie_crowd.png");
     ASSERT_TRUE(RunInWindow(12, BuildScene, png));
     ASSERT_TRUE(g_seen.error.empty()) << g_seen.error;
-    EXPECT_EQ(g_seen.crowd_calls, 1) << "the crowd must take at most four draws";
-    EXPECT_EQ(g_seen.crowd_instances, kZombies) << "every zombie in view is drawn";
+    EXPECT_EQ(g_seen.crowd_calls, 2) << "the body and the outline; the crowd must take at most four draws";
+    EXPECT_EQ(g_seen.crowd_instances, 2 * kZombies) << "every zombie in view is drawn, with its outline";
 
     Screenshot img;
     ASSERT_TRUE(img.Load(png)) << png;
@@ -92,4 +94,15 @@ TEST(ZombieCrowdTest, FiveHundredBakedZombiesInOneInstancedDraw) {
         for (int x = 0; x < img.width(); x += 3, ++pixels)
             if (!NearRgb(img.At(x, y), 233, 228, 212, 40) && img.At(x, y).b < 200) ++crowd_pixels;
     EXPECT_GT(crowd_pixels, pixels / 4);
+
+    // They move: the same horde a fifth of a second later differs in many places.
+    const std::string later_png = FreshArtifactPath("zombie_crowd_later.png");
+    ASSERT_TRUE(RunInWindow(18, BuildScene, later_png));
+    Screenshot later;
+    ASSERT_TRUE(later.Load(later_png)) << later_png;
+    int moved = 0;
+    for (int y = 0; y < img.height(); y += 2)
+        for (int x = 0; x < img.width(); x += 2)
+            if (!NearRgb(img.At(x, y), later.At(x, y).r, later.At(x, y).g, later.At(x, y).b, 24)) ++moved;
+    EXPECT_GT(moved, crowd_pixels / 4) << "of the crowd's pixels changed";
 }

@@ -41,11 +41,11 @@ struct RestPose {
     }
 };
 
-void PutTexel(std::vector<std::uint16_t>& out, size_t at, Vector3 v, float w) {
+void PutTexel(std::vector<std::uint16_t>& out, size_t at, Vector3 v) {
     out[at] = hd::Half::FromFloat(v.x);
     out[at + 1] = hd::Half::FromFloat(v.y);
     out[at + 2] = hd::Half::FromFloat(v.z);
-    out[at + 3] = hd::Half::FromFloat(w);
+    out[at + 3] = hd::Half::FromFloat(0.0f);
 }
 
 }  // namespace
@@ -59,9 +59,14 @@ Result<VertexAnimationData> BakeVertexAnimation(hd::GameObject& rig) {
     rig.GetComponentsInChildren(parts, true);
     Transform& root = *rig.transform();
 
+    // Per part: its mesh, and the mesh vertex each of its body and hull columns takes its place from.
+    struct Source {
+        const hd::Mesh* mesh;
+        std::vector<int> body, hull;
+    };
     VertexAnimationData d;
-    std::vector<const hd::Mesh*> meshes;
-    std::vector<std::vector<int>> sources;  // per part: the mesh vertex of each baked column
+    std::vector<Source> sources;
+    std::vector<std::vector<int>> body_columns, hull_columns;  // per part: mesh vertex -> its column
     for (hd::MeshPart* part : parts) {
         auto* filter = part->gameObject()->GetComponent<hd::MeshFilter>();
         if (!filter || !filter->sharedMesh)
@@ -69,28 +74,43 @@ Result<VertexAnimationData> BakeVertexAnimation(hd::GameObject& rig) {
         const hd::Mesh& mesh = *filter->sharedMesh;
         auto slot = std::find(d.slots.begin(), d.slots.end(), part->material);
         if (slot == d.slots.end()) slot = d.slots.insert(d.slots.end(), part->material);
-        // A rigid part moves vertices of one place and normal alike in every pose: one column each
-        // (a flat-shaded box's 36 triangle corners are 24 vertices), a third less work for the shader.
-        std::vector<int> columns(static_cast<size_t>(mesh.vertexCount()));
-        std::vector<int> source;
-        std::map<std::array<float, 9>, int> seen;
+        // A rigid part moves corners of one place alike in every pose: the body needs a column for
+        // each place and normal (a flat-shaded box's 36 triangle corners are 24), the outline hull,
+        // which only pushes places out along their smoothed normal, one for each place (8).
+        Source src{&mesh, {}, {}};
+        std::vector<int> body(static_cast<size_t>(mesh.vertexCount())), hull(body.size());
+        std::map<std::array<float, 6>, int> places_and_normals;
+        std::map<std::array<float, 3>, int> places;
         for (int v = 0; v < mesh.vertexCount(); ++v) {
-            const Vector3 p = mesh.vertices[v], n = mesh.normals[v], s = mesh.smoothNormals[v];
-            const auto [it, fresh] = seen.try_emplace({p.x, p.y, p.z, n.x, n.y, n.z, s.x, s.y, s.z},
-                                                      static_cast<int>(source.size()));
-            if (fresh) source.push_back(v);
-            columns[static_cast<size_t>(v)] = it->second;
+            const Vector3 p = mesh.vertices[v], n = mesh.normals[v];
+            const auto [b, fresh_b] = places_and_normals.try_emplace({p.x, p.y, p.z, n.x, n.y, n.z},
+                                                                     static_cast<int>(src.body.size()));
+            if (fresh_b) src.body.push_back(v);
+            body[static_cast<size_t>(v)] = b->second;
+            const auto [h, fresh_h] = places.try_emplace({p.x, p.y, p.z}, static_cast<int>(src.hull.size()));
+            if (fresh_h) src.hull.push_back(v);
+            hull[static_cast<size_t>(v)] = h->second;
         }
-        d.parts.push_back({PathBelow(root, part->transform()), d.vertexCount, static_cast<int>(source.size()),
-                           part->color, static_cast<int>(slot - d.slots.begin())});
-        for (const auto& submesh : mesh.submeshes)
-            for (std::uint32_t i : submesh)
-                d.indices.push_back(static_cast<std::uint32_t>(d.vertexCount + columns[i]));
-        d.vertexCount += static_cast<int>(source.size());
-        meshes.push_back(&mesh);
-        sources.push_back(std::move(source));
+        d.parts.push_back({PathBelow(root, part->transform()), d.bodyCount, static_cast<int>(src.body.size()),
+                           0, static_cast<int>(src.hull.size()), part->color,
+                           static_cast<int>(slot - d.slots.begin())});
+        d.bodyCount += static_cast<int>(src.body.size());
+        sources.push_back(std::move(src));
+        body_columns.push_back(std::move(body));
+        hull_columns.push_back(std::move(hull));
     }
-    if (d.vertexCount == 0) return R::Fail(fmt::format("{} has no parts to bake", rig.name()));
+    if (d.bodyCount == 0) return R::Fail(fmt::format("{} has no parts to bake", rig.name()));
+    d.vertexCount = d.bodyCount;
+    for (size_t p = 0; p < parts.size(); ++p) {
+        VertexAnimationData::Part& part = d.parts[p];
+        part.hullFirst = d.vertexCount;
+        d.vertexCount += part.hullCount;
+        for (const auto& submesh : sources[p].mesh->submeshes)
+            for (std::uint32_t i : submesh) {
+                d.indices.push_back(static_cast<std::uint32_t>(part.first + body_columns[p][i]));
+                d.hullIndices.push_back(static_cast<std::uint32_t>(part.hullFirst + hull_columns[p][i]));
+            }
+    }
     d.width = VertexAnimationData::WidthFor(d.vertexCount);
 
     std::vector<int> frames;
@@ -116,19 +136,24 @@ Result<VertexAnimationData> BakeVertexAnimation(hd::GameObject& rig) {
             player->Advance(clip.length * static_cast<float>(k) / static_cast<float>(frames[c]));
             for (size_t p = 0; p < parts.size(); ++p) {
                 const hd::Matrix4x4 m = to_rig * parts[p]->transform()->localToWorldMatrix();
-                const hd::Mesh& mesh = *meshes[p];
-                for (size_t column = 0; column < sources[p].size(); ++column) {
-                    const int v = sources[p][column];
-                    const Vector3 position = m.MultiplyPoint3x4(mesh.vertices[v]);
-                    const Vector3 normal = m.MultiplyVector(mesh.normals[v]).normalized();
-                    const hd::Vector2 smooth = VertexAnimationData::EncodeOctahedron(
-                        m.MultiplyVector(mesh.smoothNormals[v]).normalized());
-                    const size_t at = d.TexelAt(d.parts[p].first + static_cast<int>(column), row);
-                    PutTexel(d.positions, at, position, smooth.x);
-                    PutTexel(d.normals, at, normal, smooth.y);
+                const hd::Mesh& mesh = *sources[p].mesh;
+                auto put = [&](int column, Vector3 position, Vector3 normal) {
+                    const size_t at = d.TexelAt(column, row);
+                    PutTexel(d.positions, at, position);
+                    PutTexel(d.normals, at, normal);
                     if (!bounded) d.bounds = {position, Vector3::zero()};
                     bounded = true;
                     d.bounds.Encapsulate(position);
+                };
+                for (size_t col = 0; col < sources[p].body.size(); ++col) {
+                    const int v = sources[p].body[col];
+                    put(d.parts[p].first + static_cast<int>(col), m.MultiplyPoint3x4(mesh.vertices[v]),
+                        m.MultiplyVector(mesh.normals[v]).normalized());
+                }
+                for (size_t col = 0; col < sources[p].hull.size(); ++col) {
+                    const int v = sources[p].hull[col];
+                    put(d.parts[p].hullFirst + static_cast<int>(col), m.MultiplyPoint3x4(mesh.vertices[v]),
+                        m.MultiplyVector(mesh.smoothNormals[v]).normalized());
                 }
             }
         }

@@ -64,6 +64,7 @@ Result<std::vector<std::uint16_t>> DecodeTexture(std::string_view bytes, int wid
 VertexAnimationData ReadDescription(const Json& doc) {
     VertexAnimationData d;
     d.vertexCount = doc.at("vertexCount").get<int>();
+    d.bodyCount = doc.at("bodyCount").get<int>();
     d.width = doc.at("width").get<int>();
     d.height = doc.at("height").get<int>();
     for (const Json& m : doc.at("motion"))
@@ -74,11 +75,13 @@ VertexAnimationData ReadDescription(const Json& doc) {
     for (const Json& p : doc.at("parts")) {
         const Json& c = p.at("color");
         d.parts.push_back({p.at("path").get<std::string>(), p.at("first").get<int>(),
-                           p.at("count").get<int>(),
+                           p.at("count").get<int>(), p.at("hullFirst").get<int>(),
+                           p.at("hullCount").get<int>(),
                            hd::Color(c.at(0).get<float>(), c.at(1).get<float>(), c.at(2).get<float>()),
                            p.at("slot").get<int>()});
     }
     d.indices = doc.at("indices").get<std::vector<std::uint32_t>>();
+    d.hullIndices = doc.at("hullIndices").get<std::vector<std::uint32_t>>();
     d.bounds.SetMinMax(ToVec(doc.at("bounds").at("min")), ToVec(doc.at("bounds").at("max")));
     return d;
 }
@@ -96,17 +99,29 @@ std::string Inconsistency(const VertexAnimationData& d) {
         rows += frames + 1;
     }
     if (rows != d.height) return fmt::format("the clips take {} rows of {}", rows, d.height);
-    int next = 0;
+    int body = 0, hull = d.bodyCount;
     for (const auto& p : d.parts) {
-        if (p.first != next || p.count <= 0 || p.slot < 0 || static_cast<size_t>(p.slot) >= d.slots.size())
+        if (p.first != body || p.count <= 0 || p.hullFirst != hull || p.hullCount <= 0 || p.slot < 0 ||
+            static_cast<size_t>(p.slot) >= d.slots.size())
             return fmt::format("part \"{}\" is out of order or names no slot", p.path);
-        next += p.count;
+        body += p.count;
+        hull += p.hullCount;
     }
-    if (next != d.vertexCount) return fmt::format("the parts hold {} of {} vertices", next, d.vertexCount);
-    if (d.indices.empty() || d.indices.size() % 3 != 0) return "the indices make no whole triangles";
-    for (std::uint32_t i : d.indices)
-        if (i >= static_cast<std::uint32_t>(d.vertexCount))
-            return fmt::format("index {} past the vertices", i);
+    if (body != d.bodyCount || hull != d.vertexCount)
+        return fmt::format("the parts hold {} and {} of {} and {} vertices", body, hull - d.bodyCount,
+                           d.bodyCount, d.vertexCount - d.bodyCount);
+    // Each triangle list whole, and within its own columns.
+    const auto triangles = [](const std::vector<std::uint32_t>& list, int from, int to) -> std::string {
+        if (list.empty() || list.size() % 3 != 0) return "make no whole triangles";
+        for (std::uint32_t i : list)
+            if (i < static_cast<std::uint32_t>(from) || i >= static_cast<std::uint32_t>(to))
+                return fmt::format("hold {}, outside columns {} to {}", i, from, to - 1);
+        return {};
+    };
+    if (std::string why = triangles(d.indices, 0, d.bodyCount); !why.empty())
+        return "the body's indices " + why;
+    if (std::string why = triangles(d.hullIndices, d.bodyCount, d.vertexCount); !why.empty())
+        return "the hull's indices " + why;
     return {};
 }
 
@@ -117,29 +132,6 @@ int VertexAnimationData::FramesFor(float length) {
     return static_cast<int>(std::bit_ceil(static_cast<unsigned>(std::max(frames, 1.0))));
 }
 
-hd::Vector2 VertexAnimationData::EncodeOctahedron(Vector3 n) {
-    const float sum = std::fabs(n.x) + std::fabs(n.y) + std::fabs(n.z);
-    if (sum <= 0.0f) return {0.0f, 0.0f};
-    hd::Vector2 e(n.x / sum, n.y / sum);
-    if (n.z < 0.0f) {
-        // The lower half folds over the diagonals (the shader unfolds it the same way).
-        const hd::Vector2 folded((1.0f - std::fabs(e.y)) * (e.x >= 0.0f ? 1.0f : -1.0f),
-                                 (1.0f - std::fabs(e.x)) * (e.y >= 0.0f ? 1.0f : -1.0f));
-        e = folded;
-    }
-    return e;
-}
-
-Vector3 VertexAnimationData::DecodeOctahedron(hd::Vector2 e) {
-    Vector3 n(e.x, e.y, 1.0f - std::fabs(e.x) - std::fabs(e.y));
-    if (n.z < 0.0f) {
-        const float x = n.x, y = n.y;
-        n.x = (1.0f - std::fabs(y)) * (x >= 0.0f ? 1.0f : -1.0f);
-        n.y = (1.0f - std::fabs(x)) * (y >= 0.0f ? 1.0f : -1.0f);
-    }
-    return n.normalized();
-}
-
 int VertexAnimationData::WidthFor(int count) {
     return static_cast<int>(std::bit_ceil(static_cast<unsigned>(std::max(count, 1))));
 }
@@ -147,6 +139,7 @@ int VertexAnimationData::WidthFor(int count) {
 std::string VertexAnimationData::DescriptionJson() const {
     Json doc;
     doc["vertexCount"] = vertexCount;
+    doc["bodyCount"] = bodyCount;
     doc["width"] = width;
     doc["height"] = height;
     Json motions = Json::array();
@@ -163,10 +156,13 @@ std::string VertexAnimationData::DescriptionJson() const {
         list.push_back({{"path", p.path},
                         {"first", p.first},
                         {"count", p.count},
+                        {"hullFirst", p.hullFirst},
+                        {"hullCount", p.hullCount},
                         {"color", Json::array({p.color.r, p.color.g, p.color.b})},
                         {"slot", p.slot}});
     doc["parts"] = std::move(list);
     doc["indices"] = indices;
+    doc["hullIndices"] = hullIndices;
     doc["bounds"] = {{"min", Vec(bounds.min())}, {"max", Vec(bounds.max())}};
     return doc.dump();
 }

@@ -13,17 +13,12 @@ using hd::Vector3;
 namespace {
 
 // The pose of this vertex (its column, gl_VertexID) at the zombie's clip time, blended between
-// the two nearest baked rows.
+// the two nearest baked rows: its position, and its normal (a hull vertex's smoothed one).
 constexpr const char* kPose = R"(
 uniform sampler2D _PositionTex;
 uniform sampler2D _NormalTex;
 uniform float _ZombieTime;
-vec3 ZombieUnfold(vec2 e) {
-    vec3 n = vec3(e, 1.0 - abs(e.x) - abs(e.y));
-    if (n.z < 0.0) n.xy = (1.0 - abs(n.yx)) * vec2(n.x >= 0.0 ? 1.0 : -1.0, n.y >= 0.0 ? 1.0 : -1.0);
-    return normalize(n);
-}
-void ZombiePose(out vec3 position, out vec3 normal, out vec3 smooth_normal) {
+void ZombiePose(out vec3 position, out vec3 normal) {
     float height = float(textureSize(_PositionTex, 0).y);
     int first = int(_AnimParams.y * height + 0.5);
     int frames = int(_AnimParams.z * height + 0.5) - first - 1;
@@ -32,13 +27,10 @@ void ZombiePose(out vec3 position, out vec3 normal, out vec3 smooth_normal) {
     int r0 = min(int(f), frames);
     int r1 = min(r0 + 1, frames);
     float a = f - float(r0);
-    vec4 p0 = texelFetch(_PositionTex, ivec2(gl_VertexID, first + r0), 0);
-    vec4 p1 = texelFetch(_PositionTex, ivec2(gl_VertexID, first + r1), 0);
-    vec4 n0 = texelFetch(_NormalTex, ivec2(gl_VertexID, first + r0), 0);
-    vec4 n1 = texelFetch(_NormalTex, ivec2(gl_VertexID, first + r1), 0);
-    position = mix(p0.xyz, p1.xyz, a);
-    normal = mix(n0.xyz, n1.xyz, a);
-    smooth_normal = normalize(mix(ZombieUnfold(vec2(p0.w, n0.w)), ZombieUnfold(vec2(p1.w, n1.w)), a));
+    position = mix(texelFetch(_PositionTex, ivec2(gl_VertexID, first + r0), 0).xyz,
+                   texelFetch(_PositionTex, ivec2(gl_VertexID, first + r1), 0).xyz, a);
+    normal = mix(texelFetch(_NormalTex, ivec2(gl_VertexID, first + r0), 0).xyz,
+                 texelFetch(_NormalTex, ivec2(gl_VertexID, first + r1), 0).xyz, a);
 }
 )";
 
@@ -49,8 +41,8 @@ uniform sampler2D _LookTex;
 out vec3 v_normal;
 out vec3 v_color;
 void main() {
-    vec3 position, normal, smooth_normal;
-    ZombiePose(position, normal, smooth_normal);
+    vec3 position, normal;
+    ZombiePose(position, normal);
     vec4 look = texelFetch(_LookTex, ivec2(int(a_uv.x + 0.5), int(_ZombieLook.x + 0.5)), 0);
     v_color = mix(a_color.rgb, look.rgb, look.a);
     v_normal = hd_WorldNormal(normal);
@@ -79,8 +71,8 @@ void main() {
         gl_Position = vec4(2.0, 2.0, 2.0, 1.0);  // outside the view
         return;
     }
-    vec3 position, normal, smooth_normal;
-    ZombiePose(position, normal, smooth_normal);
+    vec3 position, smooth_normal;
+    ZombiePose(position, smooth_normal);
     vec4 clip = hd_MatrixVP * (hd_ObjectToWorld * vec4(position, 1.0));
     gl_Position = hd_OutlineClip(clip, hd_WorldNormal(smooth_normal), width);
 }
@@ -91,20 +83,17 @@ uniform vec4 _OutlineColor;
 void main() { hd_FragColor = _OutlineColor; }
 )";
 
-std::shared_ptr<hd::Shader> ZombieShader() {
+// The body and its outline are two shaders on two sub-meshes: each draws only its own columns.
+std::shared_ptr<hd::Shader> ZombieShader(const char* name, hd::ShaderPass pass) {
     hd::PropertySheet defaults;
     defaults.SetColor(hd::ShaderProperty::ToID("_OutlineColor"), hd::Palette::Outline);
     defaults.SetFloat(hd::ShaderProperty::ToID("_OutlineWidth"), 0.0025f);
     defaults.SetFloat(hd::ShaderProperty::ToID("_OutlineDistance"), 12.0f);
     defaults.SetVector(hd::ShaderProperty::ToID("_AnimLoop"), {1, 0, 0, 0});
-    const std::string pose = kPose;
-    const hd::RenderState outline{hd::eBlendMode::Opaque, hd::eCullMode::Front, true, true};
+    pass.vertex = kPose + pass.vertex;
     return std::make_shared<hd::Shader>(
-        "HordeDash/Zombie",
-        std::vector<hd::ShaderPass>{{"Base", pose + kBodyVertex, kBodyFragment, {}},
-                                    {"Outline", pose + kOutlineVertex, kOutlineFragment, outline}},
-        hd::RenderQueue::Geometry, std::vector<std::string>{"_AnimParams", "_AnimLoop", "_ZombieLook"},
-        std::move(defaults));
+        name, std::vector<hd::ShaderPass>{std::move(pass)}, hd::RenderQueue::Geometry,
+        std::vector<std::string>{"_AnimParams", "_AnimLoop", "_ZombieLook"}, std::move(defaults));
 }
 
 std::shared_ptr<hd::Texture2D> HalfTexture(const char* name, const VertexAnimationData& bake,
@@ -128,19 +117,25 @@ std::shared_ptr<const ZombieModel> ZombieModel::Create(const VertexAnimationData
     model->_info = std::make_shared<const AnimationVertexInfo>(bake.info);
 
     // The vertices rest in the first baked frame; the shader places them, so the mesh's bounds are
-    // the bake's, around every pose.
+    // the bake's, around every pose. Sub-mesh 0 is the body, 1 the outline hull.
     auto mesh = std::make_shared<hd::Mesh>("Zombie (baked)");
+    const size_t columns = static_cast<size_t>(bake.vertexCount);
+    mesh->vertices.resize(columns);
+    mesh->normals.resize(columns);
+    mesh->uv.resize(columns);
+    mesh->colors.resize(columns);
     for (const VertexAnimationData::Part& part : bake.parts)
-        for (int v = part.first; v < part.first + part.count; ++v) {
-            const size_t at = bake.TexelAt(v, 0);
-            mesh->vertices.push_back(TexelVector(bake.positions, at));
-            mesh->normals.push_back(TexelVector(bake.normals, at));
-            mesh->smoothNormals.push_back(VertexAnimationData::DecodeOctahedron(
-                {hd::Half::ToFloat(bake.positions[at + 3]), hd::Half::ToFloat(bake.normals[at + 3])}));
-            mesh->uv.push_back({static_cast<float>(part.slot), 0.0f});
-            mesh->colors.push_back(part.color);
-        }
-    mesh->submeshes.push_back(bake.indices);
+        for (const auto& [first, count] :
+             {std::pair{part.first, part.count}, std::pair{part.hullFirst, part.hullCount}})
+            for (int v = first; v < first + count; ++v) {
+                const size_t at = bake.TexelAt(v, 0);
+                mesh->vertices[v] = TexelVector(bake.positions, at);
+                mesh->normals[v] = TexelVector(bake.normals, at);
+                mesh->uv[v] = {static_cast<float>(part.slot), 0.0f};
+                mesh->colors[v] = part.color;
+            }
+    mesh->smoothNormals = mesh->normals;
+    mesh->submeshes = {bake.indices, bake.hullIndices};
     mesh->SetBounds(bake.bounds);
     model->_mesh = std::move(mesh);
 
@@ -158,11 +153,20 @@ std::shared_ptr<const ZombieModel> ZombieModel::Create(const VertexAnimationData
         }
     look_table->Apply();
 
-    model->_material = std::make_shared<hd::Material>(ZombieShader(), "Zombie (baked)");
-    model->_material->enableInstancing = true;
-    model->_material->SetTexture("_PositionTex", HalfTexture("ZombiePositions", bake, bake.positions));
-    model->_material->SetTexture("_NormalTex", HalfTexture("ZombieNormals", bake, bake.normals));
+    const hd::RenderState hull{hd::eBlendMode::Opaque, hd::eCullMode::Front, true, true};
+    auto positions = HalfTexture("ZombiePositions", bake, bake.positions);
+    auto normals = HalfTexture("ZombieNormals", bake, bake.normals);
+    model->_material = std::make_shared<hd::Material>(
+        ZombieShader("HordeDash/Zombie", {"Base", kBodyVertex, kBodyFragment, {}}), "Zombie (baked)");
     model->_material->SetTexture("_LookTex", std::move(look_table));
+    model->_outline_material = std::make_shared<hd::Material>(
+        ZombieShader("HordeDash/ZombieOutline", {"Outline", kOutlineVertex, kOutlineFragment, hull}),
+        "Zombie outline (baked)");
+    for (const auto& m : {model->_material, model->_outline_material}) {
+        m->enableInstancing = true;
+        m->SetTexture("_PositionTex", positions);
+        m->SetTexture("_NormalTex", normals);
+    }
     return model;
 }
 
@@ -172,5 +176,5 @@ void ZombieModel::Attach(hd::GameObject& object) const {
     filter->sharedMesh = _mesh;
     auto* renderer = object.GetComponent<hd::MeshRenderer>();
     if (!renderer) renderer = object.AddComponent<hd::MeshRenderer>();
-    renderer->setSharedMaterial(_material);
+    renderer->setSharedMaterials({_material, _outline_material});
 }

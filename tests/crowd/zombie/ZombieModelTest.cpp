@@ -1,5 +1,5 @@
 // The baked crowd's drawing without a window: clip selection through the animation player, and a
-// crowd planned as one instanced draw whose instances carry each zombie's clip and look.
+// crowd planned as two instanced draws (body, outline) whose instances carry each zombie's clip and look.
 #include "crowd/zombie/ZombieModel.h"
 
 #include <gtest/gtest.h>
@@ -18,18 +18,21 @@ using hd::Vector4;
 
 namespace {
 
-// A one-triangle body with two clips: "Walk" loops over rows 0-2, "Attack" plays once over rows 3-5.
+// A one-triangle body (and its hull) with two clips: "Walk" loops over rows 0-2, "Attack" plays
+// once over rows 3-5.
 VertexAnimationData TriangleBake() {
     VertexAnimationData d;
     d.info.motion = {{"Walk", 0.0f, 3.0f / 6.0f, 0.1f, true}, {"Attack", 3.0f / 6.0f, 1.0f, 0.1f, false}};
-    d.vertexCount = 3;
-    d.width = 4;
+    d.vertexCount = 6;
+    d.bodyCount = 3;
+    d.width = 8;
     d.height = 6;
     d.slots = {"Skin", "Eyes"};
-    d.parts = {{"Body", 0, 3, hd::Color::white(), 0}};
+    d.parts = {{"Body", 0, 3, 3, 3, hd::Color::white(), 0}};
     d.indices = {0, 1, 2};
+    d.hullIndices = {3, 4, 5};
     d.bounds.SetMinMax({-1, 0, -1}, {1, 2, 1});
-    d.positions.assign(4 * 6 * 4, hd::Half::FromFloat(0.5f));
+    d.positions.assign(8 * 6 * 4, hd::Half::FromFloat(0.5f));
     d.normals = d.positions;
     return d;
 }
@@ -85,7 +88,7 @@ TEST_F(ZombieModelTest, AClipStartsFromItsFirstFrameOrAtRandomInItsCycle) {
     EXPECT_EQ(_model->info()->FindMotion("Fly"), nullptr);
 }
 
-TEST_F(ZombieModelTest, TheCrowdIsOneInstancedDrawCarryingEachZombiesClipAndLook) {
+TEST_F(ZombieModelTest, TheCrowdIsTwoInstancedDrawsCarryingEachZombiesClipAndLook) {
     auto* cam = hd::GameObject::Create("MainCamera");
     cam->transform()->setPosition({0, 30, -20});
     cam->transform()->LookAt({0, 0, 10});
@@ -100,27 +103,32 @@ TEST_F(ZombieModelTest, TheCrowdIsOneInstancedDrawCarryingEachZombiesClipAndLook
     Frame();
     const hd::FramePlan& plan = renderer().lastPlan();
     ASSERT_EQ(plan.cameras.size(), 1u);
-    int zombie_calls = 0;
-    for (const hd::DrawCall& call : plan.cameras[0].calls) {
-        if (call.material != _model->material()) continue;
-        ++zombie_calls;
-        EXPECT_TRUE(call.instanced);
-        ASSERT_EQ(call.count, 500u);
-        // Slots in the shader's order: _AnimParams, _AnimLoop, _ZombieLook.
-        std::set<float> looks;
-        for (uint32_t i = 0; i < call.count; ++i) {
-            const auto& props = plan.instances[call.first + i].props;
-            EXPECT_EQ(props[0], Vector4(0.0f, 0.0f, 0.5f, 0.1f));
-            EXPECT_EQ(props[1].x, 1.0f);
-            looks.insert(props[2].x);
+    // The body and the outline: one instanced draw each, over every zombie.
+    for (const auto& material : {_model->material(), _model->outlineMaterial()}) {
+        int calls = 0;
+        for (const hd::DrawCall& call : plan.cameras[0].calls) {
+            if (call.material != material) continue;
+            ++calls;
+            EXPECT_TRUE(call.instanced);
+            EXPECT_EQ(call.submesh, material == _model->material() ? 0 : 1);
+            ASSERT_EQ(call.count, 500u);
+            // Slots in the shaders' order: _AnimParams, _AnimLoop, _ZombieLook.
+            std::set<float> looks;
+            for (uint32_t i = 0; i < call.count; ++i) {
+                const auto& props = plan.instances[call.first + i].props;
+                EXPECT_EQ(props[0], Vector4(0.0f, 0.0f, 0.5f, 0.1f));
+                EXPECT_EQ(props[1].x, 1.0f);
+                looks.insert(props[2].x);
+            }
+            EXPECT_EQ(looks, (std::set<float>{0.0f, 1.0f}));
         }
-        EXPECT_EQ(looks, (std::set<float>{0.0f, 1.0f}));
+        EXPECT_EQ(calls, 1);
     }
-    EXPECT_EQ(zombie_calls, 1);
 }
 
 TEST_F(ZombieModelTest, TheMeshHoldsEveryPoseAndTheLooksRecolourOnlyTheirSlots) {
-    EXPECT_EQ(_model->mesh()->vertexCount(), 3);
+    EXPECT_EQ(_model->mesh()->vertexCount(), 6);
+    EXPECT_EQ(_model->mesh()->subMeshCount(), 2);
     EXPECT_EQ(_model->mesh()->bounds().min(), hd::Vector3(-1, 0, -1));
     EXPECT_EQ(_model->mesh()->bounds().max(), hd::Vector3(1, 2, 1));
     EXPECT_EQ(_model->lookCount(), 2);

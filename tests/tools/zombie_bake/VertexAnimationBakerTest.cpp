@@ -35,15 +35,6 @@ TEST(VertexAnimationLayoutTest, FramesAndWidthArePowersOfTwo) {
         EXPECT_EQ(VertexAnimationData::WidthFor(count), width) << count;
 }
 
-TEST(VertexAnimationLayoutTest, OctahedronKeepsDirections) {
-    for (Vector3 n : {Vector3(0, 0, 1), Vector3(0, 0, -1), Vector3(1, 2, -3), Vector3(-0.2f, -0.9f, -0.1f),
-                      Vector3(-1, 0, 0), Vector3(0.3f, -0.3f, 0.9f)}) {
-        const Vector3 back =
-            VertexAnimationData::DecodeOctahedron(VertexAnimationData::EncodeOctahedron(n.normalized()));
-        EXPECT_LT((back - n.normalized()).magnitude(), 1e-5f) << n.x << " " << n.y << " " << n.z;
-    }
-}
-
 std::string ReadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -74,9 +65,13 @@ TEST_F(ZombieBakeTest, RowsFollowTheClipLengthsInTableOrder) {
     auto bake = BakeVertexAnimation(*_rig);
     ASSERT_TRUE(bake) << bake.error();
     const VertexAnimationData& d = bake.value();
-    // 17 boxes of 24 distinct corners each (the 612 corners of their triangles, welded).
-    EXPECT_EQ(d.vertexCount, 17 * 24);
-    EXPECT_EQ(d.width, 512);
+    // 17 boxes: 24 corners of one place and normal each for the body (their 612 triangle corners,
+    // welded), and 8 places each for the outline hull.
+    EXPECT_EQ(d.bodyCount, 17 * 24);
+    EXPECT_EQ(d.vertexCount, 17 * 24 + 17 * 8);
+    EXPECT_EQ(d.width, 1024);
+    EXPECT_EQ(d.indices.size(), 612u);
+    EXPECT_EQ(d.hullIndices.size(), 612u);
     // Idle 2.0 s: 64 frames; Walk 1.6: 32; Run_1 0.8, Run_2 0.66, Attack 0.8, AttackCling 0.6,
     // Damage 0.5, Fall 0.6, Down 0.7: 16 each; DownKeep 1.0, Dam_StandUp 1.2: 32 each.
     const struct {
@@ -99,7 +94,7 @@ TEST_F(ZombieBakeTest, RowsFollowTheClipLengthsInTableOrder) {
         EXPECT_EQ(m.loop, want[i].loop) << m.name;
         row += want[i].rows;
     }
-    EXPECT_EQ(d.positions.size(), 512u * 283 * 4);
+    EXPECT_EQ(d.positions.size(), 1024u * 283 * 4);
     EXPECT_EQ(d.normals.size(), d.positions.size());
     ASSERT_NE(d.info.FindMotion("Dam_StandUp"), nullptr);
     EXPECT_EQ(d.info.FindMotion("Dance"), nullptr);
@@ -177,6 +172,13 @@ TEST_F(ZombieBakeTest, ATexelReadBackIsThePosedModelsVertex) {
                     HalfNear(Texel(d.normals, d.TexelAt(c, row)), want_normal))
                     found = c;
             EXPECT_GE(found, 0) << "vertex " << v << " is in no column";
+            // Its place is on the outline hull too, pushed out along the smoothed normal.
+            const Vector3 want_smooth = placed.MultiplyVector(mesh.smoothNormals[v]).normalized();
+            bool on_hull = false;
+            for (int c = part->hullFirst; c < part->hullFirst + part->hullCount; ++c)
+                on_hull = on_hull || (HalfNear(Texel(d.positions, d.TexelAt(c, row)), want_position) &&
+                                      HalfNear(Texel(d.normals, d.TexelAt(c, row)), want_smooth));
+            EXPECT_TRUE(on_hull) << "vertex " << v << " is in no hull column";
             // The next row shows the clip moving on (so the probe is not of a still pose).
             if (found >= 0 && probe.frame < frames && v == probe.vertex) {
                 const Vector3 next = Texel(d.positions, d.TexelAt(found, row + 1));
@@ -187,19 +189,21 @@ TEST_F(ZombieBakeTest, ATexelReadBackIsThePosedModelsVertex) {
 }
 
 TEST(VertexAnimationDataTest, DecodeRefusesFilesThatDoNotFit) {
-    // A one-triangle body with one clip of one frame (two rows) in a texture 4 wide.
+    // A one-triangle body and hull with one clip of one frame (two rows) in a texture 8 wide.
     VertexAnimationData d;
     d.info.motion = {{"Idle", 0.0f, 1.0f, 0.05f, true}};
-    d.vertexCount = 3;
-    d.width = 4;
+    d.vertexCount = 6;
+    d.bodyCount = 3;
+    d.width = 8;
     d.height = 2;
     d.slots = {"Skin"};
-    d.parts = {{"Body", 0, 3, hd::Color::white(), 0}};
+    d.parts = {{"Body", 0, 3, 3, 3, hd::Color::white(), 0}};
     d.indices = {0, 1, 2};
+    d.hullIndices = {3, 4, 5};
     d.bounds.SetMinMax({-1, 0, -1}, {1, 2, 1});
-    d.positions.assign(4 * 2 * 4, hd::Half::FromFloat(0.5f));
+    d.positions.assign(8 * 2 * 4, hd::Half::FromFloat(0.5f));
     d.normals = d.positions;
-    const std::string texture = VertexAnimationData::EncodeTexture(4, 2, d.positions);
+    const std::string texture = VertexAnimationData::EncodeTexture(8, 2, d.positions);
     auto good = VertexAnimationData::Decode(d.DescriptionJson(), texture, texture);
     ASSERT_TRUE(good) << good.error();
     EXPECT_EQ(good.value().positions, d.positions);
@@ -209,16 +213,18 @@ TEST(VertexAnimationDataTest, DecodeRefusesFilesThatDoNotFit) {
         change(bad);
         return VertexAnimationData::Decode(bad.DescriptionJson(), texture, texture);
     };
-    EXPECT_FALSE(described([](VertexAnimationData& b) { b.width = 8; }));
+    EXPECT_FALSE(described([](VertexAnimationData& b) { b.width = 16; }));
     EXPECT_FALSE(described([](VertexAnimationData& b) { b.info.motion[0].end_v = 0.5f; }));
     EXPECT_FALSE(described([](VertexAnimationData& b) { b.indices = {0, 1, 3}; }));
+    EXPECT_FALSE(described([](VertexAnimationData& b) { b.hullIndices = {2, 4, 5}; }));
+    EXPECT_FALSE(described([](VertexAnimationData& b) { b.parts[0].hullFirst = 4; }));
     EXPECT_FALSE(described([](VertexAnimationData& b) { b.parts[0].count = 2; }));
     EXPECT_FALSE(described([](VertexAnimationData& b) { b.parts[0].slot = 1; }));
     EXPECT_FALSE(VertexAnimationData::Decode("{\"width\": 4}", texture, texture));
     EXPECT_FALSE(
         VertexAnimationData::Decode(d.DescriptionJson(), texture.substr(0, texture.size() - 1), texture));
     EXPECT_FALSE(VertexAnimationData::Decode(d.DescriptionJson(),
-                                             VertexAnimationData::EncodeTexture(4, 1, {}), texture));
+                                             VertexAnimationData::EncodeTexture(8, 1, {}), texture));
     EXPECT_FALSE(VertexAnimationData::Decode(d.DescriptionJson(), "HDXT" + texture.substr(4), texture));
 }
 
