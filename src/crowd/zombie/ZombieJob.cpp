@@ -93,7 +93,8 @@ ZombieStatus ZombieJob::Step(int index) const {
     const ZombieSetting& set = settings;
     const Vector3 home = s.defaultPosition;
 
-    // The snapshot's per-zombie values are not carried: the next snapshot refreshes them.
+    // What the rules set starts cleared; the zombie's own values (speed, ranges, grip) are not
+    // carried either, the next snapshot brings them fresh.
     ZombieStatus r = s;
     r.target_character_index = 0;
     r.target_zombie_index = 0;
