@@ -35,25 +35,23 @@ void ZombiePose(out vec3 position, out vec3 normal) {
 )";
 
 // a_uv.x is the vertex's material slot, a column of the look table; a look that leaves the slot
-// alone has alpha 0 there and the part keeps its own colour.
+// alone has alpha 0 there and the part keeps its own colour. The faces are flat, so each is lit
+// the same at its three corners: the light is worked out here, once a vertex, not once a pixel.
 constexpr const char* kBodyVertex = R"(
 uniform sampler2D _LookTex;
-out vec3 v_normal;
 out vec3 v_color;
 void main() {
     vec3 position, normal;
     ZombiePose(position, normal);
     vec4 look = texelFetch(_LookTex, ivec2(int(a_uv.x + 0.5), int(_ZombieLook.x + 0.5)), 0);
-    v_color = mix(a_color.rgb, look.rgb, look.a);
-    v_normal = hd_WorldNormal(normal);
+    v_color = mix(a_color.rgb, look.rgb, look.a) * hd_Lighting(hd_WorldNormal(normal));
     gl_Position = hd_MatrixVP * (hd_ObjectToWorld * vec4(position, 1.0));
 }
 )";
 
 constexpr const char* kBodyFragment = R"(
-in vec3 v_normal;
 in vec3 v_color;
-void main() { hd_FragColor = vec4(v_color * hd_Lighting(v_normal), 1.0); }
+void main() { hd_FragColor = vec4(v_color, 1.0); }
 )";
 
 // The cartoon line of the other shaders (the hull pushed out along the smoothed normals), but
