@@ -203,12 +203,13 @@ ZombieStatus ZombieJob::Step(int index) const {
                 // Out of reach: aim through the nearest zombie already clinging to that runner.
                 int chosen = -1;
                 float best = kNobody;
-                for (size_t j = 0; j < zombieCurrentArray.size(); ++j) {
-                    if (static_cast<int>(j) == index || !ClingsTo(zombieCurrentArray[j], n.slot)) continue;
-                    const float d = Vector3::Distance(s.position, zombieCurrentArray[j].position);
+                for (int j : clingers.Of(n.slot)) {
+                    if (j == index) continue;
+                    const float d =
+                        Vector3::Distance(s.position, zombieCurrentArray[static_cast<size_t>(j)].position);
                     if (d < best) {
                         best = d;
-                        chosen = static_cast<int>(j);
+                        chosen = j;
                     }
                 }
                 if (chosen >= 0 && best < s.range) {

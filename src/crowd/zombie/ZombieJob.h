@@ -1,6 +1,7 @@
 #pragma once
 #include <span>
 
+#include "crowd/zombie/ClingerIndex.h"
 #include "crowd/zombie/ZombieStatus.h"
 #include "level/settings/CharacterStatus.h"
 #include "level/settings/ZombieSetting.h"
@@ -16,6 +17,8 @@ struct ZombieJob {
     std::span<const hd::RaycastHit> zombieRayHitArray;
     /// Snapshots of the current stage's zombies (only these are searched).
     std::span<const ZombieStatus> zombieCurrentArray;
+    /// The clinging zombies of zombieCurrentArray by runner slot (ClingerIndex::Gather).
+    ClingerIndex clingers;
     /// The four runner slots.
     std::span<const CharacterStatus> characterStateArray;
     /// The zombie time step: the crowd's speed rate times the fixed physics step.

@@ -77,7 +77,11 @@ struct Scene {
         z.target_character_index = static_cast<std::uint8_t>(slot);
         return Add(z);
     }
-    ZombieJob Job() const { return {hits, zombies, runners, dt, rate, Settings(), {}}; }
+    ZombieJob Job() {
+        clinging.resize(zombies.size());
+        return {hits, zombies, ClingerIndex::Gather(zombies, clinging), runners, dt, rate, Settings(), {}};
+    }
+    std::vector<int> clinging;
 };
 
 Vector3 Facing(Quaternion q) {
@@ -301,6 +305,20 @@ const Row kRows[] = {
          s.Runner(1, {0, 0, 1.5f});
          s.Clinger(0, {-0.3f, 0, 0});  // another runner's clinger, nearer
          s.Clinger(1, {0.5f, 0, 0});
+     },
+     {.state = Z::FOLLOW,
+      .target = 1,
+      .towards = 2,
+      .want = true,
+      .velocity = Vector3(0.2f, 0, 0.8f) * 0.35f,
+      .facing = Vector3(0.2f, 0, 0.8f).normalized()}},
+    {"FOLLOW 5: of two clingers to its runner it heads for the nearer, whatever their order",
+     [](Scene& s) {
+         s.self().state = Z::FOLLOW;
+         s.Runner(1, {0, 0, 1.5f});
+         s.Clinger(1, {-0.8f, 0, 0});
+         s.Clinger(1, {0.5f, 0, 0});
+         s.Clinger(1, {0.5f, 0, 0});  // as near, but later: the first one found stays
      },
      {.state = Z::FOLLOW,
       .target = 1,
