@@ -107,20 +107,36 @@ bool LayoutReader::Read(std::string_view key, Vector4& out) const {
     return true;
 }
 
-bool LayoutReader::Read(std::string_view key, std::vector<Vector2>& out) const {
-    const auto* f = Field(key);
+namespace {
+
+// A list of fixed-size number lists, each turned into a T by `make`.
+template <size_t N, class T, class Make>
+bool ReadTuples(const nlohmann::json* f, std::string_view key, const LayoutReader& r, std::vector<T>& out,
+                const char* shape, Make make) {
     if (!f) return false;
-    if (!f->is_array()) Fail(key, "expected a list of [a, b] pairs");
-    std::vector<Vector2> pairs;
+    if (!f->is_array()) r.Fail(key, std::string("expected a list of ") + shape);
+    std::vector<T> items;
     for (size_t i = 0; i < f->size(); ++i) {
         const auto& p = (*f)[i];
-        float v[2];
-        if (!p.is_array() || p.size() != 2 || !AsFloat(p[0], v[0]) || !AsFloat(p[1], v[1]))
-            Fail(std::string(key) + "/" + std::to_string(i), "expected [a, b] as two numbers");
-        pairs.push_back({v[0], v[1]});
+        float v[N];
+        bool ok = p.is_array() && p.size() == N;
+        for (size_t k = 0; ok && k < N; ++k) ok = AsFloat(p[k], v[k]);
+        if (!ok) r.Fail(std::string(key) + "/" + std::to_string(i), std::string("expected ") + shape);
+        items.push_back(make(v));
     }
-    out = std::move(pairs);
+    out = std::move(items);
     return true;
+}
+
+}  // namespace
+
+bool LayoutReader::Read(std::string_view key, std::vector<Vector2>& out) const {
+    return ReadTuples<2>(Field(key), key, *this, out, "[a, b] pairs", [](const float* v) { return Vector2{v[0], v[1]}; });
+}
+
+bool LayoutReader::Read(std::string_view key, std::vector<Vector3>& out) const {
+    return ReadTuples<3>(Field(key), key, *this, out, "[x, y, z] points",
+                         [](const float* v) { return Vector3{v[0], v[1], v[2]}; });
 }
 
 bool LayoutReader::Read(std::string_view key, Color& out) const {

@@ -47,6 +47,8 @@ public:
     bool Read(std::string_view key, Vector4& out) const;
     /// A list of [a, b] pairs (particle bursts as [time, count]).
     bool Read(std::string_view key, std::vector<Vector2>& out) const;
+    /// A list of [x, y, z] points.
+    bool Read(std::string_view key, std::vector<Vector3>& out) const;
     /// "#RRGGBB", "#RRGGBBAA" or [r, g, b] / [r, g, b, a] in 0..1.
     bool Read(std::string_view key, Color& out) const;
     /// "easeInOut", "linear" or [[time, value, inTangent, outTangent], ...].
