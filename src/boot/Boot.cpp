@@ -17,6 +17,7 @@
 #include "framework/screen/ScreenLayoutTypes.h"
 #include "framework/tween/TweenLayoutTypes.h"
 #include "level/runner/RunnerLayoutTypes.h"
+#include "level/stage/StageLayoutTypes.h"
 #include "level/settings/GameConstant.h"
 #include "platform/app/Application.h"
 #include "platform/content/LayoutLoader.h"
@@ -25,6 +26,7 @@
 #include "platform/ui/EventSystem.h"
 #include "services/ServicesLayoutTypes.h"
 #include "showcase/Showcase.h"
+#include "stageview/StageViewer.h"
 
 using NUK::PartManager;
 using ePart = NUK::PartDefinitions::ePart;
@@ -45,6 +47,7 @@ void Boot::RegisterContent() {
     RegisterServicesLayoutTypes();
     RegisterEffectLayoutTypes();
     RegisterRunnerLayoutTypes();
+    RegisterStageLayoutTypes();
     NUK::ResourceScene::Register();
 }
 
@@ -71,6 +74,10 @@ void Boot::BuildFirstScene() {
         BuildShowcase();
         return;
     }
+    if (app && app->options().stage_view) {
+        BuildStageView(*app->options().stage_view, app->options().stage_view_bonus);
+        return;
+    }
     RegisterParts();
     RegisterContent();
     // The tuning record is published before any part runs.
@@ -82,6 +89,14 @@ void Boot::BuildFirstScene() {
         hd::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(app->options().seed);
     auto* manager = hd::GameObject::Create("PartManager")->AddComponent<PartManager>();
     manager->startPart = ePart::Logo;
+}
+
+void Boot::BuildStageView(int number, bool is_bonus) {
+    RegisterContent();
+    hd::GameObject::Create("GameConstant")->AddComponent<GameConstant>();
+    // The resource scene holds what a stage rents (the title logo).
+    hd::World::current().LoadSceneAdditive(NUK::ResourceScene::kSceneName);
+    StageViewer::BuildScene(number, is_bonus);
 }
 
 void Boot::BuildShowcase() {

@@ -86,6 +86,18 @@ const std::vector<Switch>& Switches() {
         {"--showcase", nullptr,
          "show every runner model, zombie clip and effect with captions instead of the game",
          [](AppOptions& o, const std::string&) { return o.showcase = true; }},
+        {"--stage", "N", "show stage N (1 to 999) with a fly-over of its course instead of the game",
+         [](AppOptions& o, const std::string& v) {
+             o.stage_view_bonus = false;
+             return ParseInRange(v, o.stage_view, 1, AppOptions::kMaxStageView);
+         },
+         Range(1, AppOptions::kMaxStageView)},
+        {"--bonus", "N", "show bonus stage N (1 to 999) with a fly-over of its course instead of the game",
+         [](AppOptions& o, const std::string& v) {
+             o.stage_view_bonus = true;
+             return ParseInRange(v, o.stage_view, 1, AppOptions::kMaxStageView);
+         },
+         Range(1, AppOptions::kMaxStageView)},
         {"--screenshot", "FILE", "write the last frame as a PNG before quitting",
          [](AppOptions& o, const std::string& v) {
              o.screenshot_path = v;
