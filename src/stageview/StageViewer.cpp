@@ -16,13 +16,14 @@
 #include "platform/core/Transform.h"
 #include "platform/input/Input.h"
 #include "platform/math/Quaternion.h"
+#include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Palette.h"
 
 namespace {
 
-const hd::Vector3 kFollowOffset{0, 5.5f, -7.5f};
+const hd::Vector3 kFollowOffset{0, 7.0f, -7.0f};
 const hd::Vector3 kTitleOffset{0.75f, 3.0f, -6.5f};
 constexpr float kLookAhead = 8.0f;
 
@@ -57,6 +58,7 @@ NUK::Routine StageViewer::Load() {
 
 void StageViewer::OnLoaded(StageController* stage) {
     _stage = stage;
+    _ready = true;
     if (!stage) return;  // the loader has said why
     if (hd::Transform* path = stage->transform()->Find("Path"))
         for (int i = 0; i < path->childCount(); ++i) _path.push_back(path->GetChild(i)->position());
@@ -66,8 +68,16 @@ void StageViewer::OnLoaded(StageController* stage) {
     _lengths.assign(1, 0.0f);
     for (size_t i = 1; i < _path.size(); ++i)
         _lengths.push_back(_lengths.back() + hd::Vector3::Distance(_path[i - 1], _path[i]));
+    // Walls and raised ground along the course, which the eye rises over rather than looks into.
+    std::vector<hd::Collider*> colliders;
+    stage->gameObject()->GetComponentsInChildren<hd::Collider>(colliders, true);
+    for (hd::Collider* c : colliders) {
+        if (c->isTrigger()) continue;
+        const hd::Transform* t = c->transform();
+        const hd::Vector3 centre = t->position(), half = t->lossyScale() * 0.5f;
+        _obstacles.push_back({centre.z - half.z, centre.z + half.z, centre.y + half.y});
+    }
     DressZombies();
-    _ready = true;
     Restart();
 }
 
@@ -110,11 +120,17 @@ float StageViewer::DistanceNear(float z) const {
     return _lengths.empty() ? 0.0f : _lengths[best];
 }
 
+hd::Vector3 StageViewer::FollowEye(hd::Vector3 point) const {
+    hd::Vector3 eye = point + kFollowOffset;
+    for (const Obstacle& o : _obstacles)
+        if (o.z1 > eye.z && o.z0 < point.z + kLookAhead) eye.y = std::max(eye.y, o.top + 2.5f);
+    return eye;
+}
+
 void StageViewer::JumpTo(float distance) {
     _distance = std::clamp(distance, 0.0f, courseLength());
     _clock = kTitleHold + 1.0f;
-    const hd::Vector3 p = PointAt(_distance);
-    Place(p + kFollowOffset, PointAt(_distance + kLookAhead) + hd::Vector3(0, 0.8f, 0), true);
+    Place(FollowEye(PointAt(_distance)), PointAt(_distance + kLookAhead) + hd::Vector3(0, 0.8f, 0), true);
 }
 
 void StageViewer::Place(hd::Vector3 eye, hd::Vector3 target, bool snap) {
@@ -143,5 +159,5 @@ void StageViewer::LateUpdate() {
     }
     _goal_clock = 0.0f;
     _distance = std::min(courseLength(), _distance + kSpeed * _speed_factor * hd::Time::deltaTime());
-    Place(PointAt(_distance) + kFollowOffset, PointAt(_distance + kLookAhead) + hd::Vector3(0, 0.8f, 0), false);
+    Place(FollowEye(PointAt(_distance)), PointAt(_distance + kLookAhead) + hd::Vector3(0, 0.8f, 0), false);
 }

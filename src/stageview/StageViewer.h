@@ -32,6 +32,7 @@ public:
 
     /// The stage once loaded (null before, or when not even stage 1 loads).
     StageController* stage() const { return _stage.get(); }
+    /// The load has finished (the stage may still be missing: then stage() is null).
     bool ready() const { return _ready; }
     float courseLength() const { return _lengths.empty() ? 0.0f : _lengths.back(); }
     /// Distance along the course at the path point nearest to world z.
@@ -49,12 +50,18 @@ private:
     /// Back to the title view at the start.
     void Restart();
     hd::Vector3 PointAt(float distance) const;
+    /// Behind and above a course point, high enough to see over what stands in the view ahead.
+    hd::Vector3 FollowEye(hd::Vector3 point) const;
     void Place(hd::Vector3 eye, hd::Vector3 target, bool snap);
 
     hd::Ref<StageController> _stage;
     hd::Ref<hd::Camera> _camera;
     std::vector<hd::Vector3> _path;
     std::vector<float> _lengths;  // along the path up to each point
+    struct Obstacle {
+        float z0, z1, top;
+    };
+    std::vector<Obstacle> _obstacles;
     bool _ready = false;
     bool _paused = false;
     float _speed_factor = 1.0f;
