@@ -7,6 +7,7 @@
 #include "framework/tween/TweenUtility.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 
@@ -16,8 +17,7 @@ class Gimmick_Base;
 class StageGimmicks;
 namespace hd {
 class GameObject;
-class Transform;
-}  // namespace hd
+}
 
 /// The root of a loaded stage: its start and goal, the runners' start points, its gimmick
 /// spawner and coins, each runner's progress and the title logo over the start.
