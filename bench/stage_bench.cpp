@@ -19,7 +19,8 @@ const std::string& LargestStage() {
     static const std::string text = [] {
         std::string largest;
         for (int n = 1; n <= stages::kStageCount; ++n)
-            if (std::string t = stages::WriteStage(stages::GenerateStage(n)); t.size() > largest.size()) largest = std::move(t);
+            if (std::string t = stages::WriteStage(stages::GenerateStage(n)); t.size() > largest.size())
+                largest = std::move(t);
         return largest;
     }();
     return text;

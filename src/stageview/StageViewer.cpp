@@ -44,7 +44,9 @@ StageViewer* StageViewer::BuildScene(int number, bool is_bonus) {
     return viewer;
 }
 
-void StageViewer::Start() { NUK::Co::Run(Load(), NUK::Co::eType::Update, gameObject()); }
+void StageViewer::Start() {
+    NUK::Co::Run(Load(), NUK::Co::eType::Update, gameObject());
+}
 
 NUK::Routine StageViewer::Load() {
     StageChoice choice;

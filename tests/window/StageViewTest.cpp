@@ -62,14 +62,17 @@ public:
                 break;
             }
             case 1:
-                if (Time::time() - _start < 0.3f) --_step;
-                else Time::setTimeScale(0.0f);
+                if (Time::time() - _start < 0.3f)
+                    --_step;
+                else
+                    Time::setTimeScale(0.0f);
                 break;
             case 2:
                 g_shot.shot = RenderSystem::current()->SaveScreenshot(g_shot.png);
                 Application::current()->Quit();
                 break;
-            default: break;
+            default:
+                break;
         }
     }
 
@@ -117,10 +120,18 @@ float Share(const Screenshot& img, F test, float y0 = 0.0f, float y1 = 1.0f) {
     return all ? static_cast<float>(hits) / all : 0.0f;
 }
 
-bool Sky(Rgb p) { return p.b > 200 && p.b > p.r + 40; }
-bool Grass(Rgb p) { return p.g > 150 && p.g > p.r + 30 && p.g > p.b + 40; }
-bool ZombieSkin(Rgb p) { return NearRgb(p, 0x8f, 0xa6, 0x6e, 40); }
-bool CoinGold(Rgb p) { return p.r > 180 && p.g > 120 && p.b < 90 && p.r > p.g; }
+bool Sky(Rgb p) {
+    return p.b > 200 && p.b > p.r + 40;
+}
+bool Grass(Rgb p) {
+    return p.g > 150 && p.g > p.r + 30 && p.g > p.b + 40;
+}
+bool ZombieSkin(Rgb p) {
+    return NearRgb(p, 0x8f, 0xa6, 0x6e, 40);
+}
+bool CoinGold(Rgb p) {
+    return p.r > 180 && p.g > 120 && p.b < 90 && p.r > p.g;
+}
 
 }  // namespace
 

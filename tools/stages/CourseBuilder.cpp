@@ -12,7 +12,9 @@ namespace {
 using eLayer = GameConstant::eLayer;
 using eAction = GameConstant::eZombieAction;
 
-constexpr int Layer(eLayer l) { return static_cast<int>(l); }
+constexpr int Layer(eLayer l) {
+    return static_cast<int>(l);
+}
 constexpr float kSlabThickness = 1.0f;
 constexpr float kPi = 3.14159265f;
 
@@ -30,7 +32,9 @@ float Dice::Range(float lo, float hi) {
     return lo + (hi - lo) * unit;
 }
 
-int Dice::Int(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<uint64_t>(hi - lo + 1)); }
+int Dice::Int(int lo, int hi) {
+    return lo + static_cast<int>(Next() % static_cast<uint64_t>(hi - lo + 1));
+}
 
 const Palette& Palette::Of(int environment) {
     // Meadow, desert canyon, snowfield, dusk city: ground, stripe, edge, wall, wall top, low wall,
@@ -52,7 +56,9 @@ void CourseBuilder::SetWidth(float width) {
     _width = _next_width = width;
 }
 
-void CourseBuilder::Extend(float length) { _z += length; }
+void CourseBuilder::Extend(float length) {
+    _z += length;
+}
 
 void CourseBuilder::Flush() {
     if (_z - _run_begin > 0.01f) {
@@ -91,12 +97,14 @@ void CourseBuilder::Decor(const std::string& name, hd::Vector3 center, hd::Vecto
 void CourseBuilder::Stripes(float z0, float z1, float x0, float x1, float top) {
     // Bands across the ground every few units let the eye read speed and distance.
     for (float s = std::ceil(z0 / 6.0f) * 6.0f + 3.0f; s + 1.0f < z1; s += 6.0f)
-        Decor(Name("Stripe"), {(x0 + x1) * 0.5f, top + 0.01f, s}, {x1 - x0 - 0.4f, 0.02f, 1.2f}, _palette.stripe);
+        Decor(Name("Stripe"), {(x0 + x1) * 0.5f, top + 0.01f, s}, {x1 - x0 - 0.4f, 0.02f, 1.2f},
+              _palette.stripe);
 }
 
 void CourseBuilder::MaybeGimmicks(float z0, float z1, float half_width) {
     if (_gimmick_spacing <= 0.0f || half_width < 2.5f) return;
-    for (float z = std::max(z0 + 1.0f, _last_gimmick + _gimmick_spacing); z < z1 - 1.0f; z += _gimmick_spacing) {
+    for (float z = std::max(z0 + 1.0f, _last_gimmick + _gimmick_spacing); z < z1 - 1.0f;
+         z += _gimmick_spacing) {
         const float x = static_cast<float>(_dice.Int(-1, 1)) * std::min(2.0f, half_width - 1.0f);
         _plan.gimmick_points.push_back({x, _y, z});
         _last_gimmick = z;
@@ -105,7 +113,8 @@ void CourseBuilder::MaybeGimmicks(float z0, float z1, float half_width) {
 
 void CourseBuilder::CoinLine(float z0, int count, float spacing, float x0, float sway) {
     for (int i = 0; i < count; ++i)
-        _plan.coins.push_back({x0 + sway * std::sin(static_cast<float>(i) * 0.7f), _y + kCoinHeight, z0 + spacing * i});
+        _plan.coins.push_back(
+            {x0 + sway * std::sin(static_cast<float>(i) * 0.7f), _y + kCoinHeight, z0 + spacing * i});
 }
 
 bool CourseBuilder::lastWallTop(hd::Vector3& out) const {
@@ -118,7 +127,8 @@ void CourseBuilder::StartArea() {
     _z = _run_begin = -10.0f;
     PathPoint(0, 2.0f);
     _plan.player_start = {-0.75f, _y, 2.0f};
-    _plan.npc_starts = {hd::Vector3{-2.25f, _y, 2.0f}, hd::Vector3{0.75f, _y, 2.0f}, hd::Vector3{2.25f, _y, 2.0f}};
+    _plan.npc_starts = {hd::Vector3{-2.25f, _y, 2.0f}, hd::Vector3{0.75f, _y, 2.0f},
+                        hd::Vector3{2.25f, _y, 2.0f}};
     // A start line across the ground.
     Decor(Name("StartLine"), {0, _y + 0.015f, 3.2f}, {_width - 0.4f, 0.03f, 0.4f}, "#ffffff");
     Extend(22.0f);
@@ -127,8 +137,9 @@ void CourseBuilder::StartArea() {
 
 void CourseBuilder::Runway(float length, bool coins) {
     const float z0 = _z;
-    if (coins) CoinLine(z0 + 2.0f, std::max(3, static_cast<int>(length / 2.0f) - 1), 1.6f,
-                        _dice.Range(-0.3f, 0.3f) * _width, _dice.Chance(0.5f) ? 0.25f * _width : 0.0f);
+    if (coins)
+        CoinLine(z0 + 2.0f, std::max(3, static_cast<int>(length / 2.0f) - 1), 1.6f,
+                 _dice.Range(-0.3f, 0.3f) * _width, _dice.Chance(0.5f) ? 0.25f * _width : 0.0f);
     Extend(length);
     MaybeGimmicks(z0, _z, _width * 0.5f);
     PathPoint(0, _z);
@@ -145,11 +156,13 @@ void CourseBuilder::Wall(float height, bool coins_on_top) {
     b.size = {_width, height, depth};
     b.color = _palette.wall;
     _plan.blocks.push_back(b);
-    Decor(b.name + "_Top", {0, _y + height + 0.02f, _z + depth * 0.5f}, {_width, 0.04f, depth}, _palette.wall_top);
+    Decor(b.name + "_Top", {0, _y + height + 0.02f, _z + depth * 0.5f}, {_width, 0.04f, depth},
+          _palette.wall_top);
     _wall_top = {1.5f, _y + height, _z + depth * 0.5f};
     _has_wall_top = true;
     if (coins_on_top)
-        for (int i = -1; i <= 1; ++i) _plan.coins.push_back({i * 1.5f, _y + height + kCoinHeight, _z + depth * 0.5f});
+        for (int i = -1; i <= 1; ++i)
+            _plan.coins.push_back({i * 1.5f, _y + height + kCoinHeight, _z + depth * 0.5f});
     _plan.path.push_back({0, _y + height, _z + depth * 0.5f});
     Extend(depth + 3.5f);
     PathPoint(0, _z);
@@ -168,7 +181,8 @@ void CourseBuilder::StepUp(float height) {
     b.size = {_width, _y + height - bottom, depth};
     b.color = _palette.wall;
     _plan.blocks.push_back(b);
-    Decor(b.name + "_Top", {0, _y + height + 0.02f, _z + depth * 0.5f}, {_width, 0.04f, depth}, _palette.wall_top);
+    Decor(b.name + "_Top", {0, _y + height + 0.02f, _z + depth * 0.5f}, {_width, 0.04f, depth},
+          _palette.wall_top);
     PathPoint(0, _z - 0.5f);
     _y += height;
     _z += depth;
@@ -222,7 +236,8 @@ void CourseBuilder::LowWallPiece(bool coins_behind) {
     _plan.low_walls.push_back(w);
     const float post_x = _width * 0.5f + 0.35f;
     for (float x : {-post_x, post_x})
-        Decor(w.name + (x < 0 ? "_PostL" : "_PostR"), {x, _y + 0.8f, w.center.z}, {0.3f, 1.6f, 0.3f}, _palette.post);
+        Decor(w.name + (x < 0 ? "_PostL" : "_PostR"), {x, _y + 0.8f, w.center.z}, {0.3f, 1.6f, 0.3f},
+              _palette.post);
     Extend(kLowWallDepth + 1.5f);
     PathPoint(0, _z);
     if (coins_behind) CoinLine(_z + 0.5f, 3, 1.4f, 0, 0);
@@ -277,7 +292,7 @@ void CourseBuilder::SidePaths(float length, float wall_height, int zombies, cons
     Extend(4.0f);
     Flush();
     const float half = _width * 0.5f, inner = 1.0f;
-    const float left_x = -(half + inner) * 0.5f, right_x = (half + inner) * 0.5f;
+    const float left_x = -(half + inner) * 0.5f;
     PathPoint(left_x, _z - 1.5f);
     Slab(_z, _z + length, -half, -inner, _y, _palette.ground, Name("LaneL"));
     Slab(_z, _z + length, inner, half, _y, _palette.ground, Name("LaneR"));
@@ -289,7 +304,8 @@ void CourseBuilder::SidePaths(float length, float wall_height, int zombies, cons
     w.size = {half - inner, wall_height, 1.6f};
     w.color = _palette.wall;
     _plan.blocks.push_back(w);
-    Decor(w.name + "_Top", {left_x, _y + wall_height + 0.02f, w.center.z}, {half - inner, 0.04f, 1.6f}, _palette.wall_top);
+    Decor(w.name + "_Top", {left_x, _y + wall_height + 0.02f, w.center.z}, {half - inner, 0.04f, 1.6f},
+          _palette.wall_top);
     _plan.coins.push_back({left_x, _y + wall_height + kCoinHeight, w.center.z});
     CoinLine(_z + 2.0f, 3, 1.5f, left_x, 0);
     CoinLine(w.center.z + 2.5f, 3, 1.5f, left_x, 0);

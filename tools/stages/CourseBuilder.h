@@ -79,7 +79,8 @@ public:
     void Ramp(float length, float rise, bool coins);
     void Bridge(float length, float width, bool coins);
     /// Two lanes around a hole: the left one climbs a wall, the right one crosses zombies.
-    void SidePaths(float length, float wall_height, int zombies, const ZombieTuning& tuning, bool key_on_left);
+    void SidePaths(float length, float wall_height, int zombies, const ZombieTuning& tuning,
+                   bool key_on_left);
     void ZombieField(float length, int count, const ZombieTuning& tuning);
     void Islands(int count, float gap, bool coins);
     void Stairs(int steps, float step_height);

@@ -12,7 +12,9 @@ namespace stages {
 namespace {
 
 // 0 on stage 4 (the first laid-out stage) to 1 on the last.
-float Difficulty(int number) { return std::clamp((number - 4) / static_cast<float>(kStageCount - 4), 0.0f, 1.0f); }
+float Difficulty(int number) {
+    return std::clamp((number - 4) / static_cast<float>(kStageCount - 4), 0.0f, 1.0f);
+}
 
 StagePlan NewPlan(int number, bool bonus, int environment) {
     StagePlan plan;
@@ -90,26 +92,65 @@ void Stage3(CourseBuilder& b) {
     b.GoalArea();
 }
 
-enum class ePiece { Runway, Wall, StepUp, Drop, Gap, LowWall, Ramp, Bridge, SidePaths, Zombies, Islands, Stairs, Count };
+enum class ePiece {
+    Runway,
+    Wall,
+    StepUp,
+    Drop,
+    Gap,
+    LowWall,
+    Ramp,
+    Bridge,
+    SidePaths,
+    Zombies,
+    Islands,
+    Stairs,
+    Count
+};
 
 // How likely each piece is on a stage of difficulty t with its theme (0 climbing, 1 jumping,
 // 2 horde, 3 mixed): early stages keep to the gentle pieces, later ones add the hard ones.
 float Weight(ePiece p, float t, int theme) {
     float w = 0.0f;
     switch (p) {
-        case ePiece::Runway: w = 0.6f; break;
-        case ePiece::Wall: w = 1.0f + (theme == 0 ? 1.5f : 0.0f); break;
-        case ePiece::StepUp: w = 0.5f + (theme == 0 ? 0.8f : 0.0f); break;
-        case ePiece::Drop: w = 0.5f; break;
-        case ePiece::Gap: w = 0.6f + t + (theme == 1 ? 1.5f : 0.0f); break;
-        case ePiece::LowWall: w = 1.0f + (theme == 0 ? 0.5f : 0.0f); break;
-        case ePiece::Ramp: w = 0.6f; break;
-        case ePiece::Bridge: w = t < 0.1f ? 0.0f : 0.4f + t + (theme == 1 ? 1.0f : 0.0f); break;
-        case ePiece::SidePaths: w = t < 0.05f ? 0.0f : 0.6f; break;
-        case ePiece::Zombies: w = 1.2f + (theme == 2 ? 1.5f : 0.0f); break;
-        case ePiece::Islands: w = t < 0.25f ? 0.0f : 0.3f + t + (theme == 1 ? 1.0f : 0.0f); break;
-        case ePiece::Stairs: w = t < 0.15f ? 0.0f : 0.3f + (theme == 0 ? 0.8f : 0.0f); break;
-        case ePiece::Count: break;
+        case ePiece::Runway:
+            w = 0.6f;
+            break;
+        case ePiece::Wall:
+            w = 1.0f + (theme == 0 ? 1.5f : 0.0f);
+            break;
+        case ePiece::StepUp:
+            w = 0.5f + (theme == 0 ? 0.8f : 0.0f);
+            break;
+        case ePiece::Drop:
+            w = 0.5f;
+            break;
+        case ePiece::Gap:
+            w = 0.6f + t + (theme == 1 ? 1.5f : 0.0f);
+            break;
+        case ePiece::LowWall:
+            w = 1.0f + (theme == 0 ? 0.5f : 0.0f);
+            break;
+        case ePiece::Ramp:
+            w = 0.6f;
+            break;
+        case ePiece::Bridge:
+            w = t < 0.1f ? 0.0f : 0.4f + t + (theme == 1 ? 1.0f : 0.0f);
+            break;
+        case ePiece::SidePaths:
+            w = t < 0.05f ? 0.0f : 0.6f;
+            break;
+        case ePiece::Zombies:
+            w = 1.2f + (theme == 2 ? 1.5f : 0.0f);
+            break;
+        case ePiece::Islands:
+            w = t < 0.25f ? 0.0f : 0.3f + t + (theme == 1 ? 1.0f : 0.0f);
+            break;
+        case ePiece::Stairs:
+            w = t < 0.15f ? 0.0f : 0.3f + (theme == 0 ? 0.8f : 0.0f);
+            break;
+        case ePiece::Count:
+            break;
     }
     return w;
 }
@@ -151,11 +192,16 @@ void LaidOut(CourseBuilder& b, int number) {
     while (b.z() < length) {
         ePiece piece = Draw(dice, t, theme, previous);
         // Every stage gets its share of the crowd: past half the course, fields come first.
-        if (zombies_left > 0 && zombie_pieces < fields && b.z() > length * (zombie_pieces + 0.5f) / (fields + 1))
+        if (zombies_left > 0 && zombie_pieces < fields &&
+            b.z() > length * (zombie_pieces + 0.5f) / (fields + 1))
             piece = ePiece::Zombies;
         switch (piece) {
-            case ePiece::Runway: b.Runway(dice.Range(5.0f, 10.0f), true); break;
-            case ePiece::Wall: b.Wall(dice.Range(1.2f, 2.0f + 4.0f * t), dice.Chance(0.6f)); break;
+            case ePiece::Runway:
+                b.Runway(dice.Range(5.0f, 10.0f), true);
+                break;
+            case ePiece::Wall:
+                b.Wall(dice.Range(1.2f, 2.0f + 4.0f * t), dice.Chance(0.6f));
+                break;
             case ePiece::StepUp:
                 if (b.y() > 9.0f)
                     b.Drop(dice.Range(1.0f, 2.5f));
@@ -168,15 +214,23 @@ void LaidOut(CourseBuilder& b, int number) {
                 else
                     b.Drop(std::min(b.y(), dice.Range(0.8f, 2.5f)));
                 break;
-            case ePiece::Gap: b.Gap(dice.Range(1.2f, 1.4f + 0.4f * t), b.y() > 2.0f && dice.Chance(0.3f) ? 1.0f : 0.0f, true); break;
-            case ePiece::LowWall: b.LowWallPiece(dice.Chance(0.5f)); break;
+            case ePiece::Gap:
+                b.Gap(dice.Range(1.2f, 1.4f + 0.4f * t), b.y() > 2.0f && dice.Chance(0.3f) ? 1.0f : 0.0f,
+                      true);
+                break;
+            case ePiece::LowWall:
+                b.LowWallPiece(dice.Chance(0.5f));
+                break;
             case ePiece::Ramp: {
-                const float rise = (b.y() > 6.0f || (b.y() > 1.5f && dice.Chance(0.5f))) ? -dice.Range(1.0f, 2.0f)
-                                                                                         : dice.Range(1.0f, 2.0f);
+                const float rise = (b.y() > 6.0f || (b.y() > 1.5f && dice.Chance(0.5f)))
+                                       ? -dice.Range(1.0f, 2.0f)
+                                       : dice.Range(1.0f, 2.0f);
                 b.Ramp(dice.Range(7.0f, 10.0f), rise, dice.Chance(0.5f));
                 break;
             }
-            case ePiece::Bridge: b.Bridge(dice.Range(6.0f, 8.0f + 6.0f * t), 3.2f - 1.4f * t, dice.Chance(0.7f)); break;
+            case ePiece::Bridge:
+                b.Bridge(dice.Range(6.0f, 8.0f + 6.0f * t), 3.2f - 1.4f * t, dice.Chance(0.7f));
+                break;
             case ePiece::SidePaths: {
                 const int guards = std::min(zombies_left, 6 + static_cast<int>(20 * t));
                 zombies_left -= guards;
@@ -186,7 +240,8 @@ void LaidOut(CourseBuilder& b, int number) {
                 break;
             }
             case ePiece::Zombies: {
-                const int count = zombie_pieces + 1 >= fields ? zombies_left : std::min(zombies_left, per_field);
+                const int count =
+                    zombie_pieces + 1 >= fields ? zombies_left : std::min(zombies_left, per_field);
                 // Denser crowds on longer fields: about two square units per zombie at the most.
                 const float field = std::max(12.0f, count * 2.0f / width);
                 b.ZombieField(std::min(field, 60.0f), count, tuning);
@@ -194,9 +249,14 @@ void LaidOut(CourseBuilder& b, int number) {
                 ++zombie_pieces;
                 break;
             }
-            case ePiece::Islands: b.Islands(dice.Int(2, 3 + static_cast<int>(2 * t)), dice.Range(1.2f, 1.4f + 0.4f * t), true); break;
-            case ePiece::Stairs: b.Stairs(dice.Int(2, 3), dice.Range(1.0f, 1.5f)); break;
-            case ePiece::Count: break;
+            case ePiece::Islands:
+                b.Islands(dice.Int(2, 3 + static_cast<int>(2 * t)), dice.Range(1.2f, 1.4f + 0.4f * t), true);
+                break;
+            case ePiece::Stairs:
+                b.Stairs(dice.Int(2, 3), dice.Range(1.0f, 1.5f));
+                break;
+            case ePiece::Count:
+                break;
         }
         previous = piece;
     }
@@ -214,7 +274,9 @@ void LaidOut(CourseBuilder& b, int number) {
 
 }  // namespace
 
-int EnvironmentOf(int number) { return (std::max(number, 1) - 1) / 5 % 4 + 1; }
+int EnvironmentOf(int number) {
+    return (std::max(number, 1) - 1) / 5 % 4 + 1;
+}
 
 int ZombieCount(int number) {
     if (number <= 3) return number == 1 ? 8 : number == 2 ? 16 : 26;
@@ -227,10 +289,18 @@ StagePlan GenerateStage(int number) {
     StagePlan plan = NewPlan(number, false, EnvironmentOf(number));
     CourseBuilder b(plan, 0x5eed0000ull + static_cast<uint64_t>(number));
     switch (number) {
-        case 1: Stage1(b); break;
-        case 2: Stage2(b); break;
-        case 3: Stage3(b); break;
-        default: LaidOut(b, number); break;
+        case 1:
+            Stage1(b);
+            break;
+        case 2:
+            Stage2(b);
+            break;
+        case 3:
+            Stage3(b);
+            break;
+        default:
+            LaidOut(b, number);
+            break;
     }
     return plan;
 }

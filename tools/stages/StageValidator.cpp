@@ -1,9 +1,9 @@
 #include "StageValidator.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <cmath>
 #include <deque>
-#include <fmt/format.h>
 #include <limits>
 #include <unordered_map>
 
@@ -23,7 +23,9 @@ namespace stages {
 namespace {
 
 using eLayer = GameConstant::eLayer;
-constexpr int Layer(eLayer l) { return static_cast<int>(l); }
+constexpr int Layer(eLayer l) {
+    return static_cast<int>(l);
+}
 constexpr float kCell = 0.5f;
 constexpr float kOnGround = 0.1f;
 
@@ -47,7 +49,8 @@ Box WorldBox(const hd::BoxCollider& c) {
     b.center = t->TransformPoint(c.center());
     const hd::Vector3 scale = t->lossyScale();
     const hd::Vector3 size = c.size();
-    b.half = {std::abs(scale.x * size.x) * 0.5f, std::abs(scale.y * size.y) * 0.5f, std::abs(scale.z * size.z) * 0.5f};
+    b.half = {std::abs(scale.x * size.x) * 0.5f, std::abs(scale.y * size.y) * 0.5f,
+              std::abs(scale.z * size.z) * 0.5f};
     b.up = t->rotation() * hd::Vector3::up();
     b.along = t->rotation() * hd::Vector3::forward();
     b.layer = c.gameObject()->layer();
@@ -65,7 +68,8 @@ struct Solid {
 
 class Grid {
 public:
-    Grid(float x0, float z0, int nx, int nz) : _x0(x0), _z0(z0), _nx(nx), _nz(nz), _cells(static_cast<size_t>(nx) * nz) {}
+    Grid(float x0, float z0, int nx, int nz)
+        : _x0(x0), _z0(z0), _nx(nx), _nz(nz), _cells(static_cast<size_t>(nx) * nz) {}
 
     int nx() const { return _nx; }
     int nz() const { return _nz; }
@@ -76,7 +80,9 @@ public:
         iz = static_cast<int>(std::floor((p.z - _z0) / kCell));
         return Inside(ix, iz);
     }
-    hd::Vector3 Center(int ix, int iz) const { return {_x0 + (ix + 0.5f) * kCell, 0, _z0 + (iz + 0.5f) * kCell}; }
+    hd::Vector3 Center(int ix, int iz) const {
+        return {_x0 + (ix + 0.5f) * kCell, 0, _z0 + (iz + 0.5f) * kCell};
+    }
     std::vector<Solid>& At(int index) { return _cells[index]; }
     const std::vector<Solid>& At(int index) const { return _cells[index]; }
 
@@ -132,7 +138,8 @@ struct Checker {
             auto near0 = [](float a) { return std::abs(std::remainder(a, 360.0f)) < 0.01f; };
             if (!near0(e.y) || !near0(e.z)) Fail("{}: pieces may only tilt about x", Where(go));
             if (c->isTrigger()) {
-                if (layer != Layer(eLayer::MapObject) && layer != Layer(eLayer::GoalArea) && layer != Layer(eLayer::ThroughArea))
+                if (layer != Layer(eLayer::MapObject) && layer != Layer(eLayer::GoalArea) &&
+                    layer != Layer(eLayer::ThroughArea))
                     Fail("{}: a trigger on layer {} (pickups 11, goal 12, far sides 16)", Where(go), layer);
                 if (layer == Layer(eLayer::ThroughArea) && !go.GetComponentInParent<ThroughWall>())
                     Fail("{}: a far-side area that belongs to no low wall", Where(go));
@@ -141,7 +148,8 @@ struct Checker {
                 continue;
             }
             auto* box = dynamic_cast<hd::BoxCollider*>(c);
-            if (layer != Layer(eLayer::Map) && layer != Layer(eLayer::Wall) && layer != Layer(eLayer::ThroughWall)) {
+            if (layer != Layer(eLayer::Map) && layer != Layer(eLayer::Wall) &&
+                layer != Layer(eLayer::ThroughWall)) {
                 Fail("{}: a solid piece on layer {} (ground 10, walls 14, low walls 15)", Where(go), layer);
                 continue;
             }
@@ -150,7 +158,8 @@ struct Checker {
                 continue;
             }
             if (layer == Layer(eLayer::ThroughWall)) {
-                if (!go.GetComponent<ThroughWall>()) Fail("{}: a low-wall piece without its ThroughWall", Where(go));
+                if (!go.GetComponent<ThroughWall>())
+                    Fail("{}: a low-wall piece without its ThroughWall", Where(go));
                 low_walls.push_back(WorldBox(*box));
             } else {
                 boxes.push_back(WorldBox(*box));
@@ -160,7 +169,8 @@ struct Checker {
         root.GetComponentsInChildren<ThroughWall>(walls, true);
         for (ThroughWall* w : walls) {
             const hd::GameObject& go = *w->gameObject();
-            if (go.layer() != Layer(eLayer::ThroughWall)) Fail("{}: a low wall on layer {} (15)", Where(go), go.layer());
+            if (go.layer() != Layer(eLayer::ThroughWall))
+                Fail("{}: a low wall on layer {} (15)", Where(go), go.layer());
             hd::Collider* area = w->_through_collider.get();
             if (!w->_box_collider || w->_box_collider->gameObject() != &go)
                 Fail("{}: a low wall's own collider must sit on it", Where(go));
@@ -241,7 +251,8 @@ struct Checker {
     };
     std::unordered_map<int64_t, bool> seen;
     static int64_t Key(int ix, int iz, float h) {
-        return (static_cast<int64_t>(iz) << 40) ^ (static_cast<int64_t>(ix) << 20) ^ static_cast<int64_t>(std::lround(h * 100.0f) + 100000);
+        return (static_cast<int64_t>(iz) << 40) ^ (static_cast<int64_t>(ix) << 20) ^
+               static_cast<int64_t>(std::lround(h * 100.0f) + 100000);
     }
 
     std::vector<State> Moves(const State& s) const {
@@ -257,7 +268,8 @@ struct Checker {
                 float run = 0.0f;
                 bool ok = true;
                 while (ok && grid->Inside(cx, cz) && LowWallAt(grid->Center(cx, cz), s.h)) {
-                    ok = std::abs(GroundAt(cx, cz, s.h, limits.step) - s.h) <= limits.step && !Blocker(cx, cz, s.h);
+                    ok = std::abs(GroundAt(cx, cz, s.h, limits.step) - s.h) <= limits.step &&
+                         !Blocker(cx, cz, s.h);
                     cx += d[0];
                     cz += d[1];
                     run += kCell;
@@ -270,8 +282,8 @@ struct Checker {
             }
             if (const Solid* b = Blocker(nx, nz, s.h)) {
                 // Only walls are climbed, from their foot, onto a top with room to stand.
-                if (b->layer == Layer(eLayer::Wall) && b->lo <= s.h + 0.5f && b->standable && b->hi - s.h <= limits.climb &&
-                    Headroom(nx, nz, b->hi))
+                if (b->layer == Layer(eLayer::Wall) && b->lo <= s.h + 0.5f && b->standable &&
+                    b->hi - s.h <= limits.climb && Headroom(nx, nz, b->hi))
                     out.push_back({nx, nz, b->hi});
                 continue;
             }
@@ -330,7 +342,8 @@ struct Checker {
         return std::abs(GroundAt(ix, iz, p.y, kOnGround) - p.y) <= kOnGround;
     }
     void CheckOnGround(const char* what, hd::Vector3 p) {
-        if (!OnGround(p)) Fail("{} at ({:.2f}, {:.2f}, {:.2f}) does not stand on ground", what, p.x, p.y, p.z);
+        if (!OnGround(p))
+            Fail("{} at ({:.2f}, {:.2f}, {:.2f}) does not stand on ground", what, p.x, p.y, p.z);
     }
 };
 
@@ -342,8 +355,8 @@ float RunnerLimits::HopReach(float drop) const {
     return 0.8f * air_speed * t - 0.3f;
 }
 
-std::vector<std::string> ValidateStage(const hd::GameObject& root, bool is_bonus, const GameSettings& settings,
-                                       const RunnerLimits& limits) {
+std::vector<std::string> ValidateStage(const hd::GameObject& root, bool is_bonus,
+                                       const GameSettings& settings, const RunnerLimits& limits) {
     Checker c{root, is_bonus, settings, limits, {}, {}, {}, {}};
     const StageController* stage = root.GetComponent<StageController>();
     if (!stage) return {"its root has no StageController"};
@@ -355,7 +368,8 @@ std::vector<std::string> ValidateStage(const hd::GameObject& root, bool is_bonus
     hd::Quaternion rotation;
     if (!stage->TryGetPlayerStartPosition(player, rotation)) c.Fail("it has no player start point");
     std::vector<hd::Transform*> npcs;
-    if (!stage->TryGetNPCStartPosition(npcs) || npcs.size() != 3) c.Fail("it needs three computer start points");
+    if (!stage->TryGetNPCStartPosition(npcs) || npcs.size() != 3)
+        c.Fail("it needs three computer start points");
     if (!stage->_start_transform || !stage->_goal_transform) c.Fail("its start or goal point is not wired");
     if (!c.problems.empty()) return c.problems;
 
@@ -363,8 +377,10 @@ std::vector<std::string> ValidateStage(const hd::GameObject& root, bool is_bonus
     c.CheckOnGround("the start point", start);
     c.CheckOnGround("the player's start", player);
     for (hd::Transform* n : npcs) c.CheckOnGround("a computer runner's start", n->position());
-    for (const auto& offset : settings.NpcAssembleOffset) c.CheckOnGround("an assemble point", start + offset);
-    for (const auto& offset : settings.NpcBeforeAssembleOffset) c.CheckOnGround("a before-assemble point", start + offset);
+    for (const auto& offset : settings.NpcAssembleOffset)
+        c.CheckOnGround("an assemble point", start + offset);
+    for (const auto& offset : settings.NpcBeforeAssembleOffset)
+        c.CheckOnGround("a before-assemble point", start + offset);
     std::vector<GimmickAllocation*> spawns;
     root.GetComponentsInChildren<GimmickAllocation>(spawns, true);
     for (auto* g : spawns) c.CheckOnGround("a gimmick spawn point", g->transform()->position());
@@ -382,16 +398,18 @@ std::vector<std::string> ValidateStage(const hd::GameObject& root, bool is_bonus
         // Where the runs get stuck points the designer at the piece.
         hd::Vector3 furthest = player;
         for (const auto& s : reached)
-            if (const hd::Vector3 cell = c.grid->Center(s.ix, s.iz); cell.z > furthest.z) furthest = {cell.x, s.h, cell.z};
-        c.Fail("the goal cannot be reached from the player's start (runs end at ({:.1f}, {:.1f}, {:.1f}))", furthest.x,
-               furthest.y, furthest.z);
+            if (const hd::Vector3 cell = c.grid->Center(s.ix, s.iz); cell.z > furthest.z)
+                furthest = {cell.x, s.h, cell.z};
+        c.Fail("the goal cannot be reached from the player's start (runs end at ({:.1f}, {:.1f}, {:.1f}))",
+               furthest.x, furthest.y, furthest.z);
     }
 
     // Pickups must be within reach of somewhere a runner gets to: above it, a jump's height at most.
     auto within_reach = [&](hd::Vector3 p) {
         for (const auto& s : reached) {
             const hd::Vector3 cell = c.grid->Center(s.ix, s.iz);
-            if (std::abs(cell.x - p.x) <= 1.5f && std::abs(cell.z - p.z) <= 1.5f && p.y >= s.h - 0.5f && p.y <= s.h + 2.2f)
+            if (std::abs(cell.x - p.x) <= 1.5f && std::abs(cell.z - p.z) <= 1.5f && p.y >= s.h - 0.5f &&
+                p.y <= s.h + 2.2f)
                 return true;
         }
         return false;
@@ -401,9 +419,11 @@ std::vector<std::string> ValidateStage(const hd::GameObject& root, bool is_bonus
     std::vector<KeyObject*> keys;
     root.GetComponentsInChildren<KeyObject>(keys, true);
     for (auto* k : keys)
-        if (!within_reach(k->transform()->position())) c.Fail("{}: out of a runner's reach", Where(*k->gameObject()));
+        if (!within_reach(k->transform()->position()))
+            c.Fail("{}: out of a runner's reach", Where(*k->gameObject()));
     for (auto* coin : coins)
-        if (!within_reach(coin->transform()->position())) c.Fail("{}: out of a runner's reach", Where(*coin->gameObject()));
+        if (!within_reach(coin->transform()->position()))
+            c.Fail("{}: out of a runner's reach", Where(*coin->gameObject()));
 
     if (is_bonus) {
         if (coins.empty()) c.Fail("a bonus stage without coins");

@@ -38,7 +38,7 @@ struct RunnerLimits {
 };
 
 /// The problems of one stage (empty when it is sound). `root` is the stage's template, as loaded.
-std::vector<std::string> ValidateStage(const hd::GameObject& root, bool is_bonus, const GameSettings& settings,
-                                       const RunnerLimits& limits = {});
+std::vector<std::string> ValidateStage(const hd::GameObject& root, bool is_bonus,
+                                       const GameSettings& settings, const RunnerLimits& limits = {});
 
 }  // namespace stages

@@ -36,11 +36,13 @@ int main(int argc, char** argv) {
     const std::string text((std::istreambuf_iterator<char>(table_file)), std::istreambuf_iterator<char>());
     auto table = masterdata_codec::DecodeJson<MasterData_BonusLevelData>(text);
     if (!table_file || !table) {
-        std::fprintf(stderr, "StageGenerator: %s: %s\n", argv[2], table ? "cannot be read" : table.error().c_str());
+        std::fprintf(stderr, "StageGenerator: %s: %s\n", argv[2],
+                     table ? "cannot be read" : table.error().c_str());
         return 1;
     }
     int bonus_count = 0;
-    for (const auto& row : table.value()->bonusLevelData) bonus_count = std::max(bonus_count, row.bonus_level);
+    for (const auto& row : table.value()->bonusLevelData)
+        bonus_count = std::max(bonus_count, row.bonus_level);
 
     const fs::path folder(argv[1]);
     fs::create_directories(folder);

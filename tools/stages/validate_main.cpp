@@ -38,7 +38,8 @@ int main(int argc, char** argv) {
             problems.push_back(layout.error);
         else
             problems = stages::ValidateStage(*layout.root, name.rfind("Bonus_", 0) == 0, *settings);
-        for (const std::string& p : problems) std::fprintf(stderr, "StageValidator: %s: %s\n", name.c_str(), p.c_str());
+        for (const std::string& p : problems)
+            std::fprintf(stderr, "StageValidator: %s: %s\n", name.c_str(), p.c_str());
         broken += problems.empty() ? 0 : 1;
     }
     if (files.empty()) {

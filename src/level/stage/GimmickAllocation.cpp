@@ -2,4 +2,6 @@
 
 #include "platform/core/Transform.h"
 
-float GimmickAllocation::positionZ() const { return transform()->position().z; }
+float GimmickAllocation::positionZ() const {
+    return transform()->position().z;
+}

@@ -27,8 +27,8 @@ void KeyObject::OnPickup() {
     if (SaveDataHolder::IsAvailable()) {
         // The count runs on the counter's canvas, whose life it shares; the key hides meanwhile.
         if (hd::GameObject* canvas = RentCounter())
-            NUK::Co::Run(CountKey(canvas->GetComponent<RareCoinCounter>()), NUK::CoroutineManager::eType::Update,
-                         canvas);
+            NUK::Co::Run(CountKey(canvas->GetComponent<RareCoinCounter>()),
+                         NUK::CoroutineManager::eType::Update, canvas);
         else
             hd::Log::Error("stage", "a key was picked up but there is no key counter \"{}\"", kCounterName);
     }

@@ -123,7 +123,9 @@ float StageController::GetProgressRate(hd::Vector3 position, int index) const {
     return a + b > 0.0f ? a / (a + b) : 0.0f;
 }
 
-int StageController::GetEnvironmentId() const { return _environtment_id < 1 ? 1 : _environtment_id; }
+int StageController::GetEnvironmentId() const {
+    return _environtment_id < 1 ? 1 : _environtment_id;
+}
 
 void StageController::SpawnBoost() {
     hd::Vector3 position;

@@ -22,8 +22,9 @@ void ReadController(StageController& c, hd::LayoutReader& r) {
     if (r.Read("environmentId", c._environtment_id) && c._environtment_id < 1)
         r.Fail("environmentId", "environments are numbered from 1");
     r.ReadRef<hd::Transform>("playerStart", [&c](hd::Transform* t) { c._player_start_potision = t; });
-    r.ReadRefs<hd::Transform>("npcStarts",
-                              [&c](std::vector<hd::Transform*> found) { c._npc_start_potision.assign(found.begin(), found.end()); });
+    r.ReadRefs<hd::Transform>("npcStarts", [&c](std::vector<hd::Transform*> found) {
+        c._npc_start_potision.assign(found.begin(), found.end());
+    });
     r.ReadRef<hd::Transform>("start", [&c](hd::Transform* t) { c._start_transform = t; });
     r.ReadRef<hd::Transform>("goal", [&c](hd::Transform* t) { c._goal_transform = t; });
     r.Read("productionStartOffset", c._production_start_offset);
@@ -53,7 +54,8 @@ void ReadZombie(ZombieAllocation& z, hd::LayoutReader& r) {
             else if (a == "NotThrown")
                 z._action_type |= eAction::NotThrown;
             else
-                r.Fail("actions", "unknown action \"" + a + "\" (expected BackToPosition, WalkAround or NotThrown)");
+                r.Fail("actions",
+                       "unknown action \"" + a + "\" (expected BackToPosition, WalkAround or NotThrown)");
         }
     }
     if (r.Read("runner", z._is_runner) && (z._is_runner < 0 || z._is_runner > 2))

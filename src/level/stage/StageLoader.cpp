@@ -14,7 +14,9 @@
 #include "platform/core/Ref.h"
 #include "platform/core/ScopeExit.h"
 
-std::string StageChoice::AssetName() const { return StageLoader::AssetName(number, is_bonus && !is_stand_in); }
+std::string StageChoice::AssetName() const {
+    return StageLoader::AssetName(number, is_bonus && !is_stand_in);
+}
 
 std::string StageLoader::AssetName(int number, bool is_bonus) {
     return fmt::format("{}_{:03}", is_bonus ? "Bonus" : "Stage", number);
@@ -56,13 +58,14 @@ std::string StageLoader::CheckRaceable(const StageController& stage) {
 namespace {
 
 // The stage template of one asset, or the reason there is none.
-std::unique_ptr<hd::GameObject> Parse(const std::shared_ptr<const hd::TextAsset>& asset, const std::string& name,
-                                      std::string& reason) {
+std::unique_ptr<hd::GameObject> Parse(const std::shared_ptr<const hd::TextAsset>& asset,
+                                      const std::string& name, std::string& reason) {
     if (!asset) {
         reason = fmt::format("there is no such stage in \"{}\"", StageLoader::kBundlePath);
         return nullptr;
     }
-    hd::LayoutResult layout = hd::LayoutLoader::LoadFromText(asset->text(), std::string(StageLoader::kBundlePath) + "/" + name);
+    hd::LayoutResult layout =
+        hd::LayoutLoader::LoadFromText(asset->text(), std::string(StageLoader::kBundlePath) + "/" + name);
     if (!layout) {
         reason = layout.error;
         return nullptr;
@@ -92,7 +95,8 @@ NUK::Routine StageLoader::Load(StageChoice choice, hd::Transform* parent,
         original = Parse(asset, name, reason);
         if (original) break;
         Report(name, reason);
-        if (choice.is_stand_in || (choice.number == 1 && !choice.is_bonus)) break;  // stage 1 itself is broken
+        if (choice.is_stand_in || (choice.number == 1 && !choice.is_bonus))
+            break;  // stage 1 itself is broken
         // Normal stage 1 stands in, also for a bonus stage.
         choice.number = 1;
         choice.is_stand_in = true;

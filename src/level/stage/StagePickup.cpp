@@ -11,7 +11,8 @@ void StagePickup::Start() {
 }
 
 void StagePickup::OnTriggerEnter(hd::Collider* other) {
-    if (_is_taken || !other || other->gameObject()->layer() != static_cast<int>(GameConstant::eLayer::Player1))
+    if (_is_taken || !other ||
+        other->gameObject()->layer() != static_cast<int>(GameConstant::eLayer::Player1))
         return;
     _is_taken = true;
     NUK::TweenUtility::Pause(_tween);

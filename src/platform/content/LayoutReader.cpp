@@ -79,9 +79,11 @@ bool LayoutReader::Read(std::string_view key, std::vector<std::string>& out) con
 bool LayoutReader::ReadFloats(std::string_view key, float* out, size_t count) const {
     const auto* f = Field(key);
     if (!f) return false;
-    if (!f->is_array() || f->size() != count) Fail(key, "expected an array of " + std::to_string(count) + " numbers");
+    if (!f->is_array() || f->size() != count)
+        Fail(key, "expected an array of " + std::to_string(count) + " numbers");
     for (size_t i = 0; i < count; ++i) {
-        if (!AsFloat((*f)[i], out[i])) Fail(key, "expected an array of " + std::to_string(count) + " numbers");
+        if (!AsFloat((*f)[i], out[i]))
+            Fail(key, "expected an array of " + std::to_string(count) + " numbers");
     }
     return true;
 }
@@ -131,12 +133,15 @@ bool ReadTuples(const nlohmann::json* f, std::string_view key, const LayoutReade
 }  // namespace
 
 bool LayoutReader::Read(std::string_view key, std::vector<Vector2>& out) const {
-    return ReadTuples<2>(Field(key), key, *this, out, "[a, b] pairs", [](const float* v) { return Vector2{v[0], v[1]}; });
+    return ReadTuples<2>(Field(key), key, *this, out, "[a, b] pairs", [](const float* v) {
+        return Vector2{v[0], v[1]};
+    });
 }
 
 bool LayoutReader::Read(std::string_view key, std::vector<Vector3>& out) const {
-    return ReadTuples<3>(Field(key), key, *this, out, "[x, y, z] points",
-                         [](const float* v) { return Vector3{v[0], v[1], v[2]}; });
+    return ReadTuples<3>(Field(key), key, *this, out, "[x, y, z] points", [](const float* v) {
+        return Vector3{v[0], v[1], v[2]};
+    });
 }
 
 bool LayoutReader::Read(std::string_view key, Color& out) const {
@@ -179,12 +184,14 @@ bool LayoutReader::Read(std::string_view key, AnimationCurve& out) const {
             Fail(key, "unknown curve \"" + s + "\" (expected easeInOut, linear or a list of keys)");
         return true;
     }
-    if (!f->is_array() || f->empty()) Fail(key, "expected a curve name or a list of [time, value, in, out] keys");
+    if (!f->is_array() || f->empty())
+        Fail(key, "expected a curve name or a list of [time, value, in, out] keys");
     std::vector<Keyframe> keys;
     for (size_t i = 0; i < f->size(); ++i) {
         const auto& k = (*f)[i];
         const std::string at = std::string(key) + "/" + std::to_string(i);
-        if (!k.is_array() || (k.size() != 2 && k.size() != 4)) Fail(at, "expected [time, value] or [time, value, in, out]");
+        if (!k.is_array() || (k.size() != 2 && k.size() != 4))
+            Fail(at, "expected [time, value] or [time, value, in, out]");
         float v[4] = {0, 0, 0, 0};
         for (size_t j = 0; j < k.size(); ++j) {
             if (!AsFloat(k[j], v[j])) Fail(at, "expected numbers");

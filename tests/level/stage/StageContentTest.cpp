@@ -48,7 +48,8 @@ TEST_F(StageContentTest, EveryStageAndBonusStagePassesTheValidator) {
 }
 
 TEST_F(StageContentTest, TheSameStageIsLaidOutTheSameEveryTime) {
-    for (int n : {1, 42, 99}) EXPECT_EQ(stages::WriteStage(stages::GenerateStage(n)), stages::WriteStage(stages::GenerateStage(n)));
+    for (int n : {1, 42, 99})
+        EXPECT_EQ(stages::WriteStage(stages::GenerateStage(n)), stages::WriteStage(stages::GenerateStage(n)));
     EXPECT_EQ(stages::WriteStage(stages::GenerateBonus(3)), stages::WriteStage(stages::GenerateBonus(3)));
 }
 
@@ -89,8 +90,10 @@ TEST_F(StageContentTest, DifficultyRisesWithTheStageNumber) {
 
 // Applies a change to a stage's layout and returns what the validator says of it.
 template <class F>
-std::string Broken(int stage, bool bonus, F change, const GameSettings& settings, const stages::RunnerLimits& limits = {}) {
-    json j = json::parse(stages::WriteStage(bonus ? stages::GenerateBonus(stage) : stages::GenerateStage(stage)));
+std::string Broken(int stage, bool bonus, F change, const GameSettings& settings,
+                   const stages::RunnerLimits& limits = {}) {
+    json j =
+        json::parse(stages::WriteStage(bonus ? stages::GenerateBonus(stage) : stages::GenerateStage(stage)));
     change(j);
     hd::LayoutResult layout = hd::LayoutLoader::LoadFromText(j.dump(), "stage");
     if (!layout) return layout.error;
@@ -117,41 +120,61 @@ TEST_F(StageContentTest, TheValidatorNamesWhatIsWrong) {
         const char* expected;
     } cases[] = {
         {"a hole in the middle of the course",
-         Broken(2, false, [](json& j) {
-             auto& course = Child(j, "Course")["children"];
-             // The middle one of the ground blocks, by where they start.
-             std::vector<std::pair<float, size_t>> starts;
-             for (size_t i = 0; i < course.size(); ++i) {
-                 const float z = course[i]["transform"]["position"][2].get<float>() - course[i]["transform"]["scale"][2].get<float>() / 2;
-                 if (course[i]["layer"] == 10) starts.push_back({z, i});
-             }
-             std::sort(starts.begin(), starts.end());
-             course.erase(course.begin() + static_cast<long>(starts[starts.size() / 2].second));
-         }, settings),
+         Broken(
+             2, false,
+             [](json& j) {
+                 auto& course = Child(j, "Course")["children"];
+                 // The middle one of the ground blocks, by where they start.
+                 std::vector<std::pair<float, size_t>> starts;
+                 for (size_t i = 0; i < course.size(); ++i) {
+                     const float z = course[i]["transform"]["position"][2].get<float>() -
+                                     course[i]["transform"]["scale"][2].get<float>() / 2;
+                     if (course[i]["layer"] == 10) starts.push_back({z, i});
+                 }
+                 std::sort(starts.begin(), starts.end());
+                 course.erase(course.begin() + static_cast<long>(starts[starts.size() / 2].second));
+             },
+             settings),
          "the goal cannot be reached"},
         {"a low wall without its far side",
-         Broken(2, false, [](json& j) { Child(j, "LowWalls")["children"][0]["children"].erase(3); }, settings),
+         Broken(
+             2, false, [](json& j) { Child(j, "LowWalls")["children"][0]["children"].erase(3); }, settings),
          "no object at \"ThroughArea\""},
         {"a wall on the scenery layer",
-         Broken(1, false, [](json& j) {
-             for (auto& b : Child(j, "Course")["children"])
-                 if (b["layer"] == 14) b["layer"] = 9;
-         }, settings),
+         Broken(
+             1, false,
+             [](json& j) {
+                 for (auto& b : Child(j, "Course")["children"])
+                     if (b["layer"] == 14) b["layer"] = 9;
+             },
+             settings),
          "a solid piece on layer 9"},
         {"a zombie in the air",
-         Broken(1, false, [](json& j) { Child(j, "Zombies")["children"][0]["transform"]["position"][1] = 6.0; }, settings),
+         Broken(
+             1, false, [](json& j) { Child(j, "Zombies")["children"][0]["transform"]["position"][1] = 6.0; },
+             settings),
          "a zombie at"},
         {"a gimmick point off the course",
-         Broken(5, false, [](json& j) { Child(j, "GimmickManager")["children"][0]["transform"]["position"][0] = 30.0; }, settings),
+         Broken(
+             5, false,
+             [](json& j) { Child(j, "GimmickManager")["children"][0]["transform"]["position"][0] = 30.0; },
+             settings),
          "a gimmick spawn point at"},
-        {"more zombies than the crowd holds", Broken(3, false, [](json&) {}, small_crowd),
+        {"more zombies than the crowd holds",
+         Broken(
+             3, false, [](json&) {}, small_crowd),
          "26 zombies, more than the crowd holds (10)"},
-        {"a bonus run too long for its time", Broken(1, true, [](json&) {}, settings, hurried), "its coins take"},
+        {"a bonus run too long for its time",
+         Broken(
+             1, true, [](json&) {}, settings, hurried),
+         "its coins take"},
         {"no computer start points",
-         Broken(1, false, [](json& j) { j["components"][0].erase("npcStarts"); }, settings),
+         Broken(
+             1, false, [](json& j) { j["components"][0].erase("npcStarts"); }, settings),
          "it needs three computer start points"},
     };
-    for (const Case& c : cases) EXPECT_NE(c.problems.find(c.expected), std::string::npos) << c.what << ":\n" << c.problems;
+    for (const Case& c : cases)
+        EXPECT_NE(c.problems.find(c.expected), std::string::npos) << c.what << ":\n" << c.problems;
 }
 
 }  // namespace

@@ -42,12 +42,12 @@ TEST_F(StageControllerTest, ProgressIsTheStraightLineShareFromTheRunnersOwnStart
         int index;
         float progress;
     } cases[] = {
-        {{0, 0, 0}, 0, 0.0f},     // the player on its start
-        {{0, 0, 10}, 0, 1.0f},    // on the goal
-        {{0, 0, 5}, 0, 0.5f},     // halfway in a straight line
-        {{-2, 0, 0}, 1, 0.0f},    // computer runner 1 on its own start
+        {{0, 0, 0}, 0, 0.0f},             // the player on its start
+        {{0, 0, 10}, 0, 1.0f},            // on the goal
+        {{0, 0, 5}, 0, 0.5f},             // halfway in a straight line
+        {{-2, 0, 0}, 1, 0.0f},            // computer runner 1 on its own start
         {{-2, 0, 10}, 1, 10.0f / 12.0f},  // beside the goal: straight-line distances, not the course
-        {{0, 0, 5}, 7, 0.0f},     // no such runner
+        {{0, 0, 5}, 7, 0.0f},             // no such runner
     };
     for (const Case& c : cases)
         EXPECT_NEAR(stage->GetProgressRate(c.position, c.index), c.progress, 1e-5f)
@@ -75,7 +75,8 @@ TEST_F(StageControllerTest, StartPointsAndAssemblePositionsComeFromTheStageAndTh
     settings->NpcAssembleOffset.clear();
     EXPECT_FALSE(stage->TryGetNPCAssemblePosition(positions));
     EXPECT_TRUE(positions.empty());
-    EXPECT_EQ(StageLoader::CheckRaceable(*stage), "the settings give no assemble offsets for the computer runners");
+    EXPECT_EQ(StageLoader::CheckRaceable(*stage),
+              "the settings give no assemble offsets for the computer runners");
     GameConstant::SetSettings(nullptr);
 
     StageController* bare = Stage(SmallStage(R"("start": "Start_01")"));

@@ -37,7 +37,8 @@ protected:
     static std::vector<std::string> Reports() {
         std::vector<std::string> out;
         for (const auto& e : errors())
-            if (e.value("source", "") == "stage") out.push_back(e.value("asset", "") + ": " + e.value("message", ""));
+            if (e.value("source", "") == "stage")
+                out.push_back(e.value("asset", "") + ": " + e.value("message", ""));
         return out;
     }
 };
