@@ -8,29 +8,13 @@
 #include <new>
 #include <vector>
 
+#include "CountingAllocator.h"
 #include "platform/anim/AnimationLibrary.h"
 #include "platform/anim/Animator.h"
 #include "platform/app/Engine.h"
 #include "platform/content/LayoutLoader.h"
 #include "platform/core/GameObject.h"
 #include "platform/io/Paths.h"
-
-// Counts heap allocations, so the figures show that a frame allocates nothing. (GCC cannot see that
-// the replaced operator new below is malloc, so it takes the free in delete for a mismatch.)
-std::atomic<long> g_allocations{0};
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 

@@ -11,21 +11,15 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/app/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Random.h"
-#include "platform/physics/BoxCollider.h"
+#include "CrowdCourse.h"
 #include "platform/physics/BulletWorld.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/RaycastCommand.h"
-#include "platform/physics/Rigidbody.h"
 
 namespace {
 
 constexpr int kGroundMask = (1 << 10) | (1 << 14);  // Map and Wall
 constexpr int kRays = 20000;
-constexpr int kZombies = 500;
+constexpr int kZombies = CrowdCourse::kZombies;
 constexpr int kSteeringRays = 3 * 72;
 // The fixed step is 20 ms; between steps the workers have nothing to do.
 constexpr auto kIdleGap = std::chrono::milliseconds(20);
@@ -33,45 +27,20 @@ constexpr auto kIdleGap = std::chrono::milliseconds(20);
 constexpr int kIdleSteps = 100;
 
 struct Course {
-    std::unique_ptr<hd::Engine> engine = std::make_unique<hd::Engine>();
+    hd::RandomStream rng{3};
+    CrowdCourse crowd{rng};
     std::vector<hd::Vector3> zombies;
     hd::NativeArray<hd::RaycastCommand> ground;  // one straight down below each zombie, repeated
     hd::NativeArray<hd::RaycastCommand> mixed;   // the steering probes: down-forward and level
     hd::NativeArray<hd::RaycastHit> hits;
     // One step's rays: a ground ray below each zombie, and three opponents' 36 steering
     // candidates with a ground probe and a straight probe each.
-    std::vector<hd::Rigidbody*> bodies;
     hd::NativeArray<hd::RaycastCommand> step_ground, step_steering;
     hd::NativeArray<hd::RaycastHit> step_hits;
     int step = 0;
 
     Course() {
-        hd::RandomStream rng(3);
-        auto box = [](hd::Vector3 p, hd::Vector3 size, int layer) {
-            hd::GameObject* go = hd::GameObject::Create("Box");
-            go->setLayer(layer);
-            go->transform()->setPosition(p);
-            go->AddComponent<hd::BoxCollider>()->setSize(size);
-        };
-        box({0, -0.5f, 100}, {20, 1, 220}, 10);
-        for (int i = 0; i < 40; ++i) box({rng.Range(-8.0f, 8.0f), 1, rng.Range(10.0f, 200.0f)}, {3, 2, 0.5f}, 14);
-        for (int i = 0; i < 500; ++i) {
-            hd::GameObject* go = hd::GameObject::Create("Zombie");
-            go->setLayer(24);
-            go->transform()->setPosition({rng.Range(-9.0f, 9.0f), 0.9f, rng.Range(0.0f, 200.0f)});
-            auto* c = go->AddComponent<hd::CapsuleCollider>();
-            c->setRadius(0.35f);
-            c->setHeight(1.8f);
-            go->AddComponent<hd::Rigidbody>()->setConstraints(hd::RigidbodyConstraints::FreezeRotation);
-        }
-        for (int i = 0; i < 50; ++i) engine->physics().Step(0.02f);
-        engine->world().ForEachComponent([&](hd::Component* c) {
-            if (c->gameObject()->layer() != 24) return;
-            if (auto* rb = dynamic_cast<hd::Rigidbody*>(c)) {
-                zombies.push_back(c->transform()->position());
-                bodies.push_back(rb);
-            }
-        });
+        for (hd::Rigidbody* body : crowd.zombies()) zombies.push_back(body->position());
         step_ground.Allocate(kZombies);
         step_steering.Allocate(kSteeringRays);
         step_hits.Allocate(kZombies);
@@ -99,14 +68,10 @@ struct Course {
 // and this step's rays start from where the zombies and opponents now are.
 void NextStep(Course& c) {
     const int step = c.step++;
-    for (size_t i = 0; i < c.bodies.size(); ++i) {
-        const float a = 0.05f * static_cast<float>(step) + static_cast<float>(i);
-        c.bodies[i]->AddForce({0.3f * std::sin(a), 0, 0.3f * std::cos(a)}, hd::ForceMode::VelocityChange);
-    }
-    c.engine->physics().Step(0.02f);
+    c.crowd.Walk(step);
     for (int i = 0; i < kZombies; ++i) {
         hd::RaycastCommand& g = c.step_ground[i];
-        g.from = c.bodies[static_cast<size_t>(i)]->position() + hd::Vector3{0, 0.1f, 0};
+        g.from = c.crowd.zombies()[static_cast<size_t>(i)]->position() + hd::Vector3{0, 0.1f, 0};
         g.direction = hd::Vector3::down();
         g.distance = 100.0f;
         g.layerMask = kGroundMask;
@@ -151,7 +116,7 @@ BENCHMARK(BM_SerialRaycast)->Arg(0)->Arg(1);
 void BM_BulletRayTest(benchmark::State& state) {
     Course& c = TheCourse();
     const auto& rays = Rays(c, state.range(0));
-    btDiscreteDynamicsWorld& world = c.engine->physics().impl().dynamics();
+    btDiscreteDynamicsWorld& world = c.crowd.physics().impl().dynamics();
     int i = 0;
     for (auto _ : state) {
         const hd::RaycastCommand& r = rays[i];
@@ -197,7 +162,7 @@ void StepThenIdle(benchmark::State& state, Course& c) {
 // One step's rays on one thread, the query tree's upkeep for the moved crowd included.
 void BM_StepRaysSerial(benchmark::State& state) {
     Course& c = TheCourse();
-    hd::PhysicsWorld& world = c.engine->physics();
+    hd::PhysicsWorld& world = c.crowd.physics();
     for (auto _ : state) {
         state.PauseTiming();
         NextStep(c);
@@ -226,7 +191,7 @@ void BM_QueryTreeUpkeep(benchmark::State& state) {
         state.PauseTiming();
         NextStep(c);
         state.ResumeTiming();
-        c.engine->physics().PrepareQueries();
+        c.crowd.physics().PrepareQueries();
     }
     state.SetLabel("500 moving zombies, 41 static boxes");
 }
@@ -244,7 +209,7 @@ void BM_StepBatchAfterIdle(benchmark::State& state) {
     const int threads = static_cast<int>(state.range(1));
     const auto lead = std::chrono::microseconds(state.range(2));
     hd::JobSystem pool(threads - 1);
-    hd::PhysicsWorld& world = c.engine->physics();
+    hd::PhysicsWorld& world = c.crowd.physics();
     const auto& rays = ground ? c.step_ground : c.step_steering;
     for (auto _ : state) {
         StepThenIdle(state, c);
@@ -282,7 +247,7 @@ void BM_StepBatchPaired(benchmark::State& state) {
     const bool ground = state.range(0) == 0;
     const int threads = static_cast<int>(state.range(1));
     hd::JobSystem one(0), pool(threads - 1);
-    hd::PhysicsWorld& world = c.engine->physics();
+    hd::PhysicsWorld& world = c.crowd.physics();
     const auto& rays = ground ? c.step_ground : c.step_steering;
     std::vector<double> took[2];
     int step = 0;
@@ -323,7 +288,7 @@ void BM_StepSequenceAfterIdle(benchmark::State& state) {
     Course& c = TheCourse();
     const int threads = static_cast<int>(state.range(0));
     hd::JobSystem pool(threads - 1);
-    hd::PhysicsWorld& world = c.engine->physics();
+    hd::PhysicsWorld& world = c.crowd.physics();
     hd::NativeArray<float> crowd_out(kZombies), score_out(kSteeringRays);
     hd::NativeArray<hd::RaycastHit> steering_hits(kSteeringRays);
     float* crowd = crowd_out.data();

@@ -1,18 +1,13 @@
 // Cost of one scheduler pass over many waiting routines, and proof that a pass allocates nothing.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "CountingAllocator.h"
 #include "framework/routine/ConditionWait.h"
 #include "framework/routine/Coroutine.h"
 #include "framework/routine/MiniCoroutine.h"
 #include "platform/app/Engine.h"
 
 namespace {
-
-std::atomic<long> g_allocations{0};
 
 NUK::Routine WaitForever() {
     for (;;) co_yield nullptr;
@@ -51,15 +46,5 @@ void BM_PassConditionWaits(benchmark::State& state) { Pass(state, false); }
 
 BENCHMARK(BM_PassCoroutines)->Arg(512)->Arg(10000);
 BENCHMARK(BM_PassConditionWaits)->Arg(512)->Arg(10000);
-
-// Counting replacement of the global allocator (free is the right partner of malloc here).
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 BENCHMARK_MAIN();

@@ -5,6 +5,9 @@
 
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
+#include "framework/menu/ResourcePack.h"
+#include "level/stage/Hellicopter.h"
+#include "level/stage/MapEnvironment.h"
 #include "level/stage/StageController.h"
 #include "level/stage/StageLoader.h"
 #include "level/stage/ZombieAllocation.h"
@@ -80,6 +83,11 @@ void StageViewer::OnLoaded(StageController* stage) {
         _obstacles.push_back({centre.z - half.z, centre.z + half.z, centre.y + half.y});
     }
     DressZombies();
+    // The stage's environment (sky, light colour, music) and the helicopter waiting at the goal.
+    MapEnvironment::Setup(stage->GetEnvironmentId());
+    NUK::ResourcePack* pack = NUK::ResourcePack::instance();
+    if (Hellicopter* heli = pack ? pack->Rent<Hellicopter>(kHelicopterName) : nullptr; heli && stage->goalTransform())
+        heli->Setup(stage->goalTransform()->position());
     Restart();
 }
 

@@ -12,8 +12,9 @@ class Camera;
 class GameObject;
 }  // namespace hd
 
-/// Shows one stage from the stage bundle with a camera flying over its course: a look from the
-/// title view at the start, then along the course's own path to the goal, and round again.
+/// Shows one stage from the stage bundle in its map environment, with the helicopter at the goal
+/// and a camera flying over the course: a look from the title view at the start (with the title
+/// logo), then along the course's own path to the goal, and round again.
 /// Space pauses, the up and down arrows change the speed, R starts over. Zombies stand as plain
 /// zombie rigs. Nothing of the player's progress is read or written.
 class StageViewer final : public hd::ComponentT<StageViewer> {
@@ -22,6 +23,7 @@ public:
     static constexpr float kTitleHold = 2.0f;
     static constexpr float kGoalHold = 2.0f;
     static constexpr const char* kZombieRig = "anim/rigs/Zombie.json";
+    static constexpr const char* kHelicopterName = "Hellicopter";
 
     /// The light, the camera "MainCamera" and the viewer for stage `number` (a bonus stage with
     /// `is_bonus`); the stage loads over the next frames.

@@ -398,10 +398,10 @@ void CourseBuilder::GoalArea() {
     _plan.goal_area_center = {0, _y + 2.0f, goal_z};
     _plan.goal_area_size = {_width, 4.0f, 4.0f};
     // The helicopter pad: a dark disc with its H.
-    Decor("HeliPad", {0, _y + 0.02f, goal_z + 1.0f}, {6.0f, 0.04f, 6.0f}, "#3a3d45");
-    Decor("HeliPad_H1", {-1.0f, _y + 0.05f, goal_z + 1.0f}, {0.4f, 0.03f, 3.0f}, "#ffffff");
-    Decor("HeliPad_H2", {1.0f, _y + 0.05f, goal_z + 1.0f}, {0.4f, 0.03f, 3.0f}, "#ffffff");
-    Decor("HeliPad_H3", {0, _y + 0.05f, goal_z + 1.0f}, {2.0f, 0.03f, 0.4f}, "#ffffff");
+    Decor("HeliPad", {0, _y + 0.02f, goal_z}, {7.0f, 0.04f, 7.0f}, "#3a3d45");
+    Decor("HeliPad_H1", {-1.0f, _y + 0.05f, goal_z}, {0.4f, 0.03f, 3.0f}, "#ffffff");
+    Decor("HeliPad_H2", {1.0f, _y + 0.05f, goal_z}, {0.4f, 0.03f, 3.0f}, "#ffffff");
+    Decor("HeliPad_H3", {0, _y + 0.05f, goal_z}, {2.0f, 0.03f, 0.4f}, "#ffffff");
     Decor("GoalLine", {0, _y + 0.015f, goal_z - 2.2f}, {_width - 0.4f, 0.03f, 0.5f}, "#ffffff");
     PathPoint(0, goal_z);
     Extend(14.0f);

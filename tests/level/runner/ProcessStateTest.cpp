@@ -3,6 +3,7 @@
 
 #include "ProcessStateCheck.h"
 #include "level/runner/CharacterDropShadow.h"
+#include "level/runner/RunnerEffect.h"
 #include "platform/app/Engine.h"
 #include "platform/core/GameObject.h"
 
@@ -22,7 +23,10 @@ void FindALight() {
 TEST(RunnerStateTest, ResetAllReturnsEveryRunnerPieceToItsStartUpValue) {
     ExpectResetReachesEveryPiece(
         "level/runner/", {{"level/runner/CharacterDropShadow", FindALight,
-                           [] { return CharacterDropShadow::lightDirection() == hd::Vector3::zero(); }}});
+                           [] { return CharacterDropShadow::lightDirection() == hd::Vector3::zero(); }},
+                          {"level/runner/RunnerEffect",
+                           [] { RunnerEffect::SetPlayer([](int, hd::Transform*, hd::Vector3) {}); },
+                           [] { return !RunnerEffect::hasPlayer(); }}});
 }
 
 }  // namespace
