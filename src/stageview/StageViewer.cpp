@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "framework/menu/ResourcePack.h"
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
-#include "framework/menu/ResourcePack.h"
 #include "level/stage/Hellicopter.h"
 #include "level/stage/MapEnvironment.h"
 #include "level/stage/StageController.h"
@@ -86,7 +86,8 @@ void StageViewer::OnLoaded(StageController* stage) {
     // The stage's environment (sky, light colour, music) and the helicopter waiting at the goal.
     MapEnvironment::Setup(stage->GetEnvironmentId());
     NUK::ResourcePack* pack = NUK::ResourcePack::instance();
-    if (Hellicopter* heli = pack ? pack->Rent<Hellicopter>(kHelicopterName) : nullptr; heli && stage->goalTransform())
+    if (Hellicopter* heli = pack ? pack->Rent<Hellicopter>(kHelicopterName) : nullptr;
+        heli && stage->goalTransform())
         heli->Setup(stage->goalTransform()->position());
     Restart();
 }

@@ -121,8 +121,12 @@ float Share(const Screenshot& img, F test, float y0 = 0.0f, float y1 = 1.0f) {
 }
 
 // The meadow's ground, green under any environment's light; the sky, bright and not green.
-bool Grass(Rgb p) { return p.g > p.r + 10 && p.g > p.b + 30; }
-bool Sky(Rgb p) { return !Grass(p) && p.r + p.g + p.b > 250; }
+bool Grass(Rgb p) {
+    return p.g > p.r + 10 && p.g > p.b + 30;
+}
+bool Sky(Rgb p) {
+    return !Grass(p) && p.r + p.g + p.b > 250;
+}
 bool ZombieSkin(Rgb p) {
     return NearRgb(p, 0x8f, 0xa6, 0x6e, 40);
 }

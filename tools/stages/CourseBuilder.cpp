@@ -37,13 +37,13 @@ int Dice::Int(int lo, int hi) {
 }
 
 const Palette& Palette::Of(int environment) {
-    // Meadow, desert canyon, snowfield, dusk city: ground, stripe, edge, wall, wall top, low wall,
-    // post, bridge, the floor far below.
+    // Suburb meadow, desert canyon, snow town, night city (the map environments' own order):
+    // ground, stripe, edge, wall, wall top, low wall, post, bridge.
     static const Palette kPalettes[4] = {
-        {"#7cc45a", "#8fd46a", "#5a9a40", "#c0793f", "#e6a35c", "#f2c230", "#5b4636", "#b98a55", "#3d7fb8"},
-        {"#e0bf7a", "#ecd08e", "#b8904f", "#b85c38", "#d9804f", "#3fa7c9", "#6e4a33", "#9c6b3f", "#c98f55"},
-        {"#eef3f7", "#dbe6ee", "#a9bfcf", "#6f8fb0", "#9bb7d4", "#e8553f", "#47586b", "#8aa0b4", "#b7d3e6"},
-        {"#6a6f7d", "#7b8191", "#4a4e5a", "#8f5fb5", "#b88ad9", "#39d1c4", "#2f3140", "#7d6a8f", "#252838"},
+        {"#7cc45a", "#8fd46a", "#5a9a40", "#c0793f", "#e6a35c", "#f2c230", "#5b4636", "#b98a55"},
+        {"#e0bf7a", "#ecd08e", "#b8904f", "#b85c38", "#d9804f", "#3fa7c9", "#6e4a33", "#9c6b3f"},
+        {"#eef3f7", "#dbe6ee", "#a9bfcf", "#6f8fb0", "#9bb7d4", "#e8553f", "#47586b", "#8aa0b4"},
+        {"#6a6f7d", "#7b8191", "#4a4e5a", "#8f5fb5", "#b88ad9", "#39d1c4", "#2f3140", "#7d6a8f"},
     };
     return kPalettes[(std::max(environment, 1) - 1) % 4];
 }
@@ -225,6 +225,7 @@ void CourseBuilder::LowWallPiece(bool coins_behind) {
     PathPoint(0, _z - 0.5f);
     LowWall w;
     w.name = Name("LowWall");
+    w.color = _palette.low_wall;
     const float bottom = 0.45f, top = 1.3f;
     w.center = {0, _y + (bottom + top) * 0.5f, _z + kLowWallDepth * 0.5f};
     w.size = {_width + 0.4f, top - bottom, kLowWallDepth};
@@ -406,9 +407,6 @@ void CourseBuilder::GoalArea() {
     PathPoint(0, goal_z);
     Extend(14.0f);
     Flush();
-    // The floor far below: what a fall shows.
-    const float length = _z + 40.0f;
-    Decor("FarFloor", {0, -8.0f, _z * 0.5f}, {80.0f, 0.2f, length}, _palette.void_floor);
 }
 
 }  // namespace stages

@@ -33,7 +33,6 @@ struct Palette {
     const char* low_wall;
     const char* post;
     const char* bridge;
-    const char* void_floor;
     static const Palette& Of(int environment);
 };
 

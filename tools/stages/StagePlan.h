@@ -26,6 +26,7 @@ struct LowWall {
     std::string name;
     hd::Vector3 center, size;
     hd::Vector3 area_center, area_size;
+    std::string color;
 };
 
 struct ZombieSpot {

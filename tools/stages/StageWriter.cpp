@@ -63,7 +63,7 @@ json LowWallNode(const LowWall& w) {
         {"layer", Layer(eLayer::ThroughWall)},
         {"transform", {{"position", Vec(w.center)}}},
         {"components",
-         json::array({{{"type", "MeshPart"}, {"shape", "Box"}, {"size", Vec(w.size)}, {"color", "#f2c230"}},
+         json::array({{{"type", "MeshPart"}, {"shape", "Box"}, {"size", Vec(w.size)}, {"color", w.color}},
                       {{"type", "BoxCollider"}, {"size", Vec(w.size)}},
                       {{"type", "ThroughWall"}, {"boxCollider", ""}, {"throughCollider", "ThroughArea"}}})},
         {"children", bands}};
