@@ -1,7 +1,10 @@
-// Boots the game with --stage / --bonus in a real window (under Xvfb) and photographs three
-// stages as a designer sees them: stage 1 from the title view at its start, the horde of a late
-// stage's zombie field, and a bonus coin run. Each picture is taken with the clock frozen.
+// Boots the game with --stage / --bonus in a real window (under Xvfb) and photographs stages as a
+// designer sees them: stage 1 from the title view at its start, a stage of each map environment
+// from behind the player's runner standing at its start, the horde of a late stage's zombie
+// field, and a bonus coin run. Each picture is taken with the clock frozen.
 #include <gtest/gtest.h>
+
+#include <fmt/format.h>
 
 #include <algorithm>
 #include <string>
@@ -9,7 +12,10 @@
 
 #include "Screenshot.h"
 #include "boot/Boot.h"
+#include "level/runner/CharacterRagdollAnimatorController.h"
+#include "level/settings/GameConstant.h"
 #include "level/stage/ZombieAllocation.h"
+#include "platform/content/LayoutLoader.h"
 #include "platform/app/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -21,7 +27,21 @@ using namespace hd;
 
 namespace {
 
-enum class eWhere { TitleView, ZombieField, MidRun };
+enum class eWhere { TitleView, RunnerAtStart, ZombieField, MidRun };
+
+// The player's runner in the shipped skin, standing on the stage's player start facing the course.
+void StandRunnerAtStart(const StageController& stage) {
+    Vector3 position;
+    Quaternion rotation;
+    if (!stage.TryGetPlayerStartPosition(position, rotation)) return;
+    GameObject* runner = GameObject::Create("Player");
+    runner->transform()->setPosition(position);
+    GameObject* rig = LayoutLoader::Instantiate("anim/rigs/skin/Skin_01.json");
+    auto* skin = rig ? rig->GetComponent<CharacterRagdollAnimatorController>() : nullptr;
+    if (!skin) return;
+    skin->SetupPlayable(runner->transform(), static_cast<int>(GameConstant::eLayer::Player1));
+    skin->PlayMotion(GameConstant::eCharacterMotion::Idle, true);
+}
 
 struct Shot {
     eWhere where = eWhere::TitleView;
@@ -55,6 +75,9 @@ public:
                     for (auto* a : zombies) z.push_back(a->transform()->position().z);
                     std::nth_element(z.begin(), z.begin() + z.size() / 2, z.end());
                     viewer->JumpTo(viewer->DistanceNear(z[z.size() / 2]) + 10.0f);
+                } else if (g_shot.where == eWhere::RunnerAtStart) {
+                    StandRunnerAtStart(*viewer->stage());
+                    viewer->JumpTo(0.0f);
                 } else if (g_shot.where == eWhere::MidRun) {
                     viewer->JumpTo(viewer->courseLength() * 0.3f);
                 }
@@ -141,6 +164,18 @@ TEST(StageViewTest, StageOneFromTheTitleView) {
     if (img.width() == 0) return;
     EXPECT_GT(Share(img, Sky, 0.95f, 1.0f), 0.9f) << "sky over the top of the picture";
     EXPECT_GT(Share(img, Grass, 0.0f, 0.5f), 0.6f) << "the meadow ground under the start";
+}
+
+// Stages 5, 10, 15 and 20 are the last of each environment's first turn.
+TEST(StageViewTest, AStageOfEachEnvironmentBehindTheRunnerAtItsStart) {
+    for (int environment = 1; environment <= 4; ++environment) {
+        const int stage = environment * 5;
+        const Screenshot img =
+            Photograph(stage, false, eWhere::RunnerAtStart, fmt::format("stage_{:03}_start.png", stage));
+        if (img.width() == 0) continue;
+        EXPECT_GT(Share(img, [](Rgb p) { return p.r + p.g + p.b > 120; }, 0.9f, 1.0f), 0.9f)
+            << "stage " << stage << ": sky over the top of the picture";
+    }
 }
 
 TEST(StageViewTest, AZombieFieldOfALateStage) {

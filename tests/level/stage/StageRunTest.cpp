@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "RaceFixture.h"
 #include "StageGenerator.h"
+#include "StageValidator.h"
 #include "StageWriter.h"
 #include "framework/tween/TweenLayoutTypes.h"
 #include "level/stage/StageController.h"
@@ -137,5 +139,64 @@ TEST_P(StageRunTest, AScriptedPlayerFollowingThePathReachesTheGoal) {
 
 INSTANTIATE_TEST_SUITE_P(Stages, StageRunTest, ::testing::Values(1, 2, 3, 10, 50),
                          [](const ::testing::TestParamInfo<int>& info) { return "Stage" + std::to_string(info.param); });
+
+// Each move at the edge of what the validator lets a stage ask, done by the weakest runner (all
+// levels 1) on the fixture's course: a stage that passes the validator is one a runner can finish.
+TEST_F(StageRunTest, EveryMoveTheValidatorAllowsARunnerMakes) {
+    const stages::RunnerLimits limits;
+    // Each course lies beside the last, one runner at a time on it.
+    struct Case {
+        std::string what;
+        std::function<void(float x)> course;
+        float start_y, beyond_z, stand_y;  // where the runner starts and the move takes it
+    };
+    std::vector<Case> cases = {
+        {"a step up of " + std::to_string(limits.step),
+         [&](float x) {
+             Floor({x, -0.5f, 0}, {6, 1, 10});
+             Floor({x, limits.step - 0.5f, 15}, {6, 1, 20});
+         },
+         0.0f, 8.0f, limits.step},
+        {"a slide under " + std::to_string(limits.slide) + " of low walls",
+         [&](float x) {
+             Floor({x, -0.5f, 10}, {6, 1, 30});
+             LowWall({x, 0.875f, 6.0f + limits.slide * 0.5f}, {6, 0.85f, limits.slide}, 1.4f);
+         },
+         0.0f, 7.0f + limits.slide, 0.0f},
+        {"a climb of " + std::to_string(limits.climb),
+         [&](float x) {
+             Floor({x, -0.5f, 0}, {6, 1, 12});
+             Wall({x, limits.climb * 0.5f, 6.8f}, {6, limits.climb, 1.6f});
+             Floor({x, limits.climb - 0.5f, 17.6f}, {6, 1, 20});
+         },
+         0.0f, 9.0f, limits.climb},
+    };
+    for (float drop : {0.0f, 2.0f, limits.drop}) {
+        const float reach = limits.HopReach(drop);
+        cases.push_back({"a hop over " + std::to_string(reach) + " dropping " + std::to_string(drop),
+                         [this, drop, reach](float x) {
+                             Floor({x, drop - 0.5f, 2}, {6, 1, 12});
+                             Floor({x, -0.5f, 8 + reach + 10}, {6, 1, 20});
+                         },
+                         drop, 8 + reach + 1.0f, 0.0f});
+    }
+    float x = 0.0f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        x += 20.0f;
+        c.course(x);
+        auto* runner = CreateRunner({x, c.start_y, 0});
+        runner->IngameStart();
+        runner->move = true;
+        const bool done = SimulateUntil(20.0, [&] {
+            const hd::Vector3 p = runner->GetPosition();
+            return p.z > c.beyond_z && std::abs(p.y - c.stand_y) < 0.1f;
+        });
+        const hd::Vector3 p = runner->GetPosition();
+        EXPECT_TRUE(done) << "the runner ended at (" << p.x - x << ", " << p.y << ", " << p.z << ")";
+        runner->move = false;
+        runner->IngameEnd();
+    }
+}
 
 }  // namespace
