@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -29,8 +30,10 @@ namespace {
 
 enum class eWhere { TitleView, RunnerAtStart, ZombieField, MidRun };
 
-// The player's runner in the shipped skin, standing on the stage's player start facing the course.
+// The player's runner in the shipped skin, standing on the stage's player start facing the course,
+// with the title logo gone as it is once the race starts.
 void StandRunnerAtStart(const StageController& stage) {
+    if (GameObject* logo = stage.titleLogo()) logo->SetActive(false);
     Vector3 position;
     Quaternion rotation;
     if (!stage.TryGetPlayerStartPosition(position, rotation)) return;
@@ -78,6 +81,7 @@ public:
                 } else if (g_shot.where == eWhere::RunnerAtStart) {
                     StandRunnerAtStart(*viewer->stage());
                     viewer->JumpTo(0.0f);
+                    viewer->SetPaused(true);
                 } else if (g_shot.where == eWhere::MidRun) {
                     viewer->JumpTo(viewer->courseLength() * 0.3f);
                 }
@@ -143,6 +147,17 @@ float Share(const Screenshot& img, F test, float y0 = 0.0f, float y1 = 1.0f) {
     return all ? static_cast<float>(hits) / all : 0.0f;
 }
 
+// The mean colour of a band of the picture.
+Rgb Mean(const Screenshot& img, float y0, float y1) {
+    long r = 0, g = 0, b = 0, n = 0;
+    for (float y = y0 * img.height(); y < y1 * img.height(); y += 4)
+        for (float x = 0; x < img.width(); x += 4, ++n) {
+            const Rgb p = img.At(x, y);
+            r += p.r, g += p.g, b += p.b;
+        }
+    return n ? Rgb{static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n)} : Rgb{};
+}
+
 // The meadow's ground, green under any environment's light; the sky, bright and not green.
 bool Grass(Rgb p) {
     return p.g > p.r + 10 && p.g > p.b + 30;
@@ -168,14 +183,23 @@ TEST(StageViewTest, StageOneFromTheTitleView) {
 
 // Stages 5, 10, 15 and 20 are the last of each environment's first turn.
 TEST(StageViewTest, AStageOfEachEnvironmentBehindTheRunnerAtItsStart) {
+    std::vector<Rgb> skies;
     for (int environment = 1; environment <= 4; ++environment) {
         const int stage = environment * 5;
         const Screenshot img =
             Photograph(stage, false, eWhere::RunnerAtStart, fmt::format("stage_{:03}_start.png", stage));
         if (img.width() == 0) continue;
-        EXPECT_GT(Share(img, [](Rgb p) { return p.r + p.g + p.b > 120; }, 0.9f, 1.0f), 0.9f)
-            << "stage " << stage << ": sky over the top of the picture";
+        skies.push_back(Mean(img, 0.93f, 1.0f));
+        // The runner's blue shirt low in the middle of the picture, on the course.
+        EXPECT_GT(Share(img, [](Rgb p) { return p.b > p.r + 40 && p.b > p.g + 20; }, 0.05f, 0.45f), 0.001f)
+            << "stage " << stage << ": the runner at the start";
     }
+    for (size_t i = 0; i < skies.size(); ++i)
+        for (size_t j = i + 1; j < skies.size(); ++j)
+            EXPECT_GT(std::abs(skies[i].r - skies[j].r) + std::abs(skies[i].g - skies[j].g) +
+                          std::abs(skies[i].b - skies[j].b),
+                      60)
+                << "environments " << i + 1 << " and " << j + 1 << " share a sky";
 }
 
 TEST(StageViewTest, AZombieFieldOfALateStage) {

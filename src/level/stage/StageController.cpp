@@ -68,6 +68,10 @@ void StageController::ShowTitleLogo() {
     NUK::TweenUtility::Play(_logo_tweens, "in", true);
 }
 
+hd::GameObject* StageController::titleLogo() const {
+    return _title_logo.get();
+}
+
 NUK::Routine StageController::TitleLogoOut() {
     co_yield NUK::TweenUtility::PlayWhileEnd(_logo_tweens, "out");
     if (_title_logo) _title_logo->SetActive(false);

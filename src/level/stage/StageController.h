@@ -75,6 +75,8 @@ public:
     /// Whether a coin of the stage is still there to take.
     bool IsAnyCoinRemained();
 
+    /// The title logo rented at set-up (null before, or without a logo pool).
+    hd::GameObject* titleLogo() const;
     hd::Transform* startTransform() const { return _start_transform.get(); }
     hd::Transform* goalTransform() const { return _goal_transform.get(); }
     hd::Vector3 productionStartOffset() const { return _production_start_offset; }
