@@ -109,10 +109,13 @@ void QueryTree::Walk(uint32_t mask, bool triggers, Test&& test, LeafFn&& leaf) c
         const Node& n = _nodes[static_cast<size_t>(stack[--top])];
         for (int k = 0; k < 4; ++k) {
             if (!((triggers ? n.layers[k] : n.solid_layers[k]) & mask)) continue;
-            const QueryBounds box{{n.min[0][k], n.min[1][k], n.min[2][k]}, {n.max[0][k], n.max[1][k], n.max[2][k]}};
+            const QueryBounds box{{n.min[0][k], n.min[1][k], n.min[2][k]},
+                                  {n.max[0][k], n.max[1][k], n.max[2][k]}};
             if (!test(box)) continue;
-            if (n.child[k] < 0) leaf(~n.child[k]);
-            else stack[top++] = n.child[k];
+            if (n.child[k] < 0)
+                leaf(~n.child[k]);
+            else
+                stack[top++] = n.child[k];
         }
     }
 }
@@ -143,7 +146,8 @@ void QueryTree::WalkRay(const Ray& ray, uint32_t mask, bool triggers, float& max
             t_near = _mm_max_ps(t_near, _mm_min_ps(lo, hi));
             t_far = _mm_min_ps(t_far, _mm_max_ps(lo, hi));
         }
-        const __m128i layers = _mm_load_si128(reinterpret_cast<const __m128i*>(triggers ? n.layers : n.solid_layers));
+        const __m128i layers =
+            _mm_load_si128(reinterpret_cast<const __m128i*>(triggers ? n.layers : n.solid_layers));
         const __m128i missed = _mm_cmpeq_epi32(_mm_and_si128(layers, mask4), _mm_setzero_si128());
         hits = _mm_movemask_ps(_mm_andnot_ps(_mm_castsi128_ps(missed), _mm_cmple_ps(t_near, t_far)));
         _mm_store_ps(near, t_near);
