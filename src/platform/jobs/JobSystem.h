@@ -154,7 +154,7 @@ private:
 
     std::mutex _schedule;  // one scheduler at a time picks and fills a slot
     // Grows whenever a job may have become runnable or an AwakeScope opened: idle workers poll it,
-    // then sleep on it.
+    // then sleep until it moves.
     alignas(64) std::atomic<uint32_t> _epoch{0};
     std::atomic<int> _sleepers{0};
     std::mutex _sleep_lock;  // sleepers wait on _sleep_cv for the epoch to move
