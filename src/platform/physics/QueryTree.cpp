@@ -158,8 +158,8 @@ int QueryTree::BuildRange(Item* begin, Item* end, int depth) {
 
 int QueryTree::Collapse(int binary) {
     // The node takes the binary node's two children, then opens its largest inner child into
-    // that one's two until it has four: the binary levels of the layer split and the surface-area
-    // splits stay as they were, only every second level or so is skipped.
+    // that one's two until it has four: the layer and surface-area splits stay as they were, a
+    // node spanning about two of their levels.
     int children[4] = {_binary[static_cast<size_t>(binary)].left, _binary[static_cast<size_t>(binary)].right};
     int count = _binary[static_cast<size_t>(binary)].left < 0 ? 0 : 2;
     if (count == 0) children[count++] = binary;  // a tree of one leaf
