@@ -115,10 +115,14 @@ void JobSystem::NotifySleepers(int count) {
 void JobSystem::BeginAwake() {
     if (_awake.fetch_add(1) != 0) return;
     // Scopes opening at a steady pace predict the next one, which sleepers wake for by themselves.
+    // A scope right after another (a second fixed step in one frame) keeps the pace; a long
+    // pause forgets it.
     const Clock::duration now = Clock::now().time_since_epoch();
-    const Clock::duration period = now - Clock::duration(_last_burst.exchange(now.count()));
-    const bool steady = period >= kBurstMinPeriod && period <= kBurstMaxPeriod;
-    _next_burst.store(steady ? (now + period).count() : 0);
+    const Clock::duration interval = now - _last_burst;
+    _last_burst = now;
+    if (interval > kBurstMaxPeriod) _burst_period = {};
+    else if (interval >= kBurstMinPeriod) _burst_period = interval;
+    _next_burst.store(_burst_period != Clock::duration{} ? (now + _burst_period).count() : 0);
     // One sleeper: it wakes the others, so the caller pays for a single wake-up.
     Wake(false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -159,10 +160,10 @@ private:
     std::atomic<int> _sleepers{0};
     std::mutex _sleep_lock;  // sleepers wait on _sleep_cv for the epoch to move
     std::condition_variable _sleep_cv;
-    // Steady-clock ticks at which the last awake scope opened, and when the next is due (0: not
-    // expected).
-    std::atomic<int64_t> _last_burst{0};
+    // Steady-clock ticks at which the next awake scope is due (0: not expected); the last one's
+    // opening and the pace, main-thread only like the scopes.
     std::atomic<int64_t> _next_burst{0};
+    std::chrono::steady_clock::duration _last_burst{}, _burst_period{};
     std::atomic<int> _awake{0};  // open AwakeScopes
     std::atomic<bool> _stopping{false};
     std::atomic<uint64_t> _loops{0};

@@ -80,8 +80,9 @@ TEST(JobSystemTest, LoopsAroundExpectedScopesThatComeLateOrNever) {
         NativeArray<int> out(kCount);
         int* o = out.data();
         for (int round = 0; round < 12; ++round) {
-            // Steady 2 ms steps, then one 10 ms late, then steady again.
-            std::this_thread::sleep_for(std::chrono::milliseconds(round == 6 ? 12 : 2));
+            // Steady 2 ms steps with a second step right after some (two in one frame), one
+            // 10 ms late, then steady again.
+            if (round % 3 != 2) std::this_thread::sleep_for(std::chrono::milliseconds(round == 6 ? 12 : 2));
             JobSystem::AwakeScope awake(pool);
             pool.Schedule(kCount, 25, [o, round](int i) { o[i] = i * 3 + round; }).Complete();
             for (int i = 0; i < kCount; ++i) ASSERT_EQ(o[i], i * 3 + round) << workers << " workers, round " << round;
