@@ -194,30 +194,36 @@ Routine Menu_InGame::StageSetUp() {
         hd::Log::Error("ingame", "no stage could be loaded");
         co_return;
     }
-    _stage_controller = loaded;
-    _stage_number = got.number;
-    _is_bonus = got.is_bonus;
-    loaded->Setup(got.number, got.is_bonus, got.bonus_row.get());
+    co_yield SetUpStage(*loaded, got);
+}
+
+Routine Menu_InGame::SetUpStage(StageController& stage, StageChoice choice) {
+    _character_list.clear();
+    const SystemSaveData& record = SaveDataHolder::instance()->system_data;
+    _stage_controller = &stage;
+    _stage_number = choice.number;
+    _is_bonus = choice.is_bonus;
+    stage.Setup(choice.number, choice.is_bonus, choice.bonus_row.get());
 
     if (_player) {
         hd::Vector3 position;
         hd::Quaternion rotation;
-        loaded->TryGetPlayerStartPosition(position, rotation);
+        stage.TryGetPlayerStartPosition(position, rotation);
         _player->Setup(position + kTitleOffset, hd::Quaternion::AngleAxis(kTitleYaw, hd::Vector3::up()),
                        static_cast<int>(GameConstant::eLayer::Player1), record.username, true);
         co_yield _player->ChangeSkin(record.chara_skinId, false);
         _player->PlayMotion(GameConstant::eCharacterMotion::LookAround);
     }
-    if (!_is_bonus && _npcs) _npcs->StageSetup(*loaded);
-    if (_crowd) _crowd->Setup(*loaded);
-    MapEnvironment::Setup(loaded->GetEnvironmentId());
-    if (_camera_controller) _camera_controller->SetTitle(loaded->startTransform());
+    if (!_is_bonus && _npcs) _npcs->StageSetup(stage);
+    if (_crowd) _crowd->Setup(stage);
+    MapEnvironment::Setup(stage.GetEnvironmentId());
+    if (_camera_controller) _camera_controller->SetTitle(stage.startTransform());
 
     if (_player) _character_list.push_back(_player.get());
     if (!_is_bonus && _npcs)
         for (Character* npc : _npcs->Characters()) _character_list.push_back(npc);
-    _level.Setup(loaded, _character_list, _crowd);
-    loaded->Setup(_character_list);
+    _level.Setup(&stage, _character_list, _crowd);
+    stage.Setup(_character_list);
 
     if (_player_name) _player_name->Setup(_player.get());
     const std::vector<Character*> npcs = _npcs ? _npcs->Characters() : std::vector<Character*>{};

@@ -5,6 +5,7 @@
 #include "level/driver/InGameLevel.h"
 #include "level/driver/InGameRace.h"
 #include "level/driver/InGameRules.h"
+#include "level/stage/StageLoader.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Color.h"
 
@@ -51,6 +52,9 @@ public:
     NUK::Routine Initialize() override;
     /// Loads the level's stage under the title screen.
     NUK::Routine Open() override;
+    /// Takes a loaded stage for the level: sets it up, places the player for the title view and
+    /// the computer runners and zombies, and builds the runner list (the player first).
+    NUK::Routine SetUpStage(StageController& stage, StageChoice choice);
     /// The pre-race show (matching, count, camera sweep), then the race.
     NUK::Routine InGameStart();
     /// The boost gimmick at the player's start (a watched advertisement's reward).
