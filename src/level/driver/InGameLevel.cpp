@@ -62,9 +62,10 @@ bool InGameLevel::GetPlayerStart(hd::Vector3& position, hd::Quaternion& rotation
 void InGameLevel::RestoreAll() {
     for (const Character* target : _invisible) {
         for (Character* other : _characters)
-            if (other != target) hd::Physics::IgnoreLayerCollision(target->layerIndex(), other->layerIndex(), false);
-        hd::Physics::IgnoreLayerCollision(target->layerIndex(), static_cast<int>(GameConstant::eLayer::SubCharacter),
-                                          false);
+            if (other != target)
+                hd::Physics::IgnoreLayerCollision(target->layerIndex(), other->layerIndex(), false);
+        hd::Physics::IgnoreLayerCollision(target->layerIndex(),
+                                          static_cast<int>(GameConstant::eLayer::SubCharacter), false);
     }
     _invisible.clear();
 }

@@ -73,7 +73,8 @@ int InGameRace::SlotOf(const Character* character) const {
 double InGameRace::StuckLimit(const StageController& stage) {
     double distance = 0.0;
     if (stage.startTransform() && stage.goalTransform())
-        distance = hd::Vector3::Distance(stage.startTransform()->position(), stage.goalTransform()->position());
+        distance =
+            hd::Vector3::Distance(stage.startTransform()->position(), stage.goalTransform()->position());
     const double speed = std::max(GameConstant::settings().BaseMoveSpeed, 0.1f);
     return std::max(kStuckFactor * distance / speed, kMinStuckLimit);
 }

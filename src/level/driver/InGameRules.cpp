@@ -32,6 +32,8 @@ int InGameRules::FlavorId(int flavor_id, int drawn, int last_id) {
     return drawn == last_id ? kFlavorFirst + (drawn - 113) % 21 : drawn;
 }
 
-int InGameRules::ResultCoins(int in_stage_coins, float result_coin_correction, int default_result_coin_value) {
-    return in_stage_coins + static_cast<int>(std::trunc(result_coin_correction * static_cast<float>(default_result_coin_value)));
+int InGameRules::ResultCoins(int in_stage_coins, float result_coin_correction,
+                             int default_result_coin_value) {
+    return in_stage_coins + static_cast<int>(std::trunc(result_coin_correction *
+                                                        static_cast<float>(default_result_coin_value)));
 }

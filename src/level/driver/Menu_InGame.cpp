@@ -137,7 +137,6 @@ Routine Menu_InGame::Initialize() {
     if (!_player)
         if (NUK::ResourcePack* pack = NUK::ResourcePack::instance())
             _player = pack->Rent<PlayerCharacter>("PlayerCharacter");
-    if (!_player) hd::Log::Error("ingame", "no player runner in the resource pack");
     if (_player_name) _player_name->Initialize();
     for (auto& name : _npc_names)
         if (name) name->Initialize();
@@ -173,7 +172,8 @@ Routine Menu_InGame::StageSetUp() {
 
     const SystemSaveData& record = SaveDataHolder::instance()->system_data;
     std::shared_ptr<const MasterData_BonusLevelData> bonus_table;
-    if (MasterDataManager::IsAvailable()) bonus_table = MasterDataManager::instance()->Get<MasterData_BonusLevelData>();
+    if (MasterDataManager::IsAvailable())
+        bonus_table = MasterDataManager::instance()->Get<MasterData_BonusLevelData>();
     StageChoice choice = StageLoader::Choose(record.stage, record.IsBonusLevel(), bonus_table.get());
     StageController* loaded = nullptr;
     StageChoice got;
@@ -273,7 +273,8 @@ Routine Menu_InGame::InGameSetUp() {
     if (!_is_bonus && _npcs) co_yield _npcs->InGameSetUp(positions);
     if (_pre_race_aborted) co_return;
     if (!_hellicopter)
-        if (NUK::ResourcePack* pack = NUK::ResourcePack::instance()) _hellicopter = pack->Rent<Hellicopter>("Hellicopter");
+        if (NUK::ResourcePack* pack = NUK::ResourcePack::instance())
+            _hellicopter = pack->Rent<Hellicopter>("Hellicopter");
     if (_hellicopter && _stage_controller->goalTransform())
         _hellicopter->Setup(_stage_controller->goalTransform()->position());
 }
@@ -348,7 +349,8 @@ Routine Menu_InGame::InGameStart() {
         AbortPreRace("the stage has no player start point");
         co_return;
     }
-    _player->Setup(position, rotation, static_cast<int>(GameConstant::eLayer::Player1), record.username, false);
+    _player->Setup(position, rotation, static_cast<int>(GameConstant::eLayer::Player1), record.username,
+                   false);
     _player->PlayMotion(GameConstant::eCharacterMotion::Idle);
     if (_player_name) _player_name->Show();
     if (_item_tap) _item_tap->Setup(_player.get());
@@ -370,8 +372,8 @@ Routine Menu_InGame::InGameStart() {
     stage->StartInGame();
     SetBlockInput(false);
     hd::EventLog::Emit("level_start", {{"stage", _stage_number}, {"bonus", _is_bonus}});
-    _race.Start(*stage, _character_list, _is_bonus ? nullptr : _npcs, _is_bonus, InGameRace::StuckLimit(*stage),
-                EndsWhenStuck());
+    _race.Start(*stage, _character_list, _is_bonus ? nullptr : _npcs, _is_bonus,
+                InGameRace::StuckLimit(*stage), EndsWhenStuck());
     _ingame_routine = Co::Run(InGameRoutine(), Co::eType::Update, gameObject());
     if (_player_name) _player_name->StartInGame();
     if (!_is_bonus)
@@ -400,12 +402,15 @@ void Menu_InGame::SetNameTagsFirst(int leader) {
 
 void Menu_InGame::ShowRace() {
     for (size_t i = 0; i < _character_list.size() && i < _character_position_sliders.size(); ++i)
-        if (_character_position_sliders[i]) _character_position_sliders[i]->setValue(_race.progress(static_cast<int>(i)));
-    if (_race.TakeBannerDue() && _item_ingame_dialog) Co::Run(_item_ingame_dialog->Play(), Co::eType::Update, gameObject());
+        if (_character_position_sliders[i])
+            _character_position_sliders[i]->setValue(_race.progress(static_cast<int>(i)));
+    if (_race.TakeBannerDue() && _item_ingame_dialog)
+        Co::Run(_item_ingame_dialog->Play(), Co::eType::Update, gameObject());
     if (_is_bonus) {
         const InGameRules::TimerText timer = _race.timer();
         SetText(_bonus_remained_time_text, timer.text);
-        if (timer.danger && _bonus_remained_time_text) _bonus_remained_time_text->setColor(_danger_time_color);
+        if (timer.danger && _bonus_remained_time_text)
+            _bonus_remained_time_text->setColor(_danger_time_color);
     } else {
         SetNameTagsFirst(_race.leader());
     }
@@ -437,12 +442,13 @@ void Menu_InGame::ShowFlavor(int flavor_id) {
 void Menu_InGame::EmitLevelEnd(Character* winner, int coins) const {
     const SystemSaveData& record = SaveDataHolder::instance()->system_data;
     const int slot = _race.SlotOf(winner);
-    hd::EventLog::Emit("level_end", {{"stage", _stage_number},
-                                     {"bonus", _is_bonus},
-                                     {"winner", slot >= 0 ? nlohmann::ordered_json(slot) : nlohmann::ordered_json()},
-                                     {"progress", _character_list.empty() ? 0.0f : _race.progress(0)},
-                                     {"in_stage_coins", record.inStageCoinNum()},
-                                     {"coins", coins}});
+    hd::EventLog::Emit("level_end",
+                       {{"stage", _stage_number},
+                        {"bonus", _is_bonus},
+                        {"winner", slot >= 0 ? nlohmann::ordered_json(slot) : nlohmann::ordered_json()},
+                        {"progress", _character_list.empty() ? 0.0f : _race.progress(0)},
+                        {"in_stage_coins", record.inStageCoinNum()},
+                        {"coins", coins}});
 }
 
 Routine Menu_InGame::ClearStage(Character* winner) {
@@ -472,12 +478,14 @@ Routine Menu_InGame::ClearStage(Character* winner) {
 
     float wait = settings.GoalProductionWaitAtLose;
     if (player_won) {
-        if (NUK::SoundManager* sound = NUK::SoundManager::instance()) Co::Run(sound->PlayBGM(kWinBgm, 0.0f, false, true));
+        if (NUK::SoundManager* sound = NUK::SoundManager::instance())
+            Co::Run(sound->PlayBGM(kWinBgm, 0.0f, false, true));
         TweenUtility::Play(tweens(), "bgm_ticker_in");
     }
     if (!_is_bonus && winner) {
         if (_camera_controller) _camera_controller->FollowCamera(winner->lookAtOffset());
-        hd::Transform* target = _hellicopter ? _hellicopter->GetCharacterTargetTransform() : stage->goalTransform();
+        hd::Transform* target =
+            _hellicopter ? _hellicopter->GetCharacterTargetTransform() : stage->goalTransform();
         GoalCamera goal_camera(_camera_controller.get());
         co_yield winner->PlayGoalProduction(target, &goal_camera);
         if (_crowd && stage->goalTransform()) _crowd->PlayGoalProduction(stage->goalTransform()->position());
@@ -501,7 +509,8 @@ Routine Menu_InGame::ClearStage(Character* winner) {
     }
     _level_ended = true;
     if (pays) {
-        const auto type = _is_bonus ? IInGameScreens::eResultType::Bonus : IInGameScreens::eResultType::Normal;
+        const auto type =
+            _is_bonus ? IInGameScreens::eResultType::Bonus : IInGameScreens::eResultType::Normal;
         if (_screens)
             _screens->OpenResult(type, coins);
         else

@@ -2,9 +2,12 @@
 #include <vector>
 
 #include "framework/menu/MenuBase.h"
+#include "level/camera/MainCameraController.h"
 #include "level/driver/InGameLevel.h"
 #include "level/driver/InGameRace.h"
 #include "level/driver/InGameRules.h"
+#include "level/runner/PlayerCharacter.h"
+#include "level/stage/StageController.h"
 #include "level/stage/StageLoader.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Color.h"
@@ -18,9 +21,6 @@ class Item_InGameCharacterName;
 class Item_IngameDialog;
 class Item_StartCount;
 class Item_Tap;
-class MainCameraController;
-class PlayerCharacter;
-class StageController;
 namespace hd {
 class Slider;
 class Text;
@@ -37,7 +37,7 @@ public:
     static constexpr float MAX_TIME_LIMIT = InGameRules::MAX_TIME_LIMIT;
 
     Menu_InGame() = default;
-    Menu_InGame(const Menu_InGame& other) : hd::ComponentT<Menu_InGame, NUK::MenuBase>(other) {}
+    Menu_InGame(const Menu_InGame&) = default;
 
     /// The screen of the resource pack; null when the pack has none.
     static Menu_InGame* Rent();

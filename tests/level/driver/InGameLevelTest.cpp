@@ -30,7 +30,8 @@ protected:
     void SetUp() override {
         RaceFixture::SetUp();
         Floor({0, -0.5f, 0}, {20, 1, 20});
-        for (int i = 0; i < 4; ++i) runners.push_back(CreateRunner({2.0f * i, 0, 0}, kLayer(Layer::Player1) + i));
+        for (int i = 0; i < 4; ++i)
+            runners.push_back(CreateRunner({2.0f * i, 0, 0}, kLayer(Layer::Player1) + i));
         level.Setup(nullptr, runners, &crowd);
     }
     static bool Ignored(const Character* a, const Character* b) {
@@ -98,7 +99,8 @@ TEST_F(InGameLevelTest, SpeedDownAndThunderSpareTheTaker) {
     level.Thunder(runners[0]);
     Simulate(0.1);
     EXPECT_EQ(runners[0]->state(), before[0]);
-    for (int i = 1; i < 4; ++i) EXPECT_NE(runners[i]->state(), before[i]) << "runner " << i << " was not struck";
+    for (int i = 1; i < 4; ++i)
+        EXPECT_NE(runners[i]->state(), before[i]) << "runner " << i << " was not struck";
 }
 
 TEST_F(InGameLevelTest, ThePlayerStartComesFromTheStageOnly) {

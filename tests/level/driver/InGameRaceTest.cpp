@@ -66,7 +66,8 @@ protected:
         point(StageController::kGoalName, {0, 0, kGoalZ});
         stage->_player_start_potision = point("PlayerStart", {0, 0, 0});
         for (int i = 0; i < 3; ++i)
-            stage->_npc_start_potision.push_back(point(("NpcStart" + std::to_string(i)).c_str(), {2.0f * (i + 1), 0, 0}));
+            stage->_npc_start_potision.push_back(
+                point(("NpcStart" + std::to_string(i)).c_str(), {2.0f * (i + 1), 0, 0}));
         if (coin) _coin = hd::GameObject::Create("Coin", root->transform())->AddComponent<CoinObject>();
         stage->Setup(1, coin);
         return stage;

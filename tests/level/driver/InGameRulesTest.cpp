@@ -30,9 +30,9 @@ TEST(InGameRulesTest, TheBonusTimerShowsSecondsThenTenthsInTheDangerColour) {
         bool danger;
     };
     const Case cases[] = {
-        {30.0f, "30", false}, {12.3f, "12", false}, {12.5f, "13", false}, {10.0f, "10", false},
-        {9.99f, "10.0", true}, {9.46f, "9.5", true}, {0.05f, "0.1", true}, {0.0f, "0.0", true},
-        {-0.02f, "0.0", true},
+        {30.0f, "30", false}, {12.3f, "12", false},  {12.5f, "13", false},
+        {10.0f, "10", false}, {9.99f, "10.0", true}, {9.46f, "9.5", true},
+        {0.05f, "0.1", true}, {0.0f, "0.0", true},   {-0.02f, "0.0", true},
     };
     for (const Case& c : cases) {
         const InGameRules::TimerText timer = InGameRules::BonusTimer(c.remaining);

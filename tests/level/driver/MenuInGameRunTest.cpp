@@ -105,7 +105,8 @@ protected:
         std::vector<hd::Transform*> npc_starts;
         stage->TryGetNPCStartPosition(npc_starts);
         for (size_t i = 0; i < npc_starts.size() && !bonus; ++i)
-            npcs.runners.push_back(CreateRunner(npc_starts[i]->position(), kLayer(Layer::Player2) + static_cast<int>(i)));
+            npcs.runners.push_back(
+                CreateRunner(npc_starts[i]->position(), kLayer(Layer::Player2) + static_cast<int>(i)));
 
         menu = hd::GameObject::Create("Canvas_InGame")->AddComponent<Menu_InGame>();
         menu->SetPlayer(player);
@@ -162,7 +163,8 @@ TEST_F(MenuInGameRunTest, AScriptedPlayerWinsStageOneAndIsPaidForIt) {
     const auto end = Event("level_end");
     ASSERT_TRUE(end);
     const int in_stage = SaveDataHolder::instance()->system_data.inStageCoinNum();
-    const int pay = in_stage + static_cast<int>(stage->resultCoinCorrection() * GameConstant::settings().DefaultResultCoinValue);
+    const int pay = in_stage + static_cast<int>(stage->resultCoinCorrection() *
+                                                GameConstant::settings().DefaultResultCoinValue);
     EXPECT_EQ((*end)["winner"], 0);
     EXPECT_EQ((*end)["in_stage_coins"], in_stage);
     EXPECT_EQ((*end)["coins"], pay);

@@ -111,7 +111,9 @@ TEST_P(StageRunTest, AScriptedPlayerFollowingThePathReachesTheGoal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, StageRunTest, ::testing::Values(1, 2, 3, 10, 50),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Stage" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Stage" + std::to_string(info.param);
+                         });
 
 // Each move at the edge of what the validator lets a stage ask, done by the weakest runner (all
 // levels 1) on the fixture's course: a stage that passes the validator is one a runner can finish.
