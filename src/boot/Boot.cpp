@@ -25,6 +25,8 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/World.h"
 #include "platform/ui/EventSystem.h"
+#include "rewards/skin/SkinLayoutTypes.h"
+#include "screens/parameter/ParameterLayoutTypes.h"
 #include "services/ServicesLayoutTypes.h"
 #include "showcase/Showcase.h"
 
@@ -47,6 +49,8 @@ void Boot::RegisterContent() {
     RegisterServicesLayoutTypes();
     RegisterEffectLayoutTypes();
     RegisterRunnerLayoutTypes();
+    RegisterSkinLayoutTypes();
+    RegisterParameterLayoutTypes();
     RunnerEffect::SetPlayer([](int effect_id, hd::Transform* parent, hd::Vector3 local_position) {
         if (auto fx = EffectPlayer::Create(effect_id, parent, local_position, true)) NUK::Co::Run(fx->Play());
     });
