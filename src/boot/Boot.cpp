@@ -17,16 +17,18 @@
 #include "framework/part/PartManager.h"
 #include "framework/screen/ScreenLayoutTypes.h"
 #include "framework/tween/TweenLayoutTypes.h"
+#include "level/camera/CameraLayoutTypes.h"
 #include "level/runner/RunnerEffect.h"
 #include "level/runner/RunnerLayoutTypes.h"
 #include "level/settings/GameConstant.h"
+#include "level/stage/StagePropsLayoutTypes.h"
 #include "platform/app/Application.h"
 #include "platform/content/LayoutLoader.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/World.h"
 #include "platform/ui/EventSystem.h"
-#include "rewards/skin/SkinLayoutTypes.h"
-#include "screens/parameter/ParameterLayoutTypes.h"
+#include "rewards/RewardsLayoutTypes.h"
+#include "screens/ScreensLayoutTypes.h"
 #include "services/ServicesLayoutTypes.h"
 #include "showcase/Showcase.h"
 
@@ -47,13 +49,15 @@ void Boot::RegisterContent() {
     NUK::RegisterMenuLayoutTypes();
     RegisterDialogLayoutTypes();
     RegisterServicesLayoutTypes();
+    RegisterRewardsLayoutTypes();
+    RegisterScreensLayoutTypes();
     RegisterEffectLayoutTypes();
     RegisterRunnerLayoutTypes();
-    RegisterSkinLayoutTypes();
-    RegisterParameterLayoutTypes();
     RunnerEffect::SetPlayer([](int effect_id, hd::Transform* parent, hd::Vector3 local_position) {
         if (auto fx = EffectPlayer::Create(effect_id, parent, local_position, true)) NUK::Co::Run(fx->Play());
     });
+    RegisterCameraLayoutTypes();
+    RegisterStagePropsLayoutTypes();
     NUK::ResourceScene::Register();
 }
 

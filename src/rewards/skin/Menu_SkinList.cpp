@@ -10,6 +10,7 @@
 #include "framework/message/MessegeManagerUtility.h"
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
+#include "level/camera/MainCameraController.h"
 #include "platform/content/LayoutLoader.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Resources.h"
@@ -98,6 +99,10 @@ void Menu_SkinList::Create() {
     }
 }
 
+void Menu_SkinList::SetCamera(MainCameraController* camera) {
+    _camera = camera;
+}
+
 void Menu_SkinList::SetPreviewRunner(hd::Transform* runner, int layer) {
     if (runner)
         _preview.emplace(runner, layer);
@@ -139,7 +144,7 @@ Routine Menu_SkinList::Open() {
         _skin_list_background->SetActive(true);
         NUK::TweenUtility::Play(NUK::TweenUtility::GetTweens(_skin_list_background.get()));
     }
-    if (_camera_view) _camera_view(true);
+    if (_camera) _camera->TitleToSkinSelect();
     co_yield CoinDisplay::Open();
     co_yield MenuBase::Open();
     if (!self) co_return;
@@ -379,13 +384,12 @@ Routine Menu_SkinList::GetRandomSkin() {
 
 Routine Menu_SkinList::GetAdsCoin() {
     const hd::Ref<Menu_SkinList> self(this);
-    SystemSaveData& record = CoinPurchase::Record();
-    record.setCoinNum(record.coinNum() + std::max(_AdsGetCoinNum, 0));
-    CoinPurchase::Save();
     const hd::Vector3 from = _GetCoinText ? _GetCoinText->transform()->position() : transform()->position();
-    Routine count = Co::Run(CoinDisplay::CountTo(record.coinNum(), false), Co::eType::Update, gameObject());
-    co_yield CoinDisplay::FlyCoins(from, _AdsGetCoinNum);
-    while (Co::IsRun(count)) co_yield nullptr;
+    // The gain reaches the record in the routine's first step; it is saved before the coins fly.
+    Routine gain =
+        Co::Run(CoinDisplay::Gain(from, std::max(_AdsGetCoinNum, 0), "skin_list_video"), Co::eType::Update, gameObject());
+    CoinPurchase::Save();
+    while (Co::IsRun(gain)) co_yield nullptr;
     if (!self) co_return;
     if (Item_BaseSkinPage* coin = Page(eSkinReward::Coin)) coin->UpdataPageView();
     UpdateButtons();
@@ -405,6 +409,6 @@ Routine Menu_SkinList::TitleBack() {
     if (_skin_id != worn) ChangePreview(worn, false);
     for (int index : _looked_page_indicies)
         if (Item_BaseSkinPage* page = Page(static_cast<eSkinReward>(index))) page->CloseNewFlag();
-    if (_camera_view) _camera_view(false);
+    if (_camera) _camera->SkinSelectToTitle();
     co_yield MenuBase::Close();
 }

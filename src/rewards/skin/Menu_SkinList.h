@@ -18,6 +18,7 @@ class RectTransform;
 class Text;
 }  // namespace hd
 class Item_Parameterview;
+class MainCameraController;
 
 /// The skin list ("Canvas_SkinList"): one page per way of obtaining a skin (advertisement draws,
 /// coins, chest and gift prizes), a tap previews a skin on the player's runner model (dark while
@@ -38,19 +39,17 @@ public:
     /// Every this many preview changes, assets no longer used are released.
     static constexpr int kReleaseEvery = 5;
 
-    /// The camera view the screen asks for: true on opening (the skin view), false on leaving.
-    using CameraView = std::function<void(bool to_skin)>;
-
     /// Builds the pages once, then the base set-up.
     NUK::Routine Initialize() override;
     /// Shows the screen and runs it until the player leaves.
     NUK::Routine Open() override;
 
-    /// The runner the preview dresses (the player's runner; skins go on `layer`). Without one the
-    /// screen previews nothing on a model.
+    /// The runner the preview dresses (the player's runner, handed in by its owner; skins go on
+    /// `layer`). Without one the screen previews nothing on a model.
     void SetPreviewRunner(hd::Transform* runner, int layer);
-    /// The camera layer's skin view (TitleToSkinSelect / SkinSelectToTitle); none keeps the camera.
-    void SetCameraView(CameraView view) { _camera_view = std::move(view); }
+    /// The main camera rig: the screen moves it to the skin view on opening and back on leaving;
+    /// without one the camera stays.
+    void SetCamera(MainCameraController* camera);
 
     /// Every page's SelectSkin; true when some page selected it.
     bool SelectSkin(int skin_id, bool is_reset);
@@ -140,7 +139,7 @@ private:
     int _skin_changed_count = 0;
     std::vector<int> _looked_page_indicies;
     std::optional<PlayerSkinLoader> _preview;
-    CameraView _camera_view;
+    hd::Ref<MainCameraController> _camera;
     NUK::Routine _video_action;
     NUK::Routine _arrow_action;
     bool _created = false;
