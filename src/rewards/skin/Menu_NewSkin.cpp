@@ -26,8 +26,8 @@ Routine Menu_NewSkin::Initialize() {
         hd::GameObject* root = gameObject();
         _get_button = hd::BindChild<hd::GameObject>(root, "Window/Buttons/Get");
         _later_button = hd::BindChild<hd::GameObject>(root, "Window/Buttons/Later");
-        _skin_icon = hd::BindChild<Item_SkinIcon>(root, "Window/Icon");
-        _coin_num = hd::BindChild<hd::Text>(root, "Window/Buttons/Get/Price");
+        _skin_icon = hd::BindChild<Item_SkinIcon>(root, "Window/Stage/Icon");
+        _coin_num = hd::BindChild<hd::Text>(root, "Window/Buttons/Get/Face/Price");
         _item_parameter = hd::BindChild<Item_Parameterview>(root, "Window/Parameter");
         BindDefaultButton("Window/Buttons/Get", [this] { OnClickGet(); });
         BindButton("Window/Buttons/Later", [this] { OnClickNext(); });

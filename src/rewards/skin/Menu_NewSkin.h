@@ -14,7 +14,7 @@ class Item_SkinIcon;
 
 /// The new-skin offer after a level ("Canvas_NewSkin"): the cheapest locked coin skin the coins
 /// pay, each skin at most once per run, bought at once ("Window/Buttons/Get", its price
-/// "Window/Buttons/Get/Price") or declined ("Window/Buttons/Later"); its figure "Window/Icon"
+/// "Window/Buttons/Get/Face/Price") or declined ("Window/Buttons/Later"); its figure "Window/Stage/Icon"
 /// (tween group "dance") and bonuses "Window/Parameter". The result screen opens it last and
 /// waits while it is open. Main-thread only.
 class Menu_NewSkin : public hd::ComponentT<Menu_NewSkin, DialogBase> {

@@ -51,7 +51,7 @@ void Menu_SkinList::Bind() {
     _chestRewardObj = hd::BindChild<hd::GameObject>(root, "Window/Footer/Prize");
     _buyButton = hd::BindChild<hd::Button>(root, "Window/Footer/Coin/Buy");
     _drawButton = hd::BindChild<hd::Button>(root, "Window/Footer/Ads/Draw");
-    _GetCoinText = hd::BindChild<hd::Text>(root, "Window/GetCoin/Amount");
+    _GetCoinText = hd::BindChild<hd::Text>(root, "Window/GetCoin/Face/Amount");
     _leftArrow = hd::BindChild<hd::Button>(root, "Window/Arrows/Left");
     _rightArrow = hd::BindChild<hd::Button>(root, "Window/Arrows/Right");
     auto bind = [root](const char* path, std::function<void()> handler) {

@@ -28,7 +28,7 @@ class MainCameraController;
 /// Layout paths: "Window/Pages" (the pages' window) › "Strip" › "Page" (the page template),
 /// "Window/Header/RewardType", "Window/Bar/Dot" (indicator template with "select" and
 /// "default"), "Parameter" (Item_Parameterview), "Window/Footer/Coin" with "Buy",
-/// "Window/Footer/Ads" with "Draw", "Window/Footer/Prize", "Window/GetCoin" with "Amount",
+/// "Window/Footer/Ads" with "Draw", "Window/Footer/Prize", "Window/GetCoin" with "Face/Amount",
 /// "Window/Arrows/Left" and "Right", "Back". Main-thread only.
 class Menu_SkinList : public hd::ComponentT<Menu_SkinList, NUK::MenuBase> {
 public:
