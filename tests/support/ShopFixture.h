@@ -19,7 +19,6 @@
 #include "level/runner/RunnerLayoutTypes.h"
 #include "platform/content/ResourceTree.h"
 #include "platform/device/Connectivity.h"
-#include "screens/ScreensLayoutTypes.h"
 #include "services/ads/LocalAdNetwork.h"
 #include "services/ads/VrelAdvertisementDataHandler.h"
 
@@ -27,7 +26,6 @@ class ShopFixture : public ScreenPackFixture {
 protected:
     void SetUp() override {
         ScreenPackFixture::SetUp();
-        RegisterScreensLayoutTypes();
         RegisterRunnerLayoutTypes();
         VrelAdvertisementDataHandler::Reset();
         hd::Connectivity::SetOffline(false);

@@ -12,6 +12,7 @@
 #include "platform/ui/TextGraphic.h"
 #include "rewards/coin/Menu_Coin.h"
 #include "rewards/coin/Menu_CoinEffect.h"
+#include "screens/ScreensLayoutTypes.h"
 #include "screens/parameter/Item_Parameter.h"
 #include "screens/parameter/Item_ParameterButton.h"
 #include "screens/parameter/Menu_LevelUpDialog.h"
@@ -34,6 +35,7 @@ class ParameterUpgradeTest : public ShopFixture {
 protected:
     void SetUp() override {
         ShopFixture::SetUp();
+        RegisterScreensLayoutTypes();
         LoadTables({{"parameter_speed", Table("parameterSpeed")},
                     {"parameter_power", Table("parameterPower")},
                     {"parameter_technique", Table("parameterTechnique")}});
