@@ -119,7 +119,7 @@ Item_BaseSkinPage* Menu_SkinList::Page(eSkinReward page) const {
 void Menu_SkinList::Setup() {
     for (const auto& page : _page_list)
         if (page) page->SetUp();
-    if (_GetCoinText) _GetCoinText->setText(fmt::format("{}", _AdsGetCoinNum));
+    if (_GetCoinText) _GetCoinText->setText(fmt::format("+{}", _AdsGetCoinNum));
     _skin_id = CoinPurchase::Record().chara_skinId;
     SelectSkin(_skin_id, false);
     SelectSkin(_skin_id, true);
