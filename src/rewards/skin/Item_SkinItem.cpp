@@ -26,19 +26,27 @@ void Item_SkinItem::Initialize(eSkinReward reward_type, int id, int cost, OnClic
     if (_coincost_text) _coincost_text->setText(fmt::format("{}", cost));
     if (_button && on_click) _button->onClick().AddListener([id, on_click] { on_click(id); });
     if (_icon) _icon->SetResource(CoinPurchase::Record().GetReourceIdFromMasterData(id));
-    Data();  // records the skin, as every skin shown has an entry
 }
 
 SaveData_Skin& Item_SkinItem::Data() const {
     return CoinPurchase::Record().FindSkin(_skin_id);
 }
 
+const SaveData_Skin* Item_SkinItem::Entry() const {
+    // Looked up without FindSkin, which would record every skin merely shown.
+    for (const SaveData_Skin& s : CoinPurchase::Record().skinList)
+        if (s.id == _skin_id) return &s;
+    return nullptr;
+}
+
 bool Item_SkinItem::isOpen() const {
-    return Data().isOpen;
+    const SaveData_Skin* entry = Entry();
+    return entry && entry->isOpen;
 }
 
 bool Item_SkinItem::isNew() const {
-    return Data().isNew;
+    const SaveData_Skin* entry = Entry();
+    return entry && entry->isNew;
 }
 
 bool Item_SkinItem::IsBuyable() const {
@@ -117,6 +125,6 @@ void Item_SkinItem::RandomProductionSelect(bool is_select) {
 }
 
 void Item_SkinItem::CloseNewFlag() {
-    Data().isNew = false;
+    if (isNew()) Data().isNew = false;
     UpdateButtonBG();
 }

@@ -16,7 +16,8 @@ class SaveData_Skin;
 /// One skin's cell of a skin page: its figure ("Icon", Item_SkinIcon, dark while locked), the
 /// backgrounds "Default", "Select" and "Lock", the price tag "CoinCost" with its text "text"
 /// (coin skins not owned), the new mark "Notice" and the Button on its own object. It keeps the
-/// skin's id and looks its progress entry up each time (the record's list may grow). Main-thread only.
+/// skin's id and looks its progress entry up each time (the record's list may grow); a skin only
+/// shown gets no entry. Main-thread only.
 class Item_SkinItem : public hd::ComponentT<Item_SkinItem> {
 public:
     using OnClickSkinItem = std::function<void(int skin_id)>;
@@ -56,7 +57,10 @@ public:
     hd::Button* button() const { return _button.get(); }
 
 private:
+    /// The skin's entry, made when missing (for changes).
     SaveData_Skin& Data() const;
+    /// The skin's entry, or null.
+    const SaveData_Skin* Entry() const;
     void SetShown(const hd::Ref<hd::GameObject>& go, bool shown);
 
     int _skin_id = 0;
