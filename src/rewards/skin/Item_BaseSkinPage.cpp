@@ -10,7 +10,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/ui/RectTransform.h"
-#include "services/haptics/Haptics.h"
+#include "data/haptics/Haptics.h"
 
 using NUK::Routine;
 
