@@ -22,6 +22,7 @@ void Item_SkinItem::Initialize(eSkinReward reward_type, int id, int cost, OnClic
     _lock_skin_image = hd::BindChild<hd::GameObject>(root, "Lock");
     _default_skin_image = hd::BindChild<hd::GameObject>(root, "Default");
     _notice_icon_object = hd::BindChild<hd::GameObject>(root, "Notice");
+    _preview_frame = hd::BindChild<hd::GameObject>(root, "Preview");
     _icon = hd::BindChild<Item_SkinIcon>(root, "Icon");
     if (_coincost_text) _coincost_text->setText(fmt::format("{}", cost));
     if (_button && on_click) _button->onClick().AddListener([id, on_click] { on_click(id); });
@@ -118,6 +119,10 @@ void Item_SkinItem::RandomUnLock() {
         CoinPurchase::Wear(_skin_id);
     });
     SetUp();
+}
+
+void Item_SkinItem::SetPreviewed(bool is_previewed) {
+    SetShown(_preview_frame, is_previewed && !isOpen());
 }
 
 void Item_SkinItem::RandomProductionSelect(bool is_select) {

@@ -14,7 +14,8 @@ class Text;
 class SaveData_Skin;
 
 /// One skin's cell of a skin page: its figure ("Icon", Item_SkinIcon, dark while locked), the
-/// backgrounds "Default", "Select" and "Lock", the price tag "CoinCost" with its text "text"
+/// backgrounds "Default", "Select" and "Lock", the frame "Preview" (a locked skin being tried on
+/// the runner), the price tag "CoinCost" with its text "text"
 /// (coin skins not owned), the new mark "Notice" and the Button on its own object. It keeps the
 /// skin's id and looks its progress entry up each time (the record's list may grow); a skin only
 /// shown gets no entry. Main-thread only.
@@ -39,6 +40,8 @@ public:
     bool BuySkin();
     /// The draw's win: owned, new and worn, saved and reported (no coins).
     void RandomUnLock();
+    /// Frames the cell while its locked skin is tried on the runner (owned ones are selected instead).
+    void SetPreviewed(bool is_previewed);
     /// The roulette's highlight.
     void RandomProductionSelect(bool is_select);
     /// Not yet looked at: the new mark goes (in memory, written with the next save).
@@ -74,5 +77,6 @@ private:
     hd::Ref<hd::GameObject> _lock_skin_image;
     hd::Ref<hd::GameObject> _default_skin_image;
     hd::Ref<hd::GameObject> _notice_icon_object;
+    hd::Ref<hd::GameObject> _preview_frame;
     hd::Ref<Item_SkinIcon> _icon;
 };

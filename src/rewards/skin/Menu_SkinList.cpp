@@ -270,6 +270,10 @@ Routine Menu_SkinList::Execute() {
 
 void Menu_SkinList::ChangePreview(int skin_id, bool play_effect) {
     if (_preview) _preview->ChangeSkinUI(skin_id, play_effect, CoinPurchase::Record());
+    for (const auto& page : _page_list)
+        if (page)
+            for (const auto& item : page->items())
+                if (item) item->SetPreviewed(item->skinID() == skin_id);
 }
 
 void Menu_SkinList::OnClickSkinItem(int skin_id) {

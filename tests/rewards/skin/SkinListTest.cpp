@@ -56,6 +56,8 @@ TEST_F(SkinListTest, ALockedSkinIsPreviewedDarkWithoutBeingWornAndLeavingRestore
     EXPECT_EQ(PreviewModel(), 3);
     EXPECT_TRUE(PreviewDark());
     EXPECT_EQ(Record().chara_skinId, 1);
+    EXPECT_TRUE(Shown(Item(5), "Preview")) << "the cell tried on is framed";
+    EXPECT_FALSE(Shown(Item(5), "Select")) << "and not selected: it is not owned";
     auto* view = list->transform()->Find("Parameter")->gameObject()->GetComponent<Item_Parameterview>();
     EXPECT_EQ(view->LitCount(Item_Parameterview::eParameter::Technique), 1);
     EXPECT_EQ(list->skinChangedCount(), 1);
@@ -65,6 +67,7 @@ TEST_F(SkinListTest, ALockedSkinIsPreviewedDarkWithoutBeingWornAndLeavingRestore
     EXPECT_TRUE(Events("skin").empty());
     Leave();
     EXPECT_EQ(PreviewModel(), 1) << "back in the worn skin";
+    EXPECT_FALSE(Shown(Item(5), "Preview"));
     EXPECT_FALSE(PreviewDark());
     // The race wears the record's skin.
     EXPECT_EQ(PlayerSkinLoader::RaceSkinId(0, Record()), 1);
