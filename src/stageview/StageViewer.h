@@ -41,6 +41,8 @@ public:
     float DistanceNear(float z) const;
     /// Moves the fly-over there at once, past the title view.
     void JumpTo(float distance);
+    /// Holds the fly-over where it is (as Space does) or lets it go on.
+    void SetPaused(bool paused) { _paused = paused; }
 
     void Start() override;
     void LateUpdate() override;

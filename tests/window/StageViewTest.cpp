@@ -1,15 +1,22 @@
-// Boots the game with --stage / --bonus in a real window (under Xvfb) and photographs three
-// stages as a designer sees them: stage 1 from the title view at its start, the horde of a late
-// stage's zombie field, and a bonus coin run. Each picture is taken with the clock frozen.
+// Boots the game with --stage / --bonus in a real window (under Xvfb) and photographs stages as a
+// designer sees them: stage 1 from the title view at its start, a stage of each map environment
+// from behind the player's runner standing at its start, the horde of a late stage's zombie
+// field, and a bonus coin run. Each picture is taken with the clock frozen.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "Screenshot.h"
 #include "boot/Boot.h"
+#include "level/runner/CharacterRagdollAnimatorController.h"
+#include "level/settings/GameConstant.h"
 #include "level/stage/ZombieAllocation.h"
+#include "platform/content/LayoutLoader.h"
 #include "platform/app/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -21,7 +28,23 @@ using namespace hd;
 
 namespace {
 
-enum class eWhere { TitleView, ZombieField, MidRun };
+enum class eWhere { TitleView, RunnerAtStart, ZombieField, MidRun };
+
+// The player's runner in the shipped skin, standing on the stage's player start facing the course,
+// with the title logo gone as it is once the race starts.
+void StandRunnerAtStart(const StageController& stage) {
+    if (GameObject* logo = stage.titleLogo()) logo->SetActive(false);
+    Vector3 position;
+    Quaternion rotation;
+    if (!stage.TryGetPlayerStartPosition(position, rotation)) return;
+    GameObject* runner = GameObject::Create("Player");
+    runner->transform()->setPosition(position);
+    GameObject* rig = LayoutLoader::Instantiate("anim/rigs/skin/Skin_01.json");
+    auto* skin = rig ? rig->GetComponent<CharacterRagdollAnimatorController>() : nullptr;
+    if (!skin) return;
+    skin->SetupPlayable(runner->transform(), static_cast<int>(GameConstant::eLayer::Player1));
+    skin->PlayMotion(GameConstant::eCharacterMotion::Idle, true);
+}
 
 struct Shot {
     eWhere where = eWhere::TitleView;
@@ -55,6 +78,10 @@ public:
                     for (auto* a : zombies) z.push_back(a->transform()->position().z);
                     std::nth_element(z.begin(), z.begin() + z.size() / 2, z.end());
                     viewer->JumpTo(viewer->DistanceNear(z[z.size() / 2]) + 10.0f);
+                } else if (g_shot.where == eWhere::RunnerAtStart) {
+                    StandRunnerAtStart(*viewer->stage());
+                    viewer->JumpTo(0.0f);
+                    viewer->SetPaused(true);
                 } else if (g_shot.where == eWhere::MidRun) {
                     viewer->JumpTo(viewer->courseLength() * 0.3f);
                 }
@@ -120,6 +147,17 @@ float Share(const Screenshot& img, F test, float y0 = 0.0f, float y1 = 1.0f) {
     return all ? static_cast<float>(hits) / all : 0.0f;
 }
 
+// The mean colour of a band of the picture.
+Rgb Mean(const Screenshot& img, float y0, float y1) {
+    long r = 0, g = 0, b = 0, n = 0;
+    for (float y = y0 * img.height(); y < y1 * img.height(); y += 4)
+        for (float x = 0; x < img.width(); x += 4, ++n) {
+            const Rgb p = img.At(x, y);
+            r += p.r, g += p.g, b += p.b;
+        }
+    return n ? Rgb{static_cast<int>(r / n), static_cast<int>(g / n), static_cast<int>(b / n)} : Rgb{};
+}
+
 // The meadow's ground, green under any environment's light; the sky, bright and not green.
 bool Grass(Rgb p) {
     return p.g > p.r + 10 && p.g > p.b + 30;
@@ -141,6 +179,27 @@ TEST(StageViewTest, StageOneFromTheTitleView) {
     if (img.width() == 0) return;
     EXPECT_GT(Share(img, Sky, 0.95f, 1.0f), 0.9f) << "sky over the top of the picture";
     EXPECT_GT(Share(img, Grass, 0.0f, 0.5f), 0.6f) << "the meadow ground under the start";
+}
+
+// Stages 5, 10, 15 and 20 are the last of each environment's first turn.
+TEST(StageViewTest, AStageOfEachEnvironmentBehindTheRunnerAtItsStart) {
+    std::vector<Rgb> skies;
+    for (int environment = 1; environment <= 4; ++environment) {
+        const int stage = environment * 5;
+        const Screenshot img =
+            Photograph(stage, false, eWhere::RunnerAtStart, fmt::format("stage_{:03}_start.png", stage));
+        if (img.width() == 0) continue;
+        skies.push_back(Mean(img, 0.93f, 1.0f));
+        // The runner's blue shirt low in the middle of the picture, on the course.
+        EXPECT_GT(Share(img, [](Rgb p) { return p.b > p.r + 40 && p.b > p.g + 20; }, 0.05f, 0.45f), 0.001f)
+            << "stage " << stage << ": the runner at the start";
+    }
+    for (size_t i = 0; i < skies.size(); ++i)
+        for (size_t j = i + 1; j < skies.size(); ++j)
+            EXPECT_GT(std::abs(skies[i].r - skies[j].r) + std::abs(skies[i].g - skies[j].g) +
+                          std::abs(skies[i].b - skies[j].b),
+                      60)
+                << "environments " << i + 1 << " and " << j + 1 << " share a sky";
 }
 
 TEST(StageViewTest, AZombieFieldOfALateStage) {

@@ -42,7 +42,7 @@ const Palette& Palette::Of(int environment) {
     static const Palette kPalettes[4] = {
         {"#7cc45a", "#8fd46a", "#5a9a40", "#c0793f", "#e6a35c", "#f2c230", "#5b4636", "#b98a55"},
         {"#e0bf7a", "#ecd08e", "#b8904f", "#b85c38", "#d9804f", "#3fa7c9", "#6e4a33", "#9c6b3f"},
-        {"#eef3f7", "#dbe6ee", "#a9bfcf", "#6f8fb0", "#9bb7d4", "#e8553f", "#47586b", "#8aa0b4"},
+        {"#eef3f7", "#dbe6ee", "#3f5872", "#6f8fb0", "#9bb7d4", "#e8553f", "#47586b", "#8aa0b4"},
         {"#6a6f7d", "#7b8191", "#4a4e5a", "#8f5fb5", "#b88ad9", "#39d1c4", "#2f3140", "#7d6a8f"},
     };
     return kPalettes[(std::max(environment, 1) - 1) % 4];

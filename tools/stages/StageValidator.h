@@ -15,8 +15,8 @@ namespace stages {
 
 /// What a runner can do, from the movement rules: step, climb, slide, hop.
 struct RunnerLimits {
-    /// A rise a runner walks up without climbing.
-    float step = 0.35f;
+    /// A rise a runner walks up without climbing (its capsule rides over 0.3, stops at 0.35).
+    float step = 0.3f;
     /// Room a standing runner needs above its feet.
     float body = 1.6f;
     /// The tallest wall a stage may ask a runner to climb (the climb itself has no limit).

@@ -68,6 +68,10 @@ void StageController::ShowTitleLogo() {
     NUK::TweenUtility::Play(_logo_tweens, "in", true);
 }
 
+hd::GameObject* StageController::titleLogo() const {
+    return _title_logo.get();
+}
+
 NUK::Routine StageController::TitleLogoOut() {
     co_yield NUK::TweenUtility::PlayWhileEnd(_logo_tweens, "out");
     if (_title_logo) _title_logo->SetActive(false);
@@ -110,7 +114,8 @@ bool StageController::TryGetNPCAssemblePosition(std::vector<hd::Vector3>& positi
     return OffsetsFrom(_start_transform.get(), GameConstant::settings().NpcAssembleOffset, positions);
 }
 
-float StageController::GetProgressRate(hd::Vector3 position, int index) const {
+float StageController::GetProgressRate(const Character& character, int index) const {
+    const hd::Vector3 position = character.GetPosition();
     const hd::Transform* start = nullptr;
     if (index == 0)
         start = _player_start_potision.get();
@@ -121,6 +126,10 @@ float StageController::GetProgressRate(hd::Vector3 position, int index) const {
     const float b = hd::Vector3::Distance(_goal_transform->position(), position);
     // A start point on the goal itself leaves nothing to measure.
     return a + b > 0.0f ? a / (a + b) : 0.0f;
+}
+
+MainCameraController::ProductionPoints StageController::productionPoints() const {
+    return {_start_transform, _goal_transform, _production_start_offset, _production_goal_offset};
 }
 
 int StageController::GetEnvironmentId() const {

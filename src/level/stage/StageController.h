@@ -5,13 +5,14 @@
 #include "data/masterdata/MasterData_StageData.h"
 #include "framework/routine/IRoutine.h"
 #include "framework/tween/TweenUtility.h"
+#include "level/camera/MainCameraController.h"
+#include "level/runner/Character.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 
-class Character;
 class CoinObject;
 class Gimmick_Base;
 class StageGimmicks;
@@ -60,9 +61,9 @@ public:
     /// The start point plus each NpcAssembleOffset of the settings; false when there are none.
     bool TryGetNPCAssemblePosition(std::vector<hd::Vector3>& positions) const;
 
-    /// Straight-line progress in [0, 1] of a runner at `position` from its start point (the
-    /// player's for index 0, computer start point index - 1 otherwise) to the goal.
-    float GetProgressRate(hd::Vector3 position, int index) const;
+    /// Straight-line progress in [0, 1] of `character` from its start point (the player's for
+    /// index 0, computer start point index - 1 otherwise) to the goal.
+    float GetProgressRate(const Character& character, int index) const;
     /// The map environment number, at least 1.
     int GetEnvironmentId() const;
 
@@ -74,10 +75,14 @@ public:
     /// Whether a coin of the stage is still there to take.
     bool IsAnyCoinRemained();
 
+    /// The title logo rented at set-up (null before, or without a logo pool).
+    hd::GameObject* titleLogo() const;
     hd::Transform* startTransform() const { return _start_transform.get(); }
     hd::Transform* goalTransform() const { return _goal_transform.get(); }
     hd::Vector3 productionStartOffset() const { return _production_start_offset; }
     hd::Vector3 productionGoalOffset() const { return _production_goal_offset; }
+    /// What the camera's start show sweeps over: the start and goal and the camera offsets.
+    MainCameraController::ProductionPoints productionPoints() const;
     float resultCoinCorrection() const { return _result_coin_correction; }
     /// The stage's master-data row; null on a bonus stage or without one.
     const StageData* stageData() const { return _stage_data.get(); }

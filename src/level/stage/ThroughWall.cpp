@@ -1,13 +1,11 @@
 #include "level/stage/ThroughWall.h"
 
-#include "level/settings/GameConstant.h"
+#include "level/runner/Character.h"
 #include "platform/core/CloneMap.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/Physics.h"
 
-void ThroughWall::SetActivateWall(int character_layer, bool is_activate) {
-    hd::Physics::IgnoreLayerCollision(static_cast<int>(GameConstant::eLayer::ThroughWall), character_layer,
-                                      !is_activate);
+void ThroughWall::SetActivateWall(Character& character, bool is_activate) {
+    character.SetActivateLowWalls(is_activate);
 }
 
 void ThroughWall::OnCloned(const hd::CloneMap& map) {

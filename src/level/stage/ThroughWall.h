@@ -2,6 +2,7 @@
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
+class Character;
 namespace hd {
 class BoxCollider;
 class Collider;
@@ -16,9 +17,9 @@ public:
     /// The far-side area's trigger.
     hd::Ref<hd::Collider> _through_collider;
 
-    /// Lets the runner on `character_layer` pass through (false) or collide again (true). It
-    /// switches every low wall for that runner at once: sliding relies on it.
-    static void SetActivateWall(int character_layer, bool is_activate);
+    /// Lets `character` pass through (false) or collide again (true). It switches every low wall
+    /// for that runner at once, by its layer: the runner's own rule, which its slide uses.
+    static void SetActivateWall(Character& character, bool is_activate);
 
     void OnCloned(const hd::CloneMap& map) override;
 };

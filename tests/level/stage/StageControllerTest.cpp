@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "StageFixture.h"
+#include "level/runner/Character.h"
 #include "level/settings/GameConstant.h"
 #include "level/stage/StageController.h"
 #include "level/stage/StageLoader.h"
@@ -20,6 +21,14 @@ protected:
     StageController* Stage(const std::string& text = SmallStage()) {
         hd::GameObject* go = Build(text);
         return go ? go->GetComponent<StageController>() : nullptr;
+    }
+    /// A bare runner (no body: progress and low walls read only its place and layer).
+    static Character* Runner(Vector3 position, int layer = static_cast<int>(GameConstant::eLayer::Player1)) {
+        hd::GameObject* go = hd::GameObject::Create("Runner");
+        go->transform()->setPosition(position);
+        auto* runner = go->AddComponent<Character>();
+        runner->Setup(position, hd::Quaternion::identity(), layer, "runner", false);
+        return runner;
     }
 };
 
@@ -50,7 +59,7 @@ TEST_F(StageControllerTest, ProgressIsTheStraightLineShareFromTheRunnersOwnStart
         {{0, 0, 5}, 7, 0.0f},             // no such runner
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(stage->GetProgressRate(c.position, c.index), c.progress, 1e-5f)
+        EXPECT_NEAR(stage->GetProgressRate(*Runner(c.position), c.index), c.progress, 1e-5f)
             << c.position.x << "," << c.position.z << " #" << c.index;
 }
 
@@ -114,12 +123,28 @@ TEST_F(StageControllerTest, AStageWithEnvironmentZeroDoesNotLoad) {
 
 TEST_F(StageControllerTest, ALowWallSwitchesEveryLowWallForThatRunnerOnly) {
     const int through = static_cast<int>(GameConstant::eLayer::ThroughWall);
-    ThroughWall::SetActivateWall(21, false);
+    Character* second = Runner({0, 0, 0}, 21);
+    Character* player = Runner({2, 0, 0}, 20);
+    ThroughWall::SetActivateWall(*second, false);
     EXPECT_TRUE(hd::Physics::GetIgnoreLayerCollision(through, 21));
-    EXPECT_FALSE(hd::Physics::GetIgnoreLayerCollision(through, 20));
+    EXPECT_FALSE(second->lowWallsCollide()) << "the runner's slide reads the same switch";
+    EXPECT_TRUE(player->lowWallsCollide());
     EXPECT_FALSE(hd::Physics::GetIgnoreLayerCollision(static_cast<int>(GameConstant::eLayer::Wall), 21));
-    ThroughWall::SetActivateWall(21, true);
+    ThroughWall::SetActivateWall(*second, true);
     EXPECT_FALSE(hd::Physics::GetIgnoreLayerCollision(through, 21));
+}
+
+TEST_F(StageControllerTest, TheCamerasStartShowGetsTheStagesPointsAndOffsets) {
+    StageController* stage = Stage();
+    ASSERT_TRUE(stage);
+    stage->_production_start_offset = {0, 2, -3};
+    stage->_production_goal_offset = {1, 4, 0};
+    stage->Setup(1, false);
+    const MainCameraController::ProductionPoints points = stage->productionPoints();
+    EXPECT_EQ(points.start.get(), stage->startTransform());
+    EXPECT_EQ(points.goal.get(), stage->goalTransform());
+    EXPECT_EQ(points.start_offset, Vector3(0, 2, -3));
+    EXPECT_EQ(points.goal_offset, Vector3(1, 4, 0));
 }
 
 }  // namespace
