@@ -38,6 +38,9 @@ const std::vector<AutoPlayer::Choice>& AutoPlayer::Choices() {
         {"Canvas_Policy", {"Window/Buttons/OK"}},
         {"Canvas_AppReview", {"Window/Buttons/Close"}},
         {"Canvas_License", {"Window/Close"}},
+        {"Canvas_LevelUpDialog", {"Window/Buttons/Video"}},
+        {"Canvas_NewSkin", {"Window/Buttons/Get"}},
+        {"Canvas_SkinList", {"Back"}},
     };
     return choices;
 }
