@@ -27,6 +27,7 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/World.h"
 #include "platform/ui/EventSystem.h"
+#include "rewards/RewardScreensLayoutTypes.h"
 #include "services/ServicesLayoutTypes.h"
 #include "showcase/Showcase.h"
 
@@ -47,6 +48,7 @@ void Boot::RegisterContent() {
     NUK::RegisterMenuLayoutTypes();
     RegisterDialogLayoutTypes();
     RegisterServicesLayoutTypes();
+    RegisterRewardScreenLayoutTypes();
     RegisterEffectLayoutTypes();
     RegisterRunnerLayoutTypes();
     RunnerEffect::SetPlayer([](int effect_id, hd::Transform* parent, hd::Vector3 local_position) {

@@ -1,0 +1,5 @@
+#pragma once
+
+/// Makes the reward screens (spin, chest, gift box, come-back, new gimmick) and their widgets
+/// available to layout files.
+void RegisterRewardScreenLayoutTypes();
