@@ -27,7 +27,8 @@
 #include "platform/core/DateTime.h"
 #include "platform/core/World.h"
 #include "platform/ui/EventSystem.h"
-#include "rewards/RewardScreensLayoutTypes.h"
+#include "rewards/RewardsLayoutTypes.h"
+#include "screens/ScreensLayoutTypes.h"
 #include "services/ServicesLayoutTypes.h"
 #include "showcase/Showcase.h"
 
@@ -48,7 +49,8 @@ void Boot::RegisterContent() {
     NUK::RegisterMenuLayoutTypes();
     RegisterDialogLayoutTypes();
     RegisterServicesLayoutTypes();
-    RegisterRewardScreenLayoutTypes();
+    RegisterRewardsLayoutTypes();
+    RegisterScreensLayoutTypes();
     RegisterEffectLayoutTypes();
     RegisterRunnerLayoutTypes();
     RunnerEffect::SetPlayer([](int effect_id, hd::Transform* parent, hd::Vector3 local_position) {

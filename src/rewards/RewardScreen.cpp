@@ -3,6 +3,7 @@
 #include "framework/routine/Coroutine.h"
 #include "platform/app/Screen.h"
 #include "platform/core/Transform.h"
+#include "rewards/coin/Item_Confetti.h"
 
 hd::Vector2 RewardScreen::ScreenPoint(const hd::Transform* widget) {
     if (!widget) return {hd::Screen::width() * 0.5f, hd::Screen::height() * 0.5f};
@@ -11,5 +12,5 @@ hd::Vector2 RewardScreen::ScreenPoint(const hd::Transform* widget) {
 }
 
 NUK::Routine RewardScreen::Confetti() {
-    co_return;
+    if (Item_Confetti* confetti = Item_Confetti::Rent()) co_yield confetti->PlayWhileEnd();
 }

@@ -1,5 +1,3 @@
-#include "rewards/RewardScreensLayoutTypes.h"
-
 #include <algorithm>
 #include <cctype>
 
@@ -33,6 +31,9 @@ hd::Color ParseRgb(const std::string& text, const hd::LayoutReader& r) {
 
 }  // namespace
 
+void RegisterRewardScreenLayoutTypes();
+
+// The reward screens and their widgets; called by RegisterRewardsLayoutTypes.
 void RegisterRewardScreenLayoutTypes() {
     hd::ComponentRegistry& registry = hd::ComponentRegistry::instance();
     registry.Register<Menu_Spin>("Menu_Spin", [](Menu_Spin& menu, hd::LayoutReader& r) {

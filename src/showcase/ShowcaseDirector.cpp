@@ -8,6 +8,7 @@
 #include "crowd/effect/EffectPlayer.h"
 #include "framework/menu/ResourcePack.h"
 #include "framework/routine/Co.h"
+#include "level/runner/CharacterRagdollAnimatorController.h"
 #include "level/settings/GameConstant.h"
 #include "platform/anim/AnimationHash.h"
 #include "platform/anim/Animator.h"
@@ -25,9 +26,9 @@ namespace {
 constexpr std::string_view kTag = "showcase";
 constexpr int kMotionCount = static_cast<int>(GameConstant::eCharacterMotion::Max);
 constexpr int kClipCount = static_cast<int>(std::size(kZombieClips));
-// The player's look until the runner's rig controller takes it over: a thick bright rim.
-constexpr float kPlayerOutlineWidth = 0.007f;
-constexpr hd::Color kPlayerOutline = hd::Color::FromHex(0xFFFFFF);
+// The outlined runner and its locked twin stand side by side.
+constexpr hd::Vector3 kOutlinedAt{-0.55f, 0.0f, 0.0f};
+constexpr hd::Vector3 kLockedAt{0.6f, 0.0f, 0.0f};
 // Models are seen three-quarter on, so that a step or a reach shows across the screen.
 constexpr float kRunnerYaw = 230.0f;
 constexpr float kZombieYaw = 215.0f;
@@ -60,14 +61,8 @@ void Recolour(hd::GameObject& rig, const ShowcaseList::ZombieVariant& variant) {
     }
 }
 
-void Outline(hd::GameObject& rig, float width, hd::Color color) {
-    std::vector<hd::MeshRenderer*> renderers;
-    rig.GetComponentsInChildren(renderers);
-    for (hd::MeshRenderer* r : renderers)
-        for (const auto& m : r->materials()) {
-            m->SetFloat("_OutlineWidth", width);
-            m->SetColor("_OutlineColor", color);
-        }
+CharacterRagdollAnimatorController* RigOf(const hd::Ref<hd::Transform>& rig) {
+    return rig ? rig->gameObject()->GetComponent<CharacterRagdollAnimatorController>() : nullptr;
 }
 
 }  // namespace
@@ -108,16 +103,26 @@ void ShowcaseDirector::FindModels() {
     _models.push_back(name.substr(0, name.rfind(".json")));
 }
 
-void ShowcaseDirector::DropRunner() {
-    hd::GameObject* old = _runner ? _runner->gameObject() : nullptr;
-    _runner = nullptr;
-    _animator = nullptr;
+void ShowcaseDirector::DropRig(hd::Ref<hd::Transform>& rig) {
+    hd::GameObject* old = rig ? rig->gameObject() : nullptr;
+    // A pooled rig goes back as it came, for the next one who rents it.
+    if (CharacterRagdollAnimatorController* looks = RigOf(rig)) {
+        looks->SetOutline(false);
+        looks->SetColorDark(false);
+    }
+    rig = nullptr;
     if (!old) return;
     if (_models_pooled && NUK::ResourcePack::instance() && NUK::ResourcePack::instance()->Return(old)) return;
     hd::Destroy(old);
 }
 
-void ShowcaseDirector::SpawnRunner() {
+void ShowcaseDirector::DropRunner() {
+    DropRig(_runner);
+    DropRig(_locked);
+    _animator = nullptr;
+}
+
+hd::GameObject* ShowcaseDirector::SpawnRig(hd::Vector3 position) {
     hd::GameObject* rig = nullptr;
     if (!_models_pooled)
         rig = hd::LayoutLoader::Instantiate(_list.runnerFallback, _stages.runners);
@@ -126,12 +131,21 @@ void ShowcaseDirector::SpawnRunner() {
             rig->transform()->SetParent(_stages.runners, false);
             rig->SetActive(true);
         }
-    if (!rig) return;
-    rig->transform()->setLocalPosition({0, 0, 0});
+    if (!rig) return nullptr;
+    rig->transform()->setLocalPosition(position);
     rig->transform()->setLocalRotation(hd::Quaternion::Euler({0, kRunnerYaw, 0}));
-    Outline(*rig, kPlayerOutlineWidth, kPlayerOutline);
-    _runner = rig->transform();
-    _animator = rig->GetComponent<hd::Animator>();
+    return rig;
+}
+
+void ShowcaseDirector::SpawnRunner() {
+    if (hd::GameObject* rig = SpawnRig(kOutlinedAt)) {
+        _runner = rig->transform();
+        _animator = rig->GetComponent<hd::Animator>();
+    }
+    if (hd::GameObject* rig = SpawnRig(kLockedAt)) _locked = rig->transform();
+    // The looks are the rig controller's: the player's invincible outline, a locked skin's tint.
+    if (CharacterRagdollAnimatorController* looks = RigOf(_runner)) looks->SetOutline(true);
+    if (CharacterRagdollAnimatorController* looks = RigOf(_locked)) looks->SetColorDark(true);
 }
 
 void ShowcaseDirector::ShowRunner(int model, int motion) {
@@ -152,10 +166,15 @@ void ShowcaseDirector::ShowRunner(int model, int motion) {
     const bool has_motion = has(m);
     // A motion the rig lacks shows it idling rather than still in the motion before.
     const auto played = has_motion ? m : GameConstant::eCharacterMotion::Idle;
-    if (has(played)) {
-        _animator->ResetAllTriggers();
-        _animator->SetTrigger(GameConstant::GetHash(played));
-    }
+    if (has(played))
+        for (hd::Ref<hd::Transform>* rig : {&_runner, &_locked}) {
+            if (CharacterRagdollAnimatorController* controller = RigOf(*rig)) {
+                controller->PlayMotion(played, true);
+            } else if (auto* animator = *rig ? (*rig)->gameObject()->GetComponent<hd::Animator>() : nullptr) {
+                animator->ResetAllTriggers();
+                animator->SetTrigger(GameConstant::GetHash(played));
+            }
+        }
     SetCaption(_stages.runnerCaption, fmt::format("{} ({}/{})\n{} ({}/{}){}", _models[_model], _model + 1,
                                                   _models.size(), GameConstant::MotionName(m), motion + 1,
                                                   kMotionCount, has_motion ? "" : " - not in this rig"));

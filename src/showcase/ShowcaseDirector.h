@@ -8,6 +8,7 @@
 #include "platform/core/Ref.h"
 #include "showcase/ShowcaseList.h"
 
+class CharacterRagdollAnimatorController;
 class EffectPlayer;
 namespace hd {
 class Animator;
@@ -23,7 +24,8 @@ inline constexpr std::string_view kZombieClips[] = {"Idle",   "Walk",        "Ru
 /// Runs the showcase: every runner model in every runner motion, the zombie variants in every clip
 /// and every listed effect, each on its own stage and its own timer, with a caption naming what is
 /// shown. Runner models are the resource pack's "Skin_NN" prefabs, or the list's fallback rig when
-/// the pack has none. Main-thread only.
+/// the pack has none; each is shown twice, with the outline its rig controller draws and darkened
+/// as a locked skin. Main-thread only.
 class ShowcaseDirector final : public hd::ComponentT<ShowcaseDirector> {
 public:
     /// Where things go: the three stage nodes, the caption canvas's parameter button and tap
@@ -58,8 +60,10 @@ public:
     /// The effect on show is in flight (between its repeats it briefly is not).
     bool effectPlaying() const;
     const ShowcaseList& list() const { return _list; }
-    /// The runner on show, the zombies (one per variant) and the effects' stand-in runner.
+    /// The runner on show (outlined), its locked twin (darkened), the zombies (one per variant) and
+    /// the effects' stand-in runner.
     hd::Transform* runner() const { return _runner.get(); }
+    hd::Transform* lockedRunner() const { return _locked.get(); }
     std::vector<hd::Transform*> zombies() const;
     hd::Transform* effectRunner() const { return _effect_runner.get(); }
 
@@ -67,7 +71,9 @@ public:
 
 private:
     void FindModels();
+    hd::GameObject* SpawnRig(hd::Vector3 position);
     void SpawnRunner();
+    void DropRig(hd::Ref<hd::Transform>& rig);
     void DropRunner();
     void Replay();
     void PlayEffect();
@@ -77,6 +83,7 @@ private:
     std::vector<std::string> _models;
     bool _models_pooled = false;
     hd::Ref<hd::Transform> _runner;
+    hd::Ref<hd::Transform> _locked;
     hd::Ref<hd::Animator> _animator;
     std::vector<hd::Ref<hd::ClipPlayer>> _zombies;
     hd::Ref<hd::Transform> _effect_runner;

@@ -9,10 +9,14 @@
 #include "EffectPack.h"
 #include "SceneFixture.h"
 #include "framework/menu/ResourcePack.h"
+#include "level/runner/CharacterRagdollAnimatorController.h"
+#include "level/runner/RunnerLayoutTypes.h"
 #include "level/settings/GameConstant.h"
 #include "platform/content/LayoutLoader.h"
 #include "platform/core/GameObject.h"
 #include "platform/io/Paths.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/TextGraphic.h"
 #include "showcase/Showcase.h"
 #include "showcase/ShowcaseDirector.h"
@@ -28,11 +32,12 @@ protected:
     void SetUp() override {
         SceneFixture::SetUp();
         Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
+        RegisterRunnerLayoutTypes();
         BuildEffectPack();
     }
-    /// Adds a pool named `name` whose template is the example rig.
-    void AddRunnerPool(const std::string& name) {
-        LayoutResult rig = LayoutLoader::Load("anim/rigs/ExampleRunner.json");
+    /// Adds a pool named `name` whose template is a rig (the example rig unless told).
+    void AddRunnerPool(const std::string& name, const char* rig_file = "anim/rigs/ExampleRunner.json") {
+        LayoutResult rig = LayoutLoader::Load(rig_file);
         ASSERT_TRUE(rig) << rig.error;
         rig.root->setName(name);
         rig.root->SetActive(false);
@@ -104,6 +109,42 @@ TEST_F(ShowcaseDirectorTest, RunnerModelsComeFromTheResourcePack) {
     EXPECT_EQ(Caption("RunnerCaption"), "Skin_02 (2/2)\nRun00 (9/25)");
     EXPECT_FALSE(first->activeSelf()) << "the model shown before went back to its pool";
     EXPECT_EQ(first->transform()->parent()->gameObject()->name(), "Skin_01_Pool");
+}
+
+// Each model shows the rig controller's outline beside a darkened twin, and both go back to their
+// pool without those looks, as the next renter expects them.
+TEST_F(ShowcaseDirectorTest, EachModelIsOutlinedBesideItsLockedTwinAndGoesBackPlain) {
+    AddRunnerPool("Skin_01", "anim/rigs/RagdollRunner.json");
+    AddRunnerPool("Skin_02", "anim/rigs/RagdollRunner.json");
+    ShowcaseDirector* director = Build(10);
+    ASSERT_TRUE(director);
+    Frame();
+    auto chest = [](Transform* rig) {
+        return rig->FindDescendant("Chest")
+            ->gameObject()
+            ->GetComponent<MeshRenderer>()
+            ->sharedMaterial()
+            ->color();
+    };
+    const Color dark = GameConstant::settings().SkinDarkColor;
+    Transform* outlined = director->runner();
+    Transform* locked = director->lockedRunner();
+    ASSERT_TRUE(outlined && locked);
+    EXPECT_NE(outlined, locked);
+    EXPECT_EQ(locked->gameObject()->name(), "Skin_01(Clone)");
+    EXPECT_TRUE(outlined->gameObject()->GetComponent<CharacterRagdollAnimatorController>()->isOutline());
+    EXPECT_FALSE(locked->gameObject()->GetComponent<CharacterRagdollAnimatorController>()->isOutline());
+    EXPECT_EQ(chest(locked), dark);
+    const Color own = chest(outlined);
+    EXPECT_NE(own, dark);
+
+    director->ShowRunner(1, 0);
+    Frame();
+    EXPECT_EQ(director->lockedRunner()->gameObject()->name(), "Skin_02(Clone)");
+    EXPECT_FALSE(outlined->gameObject()->activeSelf());
+    EXPECT_FALSE(locked->gameObject()->activeSelf());
+    EXPECT_FALSE(outlined->gameObject()->GetComponent<CharacterRagdollAnimatorController>()->isOutline());
+    EXPECT_EQ(chest(locked), own) << "the twin went back in its own colours";
 }
 
 }  // namespace

@@ -27,7 +27,19 @@ using namespace hd;
 
 namespace {
 
-enum eProbe { SpeedArrows, Sweat, GoldStars, ShockRing, Bolt, Dust, Flock, LevelUp, TapPulse, ProbeCount };
+enum eProbe {
+    SpeedArrows,
+    Sweat,
+    GoldStars,
+    ShockRing,
+    Bolt,
+    Dust,
+    Flock,
+    SlowHalo,
+    LevelUp,
+    TapPulse,
+    ProbeCount
+};
 
 // A screen with a parameter button and the tap hint's effect root, as the UI effects find them.
 constexpr const char* kScreen = R"({"name": "Canvas_Test", "layer": 5,
@@ -78,6 +90,9 @@ public:
     }
     void LateUpdate() override {
         Camera* cam = Camera::main();
+        // The slowed rival's ring of arrows turns: follow one of them.
+        if (GameObject* arrow = GameObject::Find("Rival/RedFeet/Eff515(Clone)/Halo/Arrow0"))
+            g_world[SlowHalo] = arrow->transform()->position();
         for (int i = 0; i < LevelUp; ++i) g_screen[i] = cam->WorldToScreenPoint(g_world[i]);
         // Canvas units are screen pixels here.
         g_screen[LevelUp] = button->position();
@@ -109,8 +124,10 @@ void BuildScene() {
     light->AddComponent<Light>()->color = Palette::Sun;
     Solid("Floor", ePrimitiveType::Plane, {0, 0, 10}, {1.2f, 1, 3}, Lit(Palette::Floor));
 
-    GameObject* blue = Solid("Player", ePrimitiveType::Capsule, {-1.6f, 1, 3}, Vector3::one(), Lit(Palette::Player, "HordeDash/Toon"));
-    GameObject* red = Solid("Rival", ePrimitiveType::Capsule, {1.7f, 1, 3.5f}, Vector3::one(), Lit(Palette::Rival1, "HordeDash/Toon"));
+    GameObject* blue = Solid("Player", ePrimitiveType::Capsule, {-1.6f, 1, 3}, Vector3::one(),
+                             Lit(Palette::Player, "HordeDash/Toon"));
+    GameObject* red = Solid("Rival", ePrimitiveType::Capsule, {1.7f, 1, 3.5f}, Vector3::one(),
+                            Lit(Palette::Rival1, "HordeDash/Toon"));
     auto* birds = GameObject::Create("Birds");
     birds->transform()->setPosition({0, 11, 26});
     auto* flock = birds->AddComponent<FlyingBirds>();
@@ -171,6 +188,8 @@ TEST(EffectsTest, EffectsInFlightAndTheFlock) {
         << "dust thrown out by the shake-off";
     EXPECT_GT(Count(img, Flock, 160, [](Rgb p) { return p.r > 215 && p.g > 215 && p.b > 215; }), 40)
         << "white birds against the sky";
+    EXPECT_GT(Count(img, SlowHalo, 14, [](Rgb p) { return p.b > p.g + 60 && p.r > p.g + 30; }), 30)
+        << "a purple arrow of the ring circling above the slowed rival";
     EXPECT_GT(Count(img, LevelUp, 140, [](Rgb p) { return p.r > 220 && p.g > 180 && p.b < 150; }), 60)
         << "gold dots bursting from the bought parameter's button";
     EXPECT_GT(Count(img, LevelUp, 40, [](Rgb p) { return p.sum() > 600; }), 300) << "the white diamond on it";

@@ -1,7 +1,8 @@
 // Boots the game with --showcase in a real window (under Xvfb) and photographs it at three
 // moments, each frozen (time scale 0) before the picture so that the probes and the picture show
 // the same pose: the first runner model running (two phases of its cycle), the last one idling,
-// the zombies walking and attacking, two effects in flight, and the captions naming them.
+// each beside its darkened locked twin, the zombies walking and attacking, two effects in flight,
+// and the captions naming them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,7 +18,9 @@
 #include "platform/core/Time.h"
 #include "platform/io/Paths.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/Renderer.h"
 #include "platform/ui/TextGraphic.h"
 #include "showcase/ShowcaseDirector.h"
 
@@ -50,7 +53,8 @@ constexpr int kMomentCount = 3;
 
 // Probed parts, in world space, projected by the camera of their band.
 struct Probes {
-    Vector3 runner_foot, runner_chest, runner_head;
+    Vector3 runner_foot, runner_chest, runner_head, locked_chest, locked_beside;
+    Rgb outline;  // the outline colour the rig controller gives the runner now
     float runner_left = 1e9f, runner_right = -1e9f, runner_top = -1e9f, runner_bottom = 1e9f;
     Vector3 zombie_face[3], zombie_head[3], zombie_hand[3];
     ScreenRect captions[3];
@@ -127,6 +131,17 @@ private:
         p.runner_foot = at("FootL", {0, 0, 0.05f});
         p.runner_chest = at("Chest", {0, 0.1f, 0});
         p.runner_head = at("Head", {0, 0.14f, 0});
+        Transform* locked = d.lockedRunner();
+        Transform* locked_chest = locked ? locked->FindDescendant("Chest") : nullptr;
+        if (locked_chest) {
+            p.locked_chest = Project(runners, "MainCamera", locked_chest->TransformPoint({0, 0.15f, 0}));
+            p.locked_beside = Project(runners, "MainCamera", locked_chest->TransformPoint({1.2f, 0.15f, 0}));
+        }
+        if (auto* r = rig->FindDescendant("Chest")->gameObject()->GetComponent<MeshRenderer>()) {
+            const Color c = r->sharedMaterial()->GetColor("_OutlineColor");
+            p.outline = {static_cast<int>(c.r * 255), static_cast<int>(c.g * 255),
+                         static_cast<int>(c.b * 255)};
+        }
         // The silhouette's screen box, from every part's origin.
         std::vector<Transform*> stack{rig};
         while (!stack.empty()) {
@@ -141,12 +156,12 @@ private:
         }
         const auto zs = d.zombies();
         for (size_t i = 0; i < zs.size() && i < 3; ++i) {
-            p.zombie_face[i] =
-                Project(zombies, "ZombiesCamera", zs[i]->FindDescendant("Head")->TransformPoint({0, 0.27f, 0.1f}));
-            p.zombie_head[i] =
-                Project(zombies, "ZombiesCamera", zs[i]->FindDescendant("Head")->TransformPoint({0, 0.16f, 0}));
-            p.zombie_hand[i] =
-                Project(zombies, "ZombiesCamera", zs[i]->FindDescendant("LowerArmL")->TransformPoint({0, -0.3f, 0}));
+            p.zombie_face[i] = Project(zombies, "ZombiesCamera",
+                                       zs[i]->FindDescendant("Head")->TransformPoint({0, 0.27f, 0.1f}));
+            p.zombie_head[i] = Project(zombies, "ZombiesCamera",
+                                       zs[i]->FindDescendant("Head")->TransformPoint({0, 0.16f, 0}));
+            p.zombie_hand[i] = Project(zombies, "ZombiesCamera",
+                                       zs[i]->FindDescendant("LowerArmL")->TransformPoint({0, -0.3f, 0}));
         }
         const char* captions[] = {"RunnerCaption", "ZombieCaption", "EffectCaption"};
         for (int c = 0; c < 3; ++c) {
@@ -173,7 +188,7 @@ TEST(ShowcaseTest, RunnersZombiesAndEffectsWithCaptions) {
     AppOptions options;
     options.showcase = true;
     options.mute = true;
-    options.frames = 600;  // a bound; the photographer quits once it has its pictures
+    options.frames = 600;         // a bound; the photographer quits once it has its pictures
     options.steady_clock = true;  // the same moments on a loaded machine
     Application app(options, std::move(backend));
     ASSERT_EQ(app.Run([] {
@@ -210,8 +225,14 @@ TEST(ShowcaseTest, RunnersZombiesAndEffectsWithCaptions) {
         const float top = std::min(g[i].runner_top + 40, g[i].captions[0].y0);
         for (float y = g[i].runner_bottom - 20; y < top; y += 1)
             for (float x = g[i].runner_left - 30; x < g[i].runner_right + 30; x += 1)
-                if (const Rgb p = img[i].At(x, y); p.r > 250 && p.g > 250 && p.b > 250) ++rim;
-        EXPECT_GT(rim, 300) << "moment " << i + 1 << ": the player's white outline";
+                if (NearRgb(img[i].At(x, y), g[i].outline.r, g[i].outline.g, g[i].outline.b, 40)) ++rim;
+        EXPECT_GT(rim, 300) << "moment " << i + 1 << ": the rig controller's invincible outline ("
+                            << g[i].outline.r << "," << g[i].outline.g << "," << g[i].outline.b << ")";
+        // The locked twin is tinted dark all over, against the lit floor beside it.
+        const Rgb locked = img[i].AtPoint(g[i].locked_chest);
+        EXPECT_TRUE(Dark(locked)) << "moment " << i + 1 << ": the locked skin " << locked.r << "," << locked.g
+                                  << "," << locked.b;
+        EXPECT_FALSE(Dark(img[i].AtPoint(g[i].locked_beside))) << "moment " << i + 1 << ": floor beside it";
     }
     const float stride =
         std::hypot(g[0].runner_foot.x - g[1].runner_foot.x, g[0].runner_foot.y - g[1].runner_foot.y);

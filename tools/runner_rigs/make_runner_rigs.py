@@ -3,7 +3,8 @@
 
 The six bodies share one skeleton (docs/anim.md, "Runner rig"): the same bone names, the same leg
 length in the space of their "Armature" object, which a body scales as a whole. So one set of clips
-drives all of them. A skin is a small prefab over its body: colours per material slot and one
+drives all of them. Each body is a whole skin rig: the rig controller, the blob shadow and a ragdoll
+on eleven bones. A skin is a small prefab over its body: colours per material slot and one
 accessory hung on a bone.
 
 Run from the repository root: python3 tools/runner_rigs/make_runner_rigs.py
@@ -58,6 +59,52 @@ def node(name, position=None, parts=(), children=(), rotation=None, scale=None):
 
 
 # ---------------------------------------------------------------------------------------------
+# Ragdoll pieces (docs/runner.md): a kinematic body, one collider (off until the ragdoll goes on)
+# and, but on the hips, a joint to the body above. Sizes are in armature space: bodies and joints
+# follow the Armature's scale by themselves.
+
+# Masses of the example ragdoll per bone; a body scales them by its "mass".
+MASS = {"Hips": 3, "Chest": 3, "Head": 1, "UpperArm": 1, "LowerArm": 0.8, "UpperLeg": 1.5, "LowerLeg": 1}
+# Limb colliders are slimmer than the limbs, so that limbs not joined to each other (a forearm
+# beside a thigh) do not start out touching.
+LIMB = 0.85
+# Limbs lying on the floor would rock on for a long while without some damping.
+ANGULAR_DRAG = 1.0
+
+
+def ragdoll(bone, plan, collider, joint=None):
+    comps = [{"type": "Rigidbody", "mass": round(MASS[bone] * plan.get("mass", 1.0), 3), "isKinematic": True,
+              "angularDrag": ANGULAR_DRAG},
+             dict(collider, enabled=False)]
+    if joint:
+        comps.append(joint)
+    return comps
+
+
+def box_collider(size, center):
+    return {"type": "BoxCollider", "center": r3(center), "size": r3(size)}
+
+
+def sphere_collider(radius, center):
+    return {"type": "SphereCollider", "center": r3(center), "radius": round(radius, 4)}
+
+
+def capsule_collider(diameter, length):
+    """Hanging from the bone: from its origin down to `length` below it."""
+    return {"type": "CapsuleCollider", "center": r3([0, -length / 2, 0]), "radius": round(diameter / 2, 4),
+            "height": round(length, 4)}
+
+
+def ball_joint(connected, axis, swing_axis, twist, swing1, swing2):
+    return {"type": "CharacterJoint", "connectedBody": connected, "axis": axis, "swingAxis": swing_axis,
+            "twistLimit": twist, "swing1Limit": swing1, "swing2Limit": swing2}
+
+
+def hinge_joint(limits):
+    return {"type": "HingeJoint", "connectedBody": "..", "axis": [1, 0, 0], "limits": limits}
+
+
+# ---------------------------------------------------------------------------------------------
 # Bodies
 
 # Default colours per slot; skins override them.
@@ -84,11 +131,16 @@ def body(plan):
         x = -leg_x if side == "L" else leg_x
         foot = node("Foot" + side, [0, -SHIN, 0],
                     [part("Box", [leg_d * 1.05, 0.08, 0.22], c["Shoes"], "Shoes", [0, 0.0, 0.04])])
+        # The shin's collider reaches the sole, so a fallen runner's feet stay above the floor.
         lower = node("LowerLeg" + side, [0, -THIGH, 0],
                      [part("Capsule", [leg_d * 0.9, SHIN, leg_d * 0.9], c[s.get("shin_slot", "Cloth")],
-                           s.get("shin_slot", "Cloth"), [0, -SHIN / 2, 0])], [foot])
+                           s.get("shin_slot", "Cloth"), [0, -SHIN / 2, 0])] +
+                     ragdoll("LowerLeg", s, capsule_collider(leg_d * LIMB, SHIN + ANKLE), hinge_joint([0, 130])),
+                     [foot])
         return node("UpperLeg" + side, [x, -HIP_JOINT, 0],
-                    [part("Capsule", [leg_d, THIGH + 0.04, leg_d], c["Cloth"], "Cloth", [0, -THIGH / 2, 0])],
+                    [part("Capsule", [leg_d, THIGH + 0.04, leg_d], c["Cloth"], "Cloth", [0, -THIGH / 2, 0])] +
+                    ragdoll("UpperLeg", s, capsule_collider(leg_d * LIMB, THIGH),
+                            ball_joint("..", [0, -1, 0], [1, 0, 0], 20, 70, 30)),
                     [lower])
 
     def arm(side):
@@ -96,22 +148,31 @@ def body(plan):
         hand_n = node("Hand" + side, [0, -lower_arm - 0.01, 0],
                       [part("Sphere", [hand] * 3, c[s.get("hand_slot", "Skin")], s.get("hand_slot", "Skin"),
                             [0, -hand * 0.35, 0])])
+        # The forearm's collider takes the hand along.
         lower = node("LowerArm" + side, [0, -upper_arm, 0],
                      [part("Capsule", [fore_d, lower_arm, fore_d], c[s.get("fore_slot", "Skin")],
-                           s.get("fore_slot", "Skin"), [0, -lower_arm / 2, 0])], [hand_n])
+                           s.get("fore_slot", "Skin"), [0, -lower_arm / 2, 0])] +
+                     ragdoll("LowerArm", s, capsule_collider(fore_d * LIMB, lower_arm + 0.01 + hand * 0.6),
+                             hinge_joint([-130, 0])),
+                     [hand_n])
         upper = node("UpperArm" + side, [sign * 0.01, 0, 0],
-                     [part("Capsule", [arm_d, upper_arm + 0.04, arm_d], c["Body"], "Body", [0, -upper_arm / 2, 0])],
+                     [part("Capsule", [arm_d, upper_arm + 0.04, arm_d], c["Body"], "Body", [0, -upper_arm / 2, 0])] +
+                     ragdoll("UpperArm", s, capsule_collider(arm_d * LIMB, upper_arm),
+                             ball_joint("../..", [0, -1, 0], [0, 0, 1], 40, 80, 70)),
                      [lower])
         return node("Shoulder" + side, [sign * shoulder_x, chest_h - arm_d * 0.55, 0], [], [upper])
 
     # The head: its shape, eyes (or a visor), hair or hood as the plan says.
     head_children = []
+    head_joint = ball_joint("../..", [0, 1, 0], [1, 0, 0], 30, 35, 30)
     if head[0] == "Sphere":
         # A short capsule: its upright middle gives the face facets that look ahead, so the light
         # falls on the face rather than leaving all but the brow in shadow.
         head_parts = [part("Capsule", [head[1], head[1] * 1.1, head[1]], c["Skin"], "Skin", [0, head_cy, 0])]
+        head_parts += ragdoll("Head", s, sphere_collider(head_r, [0, head_cy, 0]), head_joint)
     else:
         head_parts = [part("Box", head[1], c["Skin"], "Skin", [0, head_cy, 0])]
+        head_parts += ragdoll("Head", s, box_collider(head[1], [0, head_cy, 0]), head_joint)
     for extra in s.get("head_extra", []):
         head_children.append(extra(c, head_r, head_cy))
     if s.get("eyes", True):
@@ -129,17 +190,31 @@ def body(plan):
                  if neck_h > 0.05 else [], [node("Head", [0, neck_h, 0], head_parts, head_children)])
     chest_parts = s.get("chest_parts", lambda c: [part(s.get("chest_shape", "Box"), s["chest"], c["Body"], "Body",
                                                        [0, chest_h / 2, 0])])(c)
+    # The torso's boxes are a little narrower than the parts, so that the forearms hanging beside
+    # them (not joined to them) do not start out touching.
+    chest_parts += ragdoll("Chest", s, box_collider([chest_w * 0.9, chest_h, chest_d], [0, chest_h / 2, 0]),
+                           ball_joint("../..", [0, 1, 0], [1, 0, 0], 15, 25, 20))
     chest = node("Chest", [0, s["spine"], 0], chest_parts, [neckn, arm("L"), arm("R")] + [
         f(c) for f in s.get("chest_extra", [])])
     spine = node("Spine", [0, hips_h / 2, 0],
                  [part("Cylinder", [min(chest_w, hips_w) * 0.9, s["spine"] + 0.04, min(chest_d, hips_d) * 0.9],
                        c[s.get("spine_slot", "Body")], s.get("spine_slot", "Body"), [0, s["spine"] / 2, 0])],
                  [chest])
-    hips = node("Hips", [0, HIP_HEIGHT, 0], [part("Box", s["hips"], c["Cloth"], "Cloth")],
+    # The hips' body carries the spine up to the chest.
+    hips_collider = box_collider([hips_w * 0.9, hips_h + s["spine"], hips_d], [0, s["spine"] / 2, 0])
+    hips = node("Hips", [0, HIP_HEIGHT, 0], [part("Box", s["hips"], c["Cloth"], "Cloth")] +
+                ragdoll("Hips", s, hips_collider),
                 [spine, leg("L"), leg("R")] + [f(c) for f in s.get("hips_extra", [])])
     armature = node("Armature", [0, 0, 0], [], [hips], scale=[s["scale"]] * 3)
-    rig = {"name": s["name"], "components": [{"type": "Animator", "controller": CONTROLLER}],
-           "children": [armature]}
+    # The blob shadow lies outside the Armature: its size is the body's own footprint.
+    shadow_size = round((0.5 + chest_w * 0.7) * s["scale"], 3)
+    shadow = node("Shadow", None, [dict(part("Quad", [shadow_size, shadow_size, 1], [0, 0, 0, 0.45], "Shadow"),
+                                        shader="HordeDash/BlobShadow")])
+    rig = {"name": s["name"],
+           "components": [{"type": "Animator", "controller": CONTROLLER},
+                          {"type": "CharacterRagdollAnimatorController"},
+                          {"type": "CharacterDropShadow", "shadow": "Shadow"}],
+           "children": [armature, shadow]}
     info = {"head_r": head_r, "head_cy": head_cy, "head_box": head[0] == "Box", "chest": s["chest"],
             "neck": neck_h}
     return rig, info
@@ -209,27 +284,27 @@ BODY_PLANS = [
      "head": ("Sphere", 0.44), "leg_d": 0.16, "arm_d": 0.11, "arm_len": (0.28, 0.26), "neck": 0.05,
      "head_extra": [spiky_hair]},
     # 2: heavy, broad-shouldered bruiser with a small head and a flat top.
-    {"name": "Runner_Heavy", "scale": 1.06, "hips": [0.44, 0.2, 0.3], "spine": 0.08, "chest": [0.68, 0.42, 0.36],
+    {"name": "Runner_Heavy", "mass": 1.4, "scale": 1.06, "hips": [0.44, 0.2, 0.3], "spine": 0.08, "chest": [0.68, 0.42, 0.36],
      "chest_parts": heavy_chest, "head": ("Sphere", 0.38), "leg_d": 0.23, "arm_d": 0.17, "fore_d": 0.15,
      "hand": 0.2, "arm_len": (0.28, 0.26), "neck": 0.03, "head_extra": [flat_top],
      "colors": {"Body": "#f2994a", "Cloth": "#4f4f4f", "Hair": "#2d2d2d", "Skin": "#c98a5e"}},
     # 3: small kid with a huge head and a bun.
-    {"name": "Runner_Small", "scale": 0.76, "hips": [0.3, 0.16, 0.22], "spine": 0.04, "chest": [0.38, 0.26, 0.26],
+    {"name": "Runner_Small", "mass": 0.6, "scale": 0.76, "hips": [0.3, 0.16, 0.22], "spine": 0.04, "chest": [0.38, 0.26, 0.26],
      "head": ("Sphere", 0.6), "leg_d": 0.18, "arm_d": 0.11, "arm_len": (0.22, 0.2), "neck": 0.03,
      "head_extra": [bob_hair],
      "colors": {"Body": "#f2c94c", "Cloth": "#eb5757", "Hair": "#e07a2f"}},
     # 4: tall and thin, long neck, tall quiff.
-    {"name": "Runner_Tall", "scale": 1.25, "hips": [0.26, 0.14, 0.16], "spine": 0.16, "chest": [0.32, 0.36, 0.18],
+    {"name": "Runner_Tall", "mass": 0.9, "scale": 1.25, "hips": [0.26, 0.14, 0.16], "spine": 0.16, "chest": [0.32, 0.36, 0.18],
      "head": ("Sphere", 0.36), "leg_d": 0.11, "arm_d": 0.08, "fore_d": 0.075, "hand": 0.1, "arm_len": (0.33, 0.3),
      "neck": 0.12, "head_extra": [tall_hair],
      "colors": {"Body": "#9b51e0", "Cloth": "#2d2d4f", "Hair": "#111111", "Skin": "#8d5a3b"}},
     # 5: round and hooded.
-    {"name": "Runner_Hooded", "scale": 0.94, "hips": [0.4, 0.18, 0.3], "spine": 0.06, "chest": [0.56, 0.44, 0.46],
+    {"name": "Runner_Hooded", "mass": 1.2, "scale": 0.94, "hips": [0.4, 0.18, 0.3], "spine": 0.06, "chest": [0.56, 0.44, 0.46],
      "chest_parts": belly, "head": ("Sphere", 0.42), "leg_d": 0.18, "arm_d": 0.13, "arm_len": (0.24, 0.22),
      "neck": 0.02, "fore_slot": "Body", "head_extra": [hood],
      "colors": {"Body": "#eb5757", "Cloth": "#333344", "Accent": "#ffe0e0"}},
     # 6: robot: box head with a visor, boxy chest, metal limbs.
-    {"name": "Runner_Robot", "scale": 1.0, "hips": [0.36, 0.16, 0.24], "spine": 0.1, "chest": [0.5, 0.42, 0.32],
+    {"name": "Runner_Robot", "mass": 1.3, "scale": 1.0, "hips": [0.36, 0.16, 0.24], "spine": 0.1, "chest": [0.5, 0.42, 0.32],
      "chest_parts": robot_chest, "head": ("Box", [0.42, 0.36, 0.36]), "leg_d": 0.15, "arm_d": 0.11,
      "arm_len": (0.28, 0.26), "neck": 0.06, "eyes": False, "head_extra": [visor, antenna], "shin_slot": "Skin",
      "spine_slot": "Skin",

@@ -31,9 +31,10 @@ std::shared_ptr<EffectPlayer> EffectPlayer::Create(int effect_id, hd::Transform*
     player->_effect_id = effect_id;
     player->_object = go;
     player->_particle = go->GetComponentInChildren<hd::ParticleSystem>(true);
-    if (!player->_particle) player->_tweens = NUK::TweenUtility::GetTweens(go);
+    player->_animation = go->GetComponentInChildren<hd::ClipPlayer>(true);
+    if (!player->_particle && !player->_animation) player->_tweens = NUK::TweenUtility::GetTweens(go);
     if (!player->isPlayable()) {
-        hd::Log::Warning(kTag, "effect {} has neither particles nor tweens; not played", name);
+        hd::Log::Warning(kTag, "effect {} has no particles, animation or tweens; not played", name);
         // Handed back at once, so a multi-instance pool does not lose it.
         pack->Return(go);
         return nullptr;
@@ -55,7 +56,7 @@ std::shared_ptr<EffectPlayer> EffectPlayer::Create(int effect_id, hd::Transform*
 }
 
 bool EffectPlayer::isPlayable() const {
-    return _object && (_particle || !_tweens.empty());
+    return _object && (_particle || _animation || !_tweens.empty());
 }
 
 void EffectPlayer::PlaceAtFollowed() {
@@ -69,6 +70,7 @@ void EffectPlayer::ReturnObject() {
         if (NUK::ResourcePack* pack = NUK::ResourcePack::instance()) pack->Return(go);
     _object.reset();
     _particle.reset();
+    _animation.reset();
     _tweens.clear();
     _follow_target.reset();
 }
@@ -87,6 +89,10 @@ Routine EffectPlayer::WhileAlive(hd::Ref<hd::ParticleSystem> particle) {
     while (particle && particle->IsAlive(true)) co_yield nullptr;
 }
 
+Routine EffectPlayer::WhileAnimating(hd::Ref<hd::ClipPlayer> animation) {
+    while (animation && animation->isPlaying()) co_yield nullptr;
+}
+
 Routine EffectPlayer::Follow(std::shared_ptr<EffectPlayer> self) {
     while (self->isPlaying()) {
         self->PlaceAtFollowed();
@@ -102,6 +108,8 @@ Routine EffectPlayer::PlayRoutine(std::shared_ptr<EffectPlayer> self) {
         ps->Play(true);
         self->_routine_list.push_back(Co::Run(WhileAlive(self->_particle), Co::eType::Update, go));
     }
+    if (hd::ClipPlayer* animation = self->_animation.get(); animation && animation->Play())
+        self->_routine_list.push_back(Co::Run(WhileAnimating(self->_animation), Co::eType::Update, go));
     if (!self->_tweens.empty())
         self->_routine_list.push_back(
             Co::Run(NUK::TweenUtility::PlayWhileEnd(self->_tweens), Co::eType::Update, go));
@@ -119,7 +127,9 @@ Routine EffectPlayer::StopRoutine(std::shared_ptr<EffectPlayer> self, bool is_im
         while (self->_particle && self->_particle->IsAlive(true)) co_yield nullptr;
         if (!self->_object) co_return;
     }
-    if (hd::ParticleSystem* ps = self->_particle.get()) ps->Stop(true, hd::eParticleStop::StopEmittingAndClear);
+    if (hd::ParticleSystem* ps = self->_particle.get())
+        ps->Stop(true, hd::eParticleStop::StopEmittingAndClear);
+    if (hd::ClipPlayer* animation = self->_animation.get()) animation->Stop();
     NUK::TweenUtility::Pause(self->_tweens);
     while (self->isPlaying()) co_yield nullptr;
     // Never played: nothing else will hand it back.

@@ -8,14 +8,16 @@
 #include "framework/routine/Co.h"
 #include "framework/routine/IRoutine.h"
 #include "framework/tween/TweenUtility.h"
+#include "platform/anim/ClipPlayer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector3.h"
 #include "platform/render/ParticleSystem.h"
 
 /// Plays one pooled visual effect by id: the resource pack's object "Eff<id, three digits>"
-/// (particles, a tweened sprite group, or both), placed under a parent or following a node, and
-/// returned to the pack when it has finished. One player serves one play. Main-thread only.
+/// (particles and an animation, or else a tweened sprite group), placed under a parent or
+/// following a node, and returned to the pack when it has finished. The animation is the first
+/// ClipPlayer in the effect, playing its first clip. One player serves one play. Main-thread only.
 ///
 ///   if (auto fx = EffectPlayer::Create(303, nullptr, runner->position())) NUK::Co::Run(fx->Play());
 class EffectPlayer : public std::enable_shared_from_this<EffectPlayer> {
@@ -61,7 +63,8 @@ public:
     /// Rents the effect and places it: with is_child under `parent` (keeping its world scale when
     /// is_stay_world_scale), otherwise following `parent` if one is given; at `position` (an offset
     /// from the parent or the followed node), else at its origin. Null, logged, when the pack has
-    /// no such effect or it has nothing to play (it then goes straight back).
+    /// no such effect or it has nothing to play (it then goes straight back). Its tweens play only
+    /// when it has neither particles nor an animation.
     static std::shared_ptr<EffectPlayer> Create(int effect_id, hd::Transform* parent,
                                                 std::optional<hd::Vector3> position = std::nullopt,
                                                 bool is_child = false, bool is_stay_world_scale = false);
@@ -75,10 +78,11 @@ public:
     /// returns the object. Does nothing while this player plays or once it has returned its object.
     NUK::Routine Play();
     /// Ends a looping effect: with is_immediately its particles vanish at once, otherwise they
-    /// finish their lives first; then the object goes back. Does nothing once it has gone back.
+    /// finish their lives first; its animation stops where it is; then the object goes back. Does
+    /// nothing once it has gone back.
     NUK::Routine Stop(bool is_immediately);
 
-    /// It holds its object, with particles or tweens to play.
+    /// It holds its object, with particles, an animation or tweens to play.
     bool isPlayable() const;
     /// One of its parts still plays.
     bool isPlaying() const { return NUK::Co::IsRuns(_routine_list); }
@@ -93,6 +97,7 @@ private:
     static NUK::Routine StopRoutine(std::shared_ptr<EffectPlayer> self, bool is_immediately);
     static NUK::Routine Follow(std::shared_ptr<EffectPlayer> self);
     static NUK::Routine WhileAlive(hd::Ref<hd::ParticleSystem> particle);
+    static NUK::Routine WhileAnimating(hd::Ref<hd::ClipPlayer> animation);
     void PlaceAtFollowed();
     /// Gives the object back to the pack and forgets it and its parts.
     void ReturnObject();
@@ -100,6 +105,7 @@ private:
     int _effect_id = 0;
     hd::Ref<hd::GameObject> _object;
     hd::Ref<hd::ParticleSystem> _particle;
+    hd::Ref<hd::ClipPlayer> _animation;
     NUK::TweenList _tweens;
     hd::Ref<hd::Transform> _follow_target;
     hd::Vector3 _local_position;

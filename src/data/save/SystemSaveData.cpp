@@ -26,6 +26,8 @@ std::string SystemSaveData::ReadJson(const Json& in) {
     setCoinNum(coin_num);
     setInStageCoinNum(in_stage_coin_num);
     setRareCoinNum(rare_coin);
+    // A negative flag set reads as every switch off, and setting a bit would keep it negative.
+    if (option_flag < 0) option_flag = 0;
     return error;
 }
 
@@ -36,6 +38,7 @@ bool SystemSaveData::isOptionFlag(eOptionFlag flag) const {
 
 void SystemSaveData::setOptionFlag(eOptionFlag flag, bool is_enable) {
     const int bit = 1 << static_cast<int>(flag);
+    if (option_flag < 0) option_flag = 0;  // reads as all clear, so it starts from there
     option_flag = is_enable ? (option_flag | bit) : (option_flag & ~bit);
 }
 

@@ -54,6 +54,7 @@ public:
 
     /// False for a negative option_flag, else whether the bit is set.
     bool isOptionFlag(eOptionFlag flag) const;
+    /// Sets or clears the bit; a negative option_flag counts as 0 first.
     void setOptionFlag(eOptionFlag flag, bool is_enable);
 
     /// The first entry with that id; an unknown id is recorded as not owned and not new. The
@@ -71,7 +72,8 @@ public:
     /// and owns skin 1; gimmick 1 is always listed.
     void OnLoaded();
 
-    /// Reads the stored fields; coins and keys are capped as their setters cap them.
+    /// Reads the stored fields; coins and keys are capped as their setters cap them, and a
+    /// negative option_flag is read as 0.
     std::string ReadJson(const Json& in) override;
 
     template <class Self, class V>

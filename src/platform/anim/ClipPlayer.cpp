@@ -21,6 +21,14 @@ int ClipPlayer::Find(std::string_view name) const {
     return -1;
 }
 
+bool ClipPlayer::Play() {
+    if (_clips.empty()) {
+        Log::Warning("anim", "{}: no clip to play", gameObject() ? gameObject()->name() : "clip player");
+        return false;
+    }
+    return Play(_clips.front()->name);
+}
+
 bool ClipPlayer::Play(std::string_view name) {
     const int i = Find(name);
     return Play(name, i >= 0 && _clips[i]->loop);

@@ -20,6 +20,9 @@ public:
     void AddClip(std::shared_ptr<const AnimationClip> clip);
     const std::vector<std::shared_ptr<const AnimationClip>>& clips() const { return _clips; }
 
+    /// Starts its first clip (the default one) from its beginning, looping as the clip says; false
+    /// (logged) if it has none.
+    bool Play();
     /// Starts a clip from its beginning, looping as the clip says or as asked; false (logged) if
     /// there is no clip of that name.
     bool Play(std::string_view name);

@@ -35,18 +35,25 @@ public:
                 return;
             }
         releasePredictiveContacts();
-        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i)
+            m_nonStaticRigidBodies[i]->setHitFraction(1.0f);
     }
 };
 
-btTransform PoseOf(const Transform* t) { return btTransform(ToBt(t->rotation()), ToBt(t->position())); }
+btTransform PoseOf(const Transform* t) {
+    return btTransform(ToBt(t->rotation()), ToBt(t->position()));
+}
 
-ColliderProxy* ProxyOf(const btCollisionObject* o) { return o ? static_cast<ColliderProxy*>(o->getUserPointer()) : nullptr; }
+ColliderProxy* ProxyOf(const btCollisionObject* o) {
+    return o ? static_cast<ColliderProxy*>(o->getUserPointer()) : nullptr;
+}
 ColliderProxy* ProxyOf(const btBroadphaseProxy* p) {
     return p ? ProxyOf(static_cast<const btCollisionObject*>(p->m_clientObject)) : nullptr;
 }
 
-Vector3 Abs(Vector3 v) { return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}; }
+Vector3 Abs(Vector3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
 
 // Calls leaf(node) for every leaf of the tree whose box the test accepts. The stack lives on the
 // caller's stack, which keeps concurrent queries apart (the broadphase's own ray stack is shared).
@@ -118,7 +125,8 @@ BulletWorld::BulletWorld() {
     _dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, CAPSULE_SHAPE_PROXYTYPE, &_capsule_box);
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _world = std::make_unique<SteppedWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
+    _world =
+        std::make_unique<SteppedWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(), _config.get());
     _world->setGravity(btVector3(0, -9.81f, 0));
     _world->setForceUpdateAllAabbs(false);
     // Six solver passes, as common engines default to: the crowd stands as well as with ten.
@@ -136,7 +144,9 @@ BulletWorld::~BulletWorld() {
     g_world = nullptr;
 }
 
-BulletWorld* BulletWorld::current() { return g_world; }
+BulletWorld* BulletWorld::current() {
+    return g_world;
+}
 
 bool BulletWorld::ShouldPair(const ColliderProxy& a, const ColliderProxy& b) const {
     if (a.body && a.body == b.body) return false;
@@ -161,7 +171,8 @@ void BulletWorld::BuildShape(ColliderProxy& p) {
         case ColliderShape::eKind::Box: {
             p.exact.half_extents = ToBt(Vector3::Scale(Abs(s.size), a) * 0.5f);
             auto box = std::make_unique<btBoxShape>(p.exact.half_extents);
-            const float smallest = std::min({p.exact.half_extents.x(), p.exact.half_extents.y(), p.exact.half_extents.z()});
+            const float smallest =
+                std::min({p.exact.half_extents.x(), p.exact.half_extents.y(), p.exact.half_extents.z()});
             if (smallest < 2.0f * kDefaultMargin) box->setMargin(std::max(smallest * 0.5f, 1e-4f));
             p.shape = std::move(box);
             break;
@@ -175,10 +186,14 @@ void BulletWorld::BuildShape(ColliderProxy& p) {
             p.exact.axis = s.direction;
             const int u = (p.exact.axis + 1) % 3, v = (p.exact.axis + 2) % 3;
             p.exact.radius = std::max(std::fabs(s.radius) * std::max(a[u], a[v]), 1e-4f);
-            p.exact.half_segment = std::max(0.0f, std::fabs(s.height) * a[p.exact.axis] * 0.5f - p.exact.radius);
-            if (p.exact.axis == 0) p.shape = std::make_unique<btCapsuleShapeX>(p.exact.radius, 2.0f * p.exact.half_segment);
-            else if (p.exact.axis == 2) p.shape = std::make_unique<btCapsuleShapeZ>(p.exact.radius, 2.0f * p.exact.half_segment);
-            else p.shape = std::make_unique<btCapsuleShape>(p.exact.radius, 2.0f * p.exact.half_segment);
+            p.exact.half_segment =
+                std::max(0.0f, std::fabs(s.height) * a[p.exact.axis] * 0.5f - p.exact.radius);
+            if (p.exact.axis == 0)
+                p.shape = std::make_unique<btCapsuleShapeX>(p.exact.radius, 2.0f * p.exact.half_segment);
+            else if (p.exact.axis == 2)
+                p.shape = std::make_unique<btCapsuleShapeZ>(p.exact.radius, 2.0f * p.exact.half_segment);
+            else
+                p.shape = std::make_unique<btCapsuleShape>(p.exact.radius, 2.0f * p.exact.half_segment);
             break;
         }
     }
@@ -224,7 +239,17 @@ void BulletWorld::AttachToBody(ColliderProxy& p, BodyProxy& bp) {
     const Transform* own_t = p.collider->transform();
     bp.offset = own_t == body_t ? p.local : PoseOf(body_t).inverse() * (PoseOf(own_t) * p.local);
     ConfigureBody(bp, true);
-    TeleportBody(bp, bp.pose_position, bp.pose_rotation);
+    PlaceReshapedBody(bp);
+}
+
+void BulletWorld::PlaceReshapedBody(BodyProxy& bp) {
+    // Code may have moved the object since the last step; the next sync would have teleported
+    // the body there, and the teleport below marks it in sync.
+    const Transform* t = bp.rb->transform();
+    if (t->version() != bp.version)
+        TeleportBody(bp, t->position(), t->rotation());
+    else
+        TeleportBody(bp, bp.pose_position, bp.pose_rotation);
 }
 
 void BulletWorld::AddCollider(Collider* c) {
@@ -250,7 +275,8 @@ void BulletWorld::AddCollider(Collider* c) {
             return;
         }
         if (!p.trigger)
-            Log::Warning("physics", "'{}' has a second solid collider on one body; it follows the body but adds no mass",
+            Log::Warning("physics",
+                         "'{}' has a second solid collider on one body; it follows the body but adds no mass",
                          c->gameObject()->name());
     }
     InsertObject(p);
@@ -269,7 +295,7 @@ void BulletWorld::RemoveCollider(Collider* c, bool notify) {
         bp.offset = btTransform::getIdentity();
         DropJointsOf(bp);
         ConfigureBody(bp, true);
-        TeleportBody(bp, bp.pose_position, bp.pose_rotation);
+        PlaceReshapedBody(bp);
     } else if (p->own_object) {
         _world->removeCollisionObject(p->own_object.get());
     }
@@ -476,7 +502,8 @@ void BulletWorld::SyncTransforms() {
             }
         }
         if (t->version() != bp.version) {
-            if (ColliderProxy* shape = bp.shape_owner; shape && shape->collider->transform()->lossyScale() != shape->scale) {
+            if (ColliderProxy* shape = bp.shape_owner;
+                shape && shape->collider->transform()->lossyScale() != shape->scale) {
                 RefreshCollider(shape->collider);
             }
             TeleportBody(bp, t->position(), t->rotation());
@@ -511,8 +538,10 @@ void BulletWorld::SyncTransforms() {
         const uint64_t v = t->version();
         if (v == p.version) continue;
         p.version = v;
-        if (t->lossyScale() != p.scale) RefreshCollider(p.collider);
-        else PlaceOwnObject(p);
+        if (t->lossyScale() != p.scale)
+            RefreshCollider(p.collider);
+        else
+            PlaceOwnObject(p);
     }
 }
 
@@ -643,8 +672,8 @@ void BulletWorld::WalkQueryTree(int mask, bool triggers, Test&& test, Leaf&& lea
                      [&](int id) { leaf(_query_leaves[static_cast<size_t>(id)]); });
 }
 
-bool BulletWorld::Raycast(const btVector3& from, const btVector3& dir, float max_distance, int mask, bool triggers,
-                          RaycastHit* hit) const {
+bool BulletWorld::Raycast(const btVector3& from, const btVector3& dir, float max_distance, int mask,
+                          bool triggers, RaycastHit* hit) const {
     if (!(max_distance > 0.0f)) return false;
     const QueryRay ray(from, dir);
     float best_t = max_distance;
@@ -672,8 +701,8 @@ bool BulletWorld::Raycast(const btVector3& from, const btVector3& dir, float max
     return true;
 }
 
-void BulletWorld::RaycastAll(const btVector3& from, const btVector3& dir, float max_distance, int mask, bool triggers,
-                             std::vector<RaycastHit>& out) const {
+void BulletWorld::RaycastAll(const btVector3& from, const btVector3& dir, float max_distance, int mask,
+                             bool triggers, std::vector<RaycastHit>& out) const {
     out.clear();
     if (!(max_distance > 0.0f)) return;
     const QueryRay ray(from, dir);
@@ -683,11 +712,13 @@ void BulletWorld::RaycastAll(const btVector3& from, const btVector3& dir, float 
         float t;
         btVector3 n;
         if (!RayShape(l.shape, l.frame, ray, max_distance, t, n)) return;
-        hits.push_back({RaycastHit{FromBt(from + dir * t), FromBt(n), t, l.proxy->collider, l.layer}, l.serial});
+        hits.push_back(
+            {RaycastHit{FromBt(from + dir * t), FromBt(n), t, l.proxy->collider, l.layer}, l.serial});
     };
     WalkQueryTree(mask, triggers, test, leaf);
     std::sort(hits.begin(), hits.end(), [](const auto& x, const auto& y) {
-        return x.first.distance != y.first.distance ? x.first.distance < y.first.distance : x.second < y.second;
+        return x.first.distance != y.first.distance ? x.first.distance < y.first.distance
+                                                    : x.second < y.second;
     });
     for (const auto& h : hits) out.push_back(h.first);
 }

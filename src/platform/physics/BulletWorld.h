@@ -25,10 +25,18 @@ class Joint;
 class HingeJoint;
 struct BodyProxy;
 
-inline btVector3 ToBt(Vector3 v) { return {v.x, v.y, v.z}; }
-inline btQuaternion ToBt(Quaternion q) { return {q.x, q.y, q.z, q.w}; }
-inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btVector3 ToBt(Vector3 v) {
+    return {v.x, v.y, v.z};
+}
+inline btQuaternion ToBt(Quaternion q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline Vector3 FromBt(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline Quaternion FromBt(const btQuaternion& q) {
+    return {q.x(), q.y(), q.z(), q.w()};
+}
 
 /// A collider in the world. Its btCollisionObject is the body's own when the collider gives the
 /// body its shape, otherwise one of its own that follows the collider's transform.
@@ -39,7 +47,7 @@ struct ColliderProxy {
     bool trigger = false;
     BodyProxy* body = nullptr;  // the body it moves with; null when static
     bool is_body_shape = false;
-    ExactShape exact;  // the scaled shape, for the exact queries
+    ExactShape exact;                                // the scaled shape, for the exact queries
     btTransform local = btTransform::getIdentity();  // collider frame in its owner's frame
     std::unique_ptr<btCollisionShape> shape;
     std::unique_ptr<btCollisionObject> own_object;
@@ -74,8 +82,8 @@ struct JointProxy {
     std::unique_ptr<btTypedConstraint> constraint;
     BodyProxy* own = nullptr;
     BodyProxy* connected = nullptr;  // null: tied to the world
-    bool moving = false;              // the constraint is enabled: a body it ties is dynamic
-    bool warned = false;              // a missing body has been reported
+    bool moving = false;             // the constraint is enabled: a body it ties is dynamic
+    bool warned = false;             // a missing body has been reported
 };
 
 /// The Bullet world with our registry, sync, message and query passes.
@@ -94,6 +102,9 @@ public:
     void RemoveBody(Rigidbody* rb, bool notify);
     void RefreshBody(BodyProxy& bp);
     void TeleportBody(BodyProxy& bp, Vector3 position, Quaternion rotation);
+    /// After a shape change: where its object now is if code moved it since the last step, else
+    /// where the body was.
+    void PlaceReshapedBody(BodyProxy& bp);
     void AddJoint(Joint* j);
     void RemoveJoint(Joint* j);
     /// Rebuilds its constraint at the next step (a limit or an axis changed).
@@ -187,7 +198,7 @@ private:
     // Something moved: the tree is refitted.
     bool _query_refit = false;
     QueryTree _query_tree;
-    std::vector<QueryLeaf> _query_leaves;  // by leaf id
+    std::vector<QueryLeaf> _query_leaves;   // by leaf id
     std::vector<QueryBounds> _query_boxes;  // by leaf id
 
     ContactMessages _messages;

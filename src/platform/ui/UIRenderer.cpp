@@ -21,6 +21,7 @@
 #include "platform/ui/FontAtlas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectMask2D.h"
+#include "platform/ui/Sprite.h"
 
 namespace hd {
 namespace {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "SceneFixture.h"
 #include "framework/menu/ResourcePack.h"
 #include "framework/routine/Co.h"
+#include "platform/anim/ClipPlayer.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/io/Paths.h"
@@ -61,6 +64,27 @@ protected:
         return false;
     }
     std::string _old_assets;
+
+    /// Adds the pool "Eff<id>" of an effect made of nothing but an animation: a ClipPlayer whose
+    /// one clip, of `length` seconds, lifts the child "Spark" from the origin to (0, 1, 0).
+    static void AddAnimatedPool(ResourcePack* pack, int id, float length, bool loop) {
+        const std::string clip_text = fmt::format(
+            R"({{"name": "Lift", "length": {0}, "loop": {1},
+                 "tracks": [{{"bone": "Spark", "position": [[0, [0, 0, 0]], [{0}, [0, 1, 0]]]}}]}})",
+            length, loop);
+        auto clip = hd::AnimationClip::Parse(clip_text, "lift.json");
+        ASSERT_TRUE(clip) << clip.error();
+        ResourcePack::ObjectPool pool;
+        pool.original = hd::GameObject::CreateTemplate(EffectPlayer::PoolName(id));
+        hd::GameObject::Create("Spark", pool.original->transform());
+        pool.original->AddComponent<hd::ClipPlayer>()->AddClip(
+            std::make_shared<const hd::AnimationClip>(std::move(clip).value()));
+        pool.original->SetActive(false);
+        pool.parent = hd::GameObject::Create(EffectPlayer::PoolName(id) + "_Pool")->transform();
+        pool.is_enable_multi_instance = true;
+        pool.list.emplace();
+        pack->AddPool(std::move(pool));
+    }
 
     // Frames until the player has stopped, at most `limit`.
     int FramesUntilDone(const EffectPlayer& fx, int limit) {
@@ -133,7 +157,8 @@ TEST_F(EffectPlayerTest, LoopersPlayUntilStoppedThenTheirParticlesDieOut) {
 TEST_F(EffectPlayerTest, StopImmediatelyClearsAtOnce) {
     BuildPack();
     hd::GameObject* runner = hd::GameObject::Create("Runner");
-    auto fx = EffectPlayer::Create(EffectPlayer::eEffect::SpeedUpPlayer, runner->transform(), std::nullopt, true);
+    auto fx =
+        EffectPlayer::Create(EffectPlayer::eEffect::SpeedUpPlayer, runner->transform(), std::nullopt, true);
     ASSERT_NE(fx, nullptr);
     Co::Run(fx->Play());
     Simulate(1.0);
@@ -185,11 +210,13 @@ TEST_F(EffectPlayerTest, FollowsItsNodeFromTheFirstFrameInTheLatePhase) {
     EXPECT_GT(t->position().z, 6.5f);
 
     // With an offset the effect keeps it from the node.
-    auto above = EffectPlayer::Create(EffectPlayer::eEffect::Invincible, runner->transform(), hd::Vector3{0, 1, 0});
+    auto above =
+        EffectPlayer::Create(EffectPlayer::eEffect::Invincible, runner->transform(), hd::Vector3{0, 1, 0});
     ASSERT_NE(above, nullptr);
     Co::Run(above->Play());
     Frame(2);
-    EXPECT_EQ(above->gameObject()->transform()->position(), runner->transform()->position() + hd::Vector3(0, 1, 0));
+    EXPECT_EQ(above->gameObject()->transform()->position(),
+              runner->transform()->position() + hd::Vector3(0, 1, 0));
 }
 
 TEST_F(EffectPlayerTest, ChildKeepsItsOffsetAndScale) {
@@ -237,7 +264,8 @@ TEST_F(EffectPlayerTest, UnknownIdIsLoggedAndSkipped) {
     BuildPack();
     EXPECT_EQ(EffectPlayer::Create(999, nullptr), nullptr);
     EXPECT_TRUE(Logged("Eff999"));
-    EXPECT_EQ(EffectPlayer::Create(EffectPlayer::eEffect::L_Music, nullptr), nullptr) << "a named id with no effect";
+    EXPECT_EQ(EffectPlayer::Create(EffectPlayer::eEffect::L_Music, nullptr), nullptr)
+        << "a named id with no effect";
 }
 
 TEST_F(EffectPlayerTest, MissingOrEmptyPrefabFallsBackToNothingWhileTheRestPlays) {
@@ -255,7 +283,7 @@ TEST_F(EffectPlayerTest, MissingOrEmptyPrefabFallsBackToNothingWhileTheRestPlays
     empty.list.emplace();
     pack->AddPool(std::move(empty));
     EXPECT_EQ(EffectPlayer::Create(900, nullptr), nullptr);
-    EXPECT_TRUE(Logged("Eff900 has neither"));
+    EXPECT_TRUE(Logged("Eff900 has no particles, animation or tweens"));
     EXPECT_EQ(PoolOf(pack, 900).list->size(), 1u) << "not lost to the pool";
 
     auto fx = EffectPlayer::Create(12, nullptr);
@@ -292,4 +320,74 @@ TEST_F(EffectPlayerTest, StopBeforePlayStillGivesTheObjectBack) {
     Co::Run(fx->Stop(true));
     EXPECT_EQ(fx->gameObject(), nullptr);
     EXPECT_EQ(PoolOf(pack, 5).list->size(), idle);
+}
+
+// An effect that is only an animation plays its clip to the end, then goes back; played again
+// from the pool, the clip starts over.
+TEST_F(EffectPlayerTest, AnAnimationPlaysToItsEndAndStartsOverNextTime) {
+    ResourcePack* pack = BuildPack();
+    AddAnimatedPool(pack, 901, 0.5f, false);
+    for (int play = 0; play < 2; ++play) {
+        SCOPED_TRACE(play);
+        auto fx = EffectPlayer::Create(901, nullptr);
+        ASSERT_NE(fx, nullptr) << "an animation is something to play";
+        hd::Transform* spark = fx->gameObject()->transform()->Find("Spark");
+        Co::Run(fx->Play());
+        EXPECT_EQ(spark->localPosition(), hd::Vector3::zero()) << "from the first key";
+        Frame(6);  // 0.2 s
+        EXPECT_TRUE(fx->isPlaying());
+        EXPECT_NEAR(spark->localPosition().y, 0.4f, 0.05f);
+        const int frames = FramesUntilDone(*fx, 60);
+        EXPECT_GE(frames, 7) << "not before the clip's end";
+        EXPECT_LE(frames, 10) << "soon after it";
+        EXPECT_NEAR(spark->localPosition().y, 1.0f, 1e-5f) << "it ended on the last key";
+        EXPECT_EQ(PoolOf(pack, 901).list->size(), 1u) << "back in the pool";
+    }
+    EXPECT_TRUE(logged().empty()) << logged().front();
+}
+
+// A looping animation plays until the effect is stopped, and stops where it is.
+TEST_F(EffectPlayerTest, ALoopingAnimationPlaysUntilStopped) {
+    ResourcePack* pack = BuildPack();
+    AddAnimatedPool(pack, 902, 0.5f, true);
+    auto fx = EffectPlayer::Create(902, nullptr);
+    ASSERT_NE(fx, nullptr);
+    hd::GameObject* go = fx->gameObject();
+    auto* clip = go->GetComponent<hd::ClipPlayer>();
+    Co::Run(fx->Play());
+    Simulate(2.0);
+    ASSERT_TRUE(fx->isPlaying());
+    EXPECT_TRUE(clip->isPlaying());
+    Co::Run(fx->Stop(false));
+    EXPECT_FALSE(clip->isPlaying()) << "no particles to wait for: the animation stops at once";
+    EXPECT_LE(FramesUntilDone(*fx, 10), 2);
+    EXPECT_FALSE(go->activeSelf());
+    EXPECT_EQ(PoolOf(pack, 902).list->size(), 1u);
+}
+
+// The slowed runner's mark: purple arrows rain while a ring of them circles above the head, and
+// both end with the slow-down.
+TEST_F(EffectPlayerTest, TheSlowDownMarkCirclesUntilStopped) {
+    BuildPack();
+    hd::GameObject* runner = hd::GameObject::Create("Runner");
+    auto fx =
+        EffectPlayer::Create(EffectPlayer::eEffect::SpeedDownPlayer, runner->transform(), std::nullopt, true);
+    ASSERT_NE(fx, nullptr);
+    hd::Transform* halo = fx->gameObject()->transform()->Find("Halo");
+    ASSERT_NE(halo, nullptr);
+    Co::Run(fx->Play());
+    Frame(5);
+    const hd::Quaternion before = halo->localRotation();
+    Frame(5);
+    EXPECT_GT(hd::Quaternion::Angle(before, halo->localRotation()), 30.0f) << "the ring turns";
+    Simulate(3.0);
+    EXPECT_TRUE(fx->isPlaying());
+    auto* clip = fx->gameObject()->GetComponent<hd::ClipPlayer>();
+    Co::Run(fx->Stop(false));
+    Frame();
+    EXPECT_GT(fx->gameObject()->GetComponentInChildren<hd::ParticleSystem>()->particleCount(), 0)
+        << "the arrows finish falling";
+    EXPECT_LT(FramesUntilDone(*fx, 60), 30);
+    EXPECT_FALSE(clip->isPlaying()) << "the ring stopped with it";
+    EXPECT_TRUE(logged().empty()) << logged().front();
 }

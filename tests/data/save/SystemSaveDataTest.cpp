@@ -81,6 +81,20 @@ TEST_F(SystemSaveDataTest, OptionFlags) {
     EXPECT_EQ(r.option_flag, 2);
 }
 
+// A negative stored value reads as every switch off; the switches must still work from there.
+TEST_F(SystemSaveDataTest, ANegativeOptionFlagStartsFromZero) {
+    using F = SystemSaveData::eOptionFlag;
+    SystemSaveData loaded;
+    ASSERT_TRUE(SaveDataBase::FromBytes(hd::AsBytes(std::string(R"({"option_flag":-7})")), loaded, false));
+    EXPECT_EQ(loaded.option_flag, 0);
+    SystemSaveData r;
+    r.option_flag = -1;
+    r.setOptionFlag(F::VibrationOff, true);
+    EXPECT_TRUE(r.isOptionFlag(F::VibrationOff));
+    EXPECT_FALSE(r.isOptionFlag(F::BGMOff));
+    EXPECT_EQ(r.option_flag, 2);
+}
+
 TEST_F(SystemSaveDataTest, BonusLevelIsPlayedOncePerMultipleOfFour) {
     struct Case {
         int stage;

@@ -52,10 +52,14 @@ TEST_F(MotionAnimatorTest, AMotionTriggerPlaysTheStateItsFullPathHashNames) {
 // go on by themselves to what follows, held ones stay until the next motion is asked for, and the
 // throws come and go on layer 3 over whatever the legs do.
 TEST_F(MotionAnimatorTest, RunnerMotionsGoOnToWhatFollows) {
-    hd::GameObject* rig = hd::LayoutLoader::Instantiate("anim/rigs/skin/Skin_01.json");
+    // The example rig has the runner bones (the runner bodies carry components of a higher layer).
+    hd::GameObject* rig = hd::LayoutLoader::Instantiate("anim/rigs/ExampleRunner.json");
     ASSERT_NE(rig, nullptr);
     auto* animator = rig->GetComponent<hd::Animator>();
     ASSERT_NE(animator, nullptr);
+    auto controller = hd::AnimationLibrary::Controller("anim/controllers/Runner.json");
+    ASSERT_TRUE(controller) << controller.error();
+    animator->SetController(controller.value());
     ASSERT_GE(animator->layerCount(), 4);
     auto play = [&](Motion m) {
         animator->ResetAllTriggers();
@@ -73,20 +77,35 @@ TEST_F(MotionAnimatorTest, RunnerMotionsGoOnToWhatFollows) {
         const char* then;  // where the base layer is after a few seconds
     };
     const Case cases[] = {
-        {Motion::Slide, "Run00"},     {Motion::JumpLanding, "Run00"}, {Motion::Climbed, "Run00"},
-        {Motion::WakeUp, "Idle"},     {Motion::Respawn, "Idle"},      {Motion::LookRight, "Idle"},
-        {Motion::LookLeft, "Idle"},   {Motion::Pass, "Idle"},         {Motion::Sorry, "Idle"},
-        {Motion::Jump, "Jump"},       {Motion::Tumble, "Tumble"},     {Motion::Down, "Down"},
-        {Motion::Climb, "Climb"},     {Motion::Run00, "Run00"},       {Motion::Dance00, "Dance00"},
-        {Motion::Dance01, "Dance01"}, {Motion::LookAround, "LookAround"}, {Motion::Talk00, "Talk00"},
-        {Motion::PassWait, "PassWait"}, {Motion::Walk00, "Walk00"},   {Motion::Idle, "Idle"},
+        {Motion::Slide, "Run00"},
+        {Motion::JumpLanding, "Run00"},
+        {Motion::Climbed, "Run00"},
+        {Motion::WakeUp, "Idle"},
+        {Motion::Respawn, "Idle"},
+        {Motion::LookRight, "Idle"},
+        {Motion::LookLeft, "Idle"},
+        {Motion::Pass, "Idle"},
+        {Motion::Sorry, "Idle"},
+        {Motion::Jump, "Jump"},
+        {Motion::Tumble, "Tumble"},
+        {Motion::Down, "Down"},
+        {Motion::Climb, "Climb"},
+        {Motion::Run00, "Run00"},
+        {Motion::Dance00, "Dance00"},
+        {Motion::Dance01, "Dance01"},
+        {Motion::LookAround, "LookAround"},
+        {Motion::Talk00, "Talk00"},
+        {Motion::PassWait, "PassWait"},
+        {Motion::Walk00, "Walk00"},
+        {Motion::Idle, "Idle"},
     };
     for (const Case& c : cases) {
         play(Motion::Idle);
         run_for(1.0f);
         play(c.motion);
         run_for(0.05f);
-        EXPECT_TRUE(animator->IsInTransition(0) || plays(animator, c.motion)) << GameConstant::MotionName(c.motion);
+        EXPECT_TRUE(animator->IsInTransition(0) || plays(animator, c.motion))
+            << GameConstant::MotionName(c.motion);
         run_for(4.0f);
         EXPECT_TRUE(settled(0, c.then)) << GameConstant::MotionName(c.motion) << " then " << c.then;
     }

@@ -111,6 +111,13 @@ TEST_F(RigTest, AClipPlayerPlaysNamedClipsOnceOrLooping) {
     EXPECT_FALSE(player->isPlaying());
     EXPECT_FALSE(player->Play("Dance"));
     EXPECT_TRUE(Logged("no clip \"Dance\""));
+    // Without a name it plays its first clip, looping as the clip says.
+    ASSERT_TRUE(player->Play());
+    EXPECT_TRUE(player->IsPlaying("Wave"));
+    player->Advance(10.0f);
+    EXPECT_EQ(player->isPlaying(), player->clips().front()->loop);
+    EXPECT_FALSE(prop->AddComponent<hd::ClipPlayer>()->Play()) << "one with no clips has nothing to play";
+    EXPECT_TRUE(Logged("no clip to play"));
 }
 
 }  // namespace

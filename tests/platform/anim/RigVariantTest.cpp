@@ -15,7 +15,8 @@ namespace {
 
 using RigVariantTest = AnimFixture;
 
-constexpr const char* kBase = "anim/rigs/runner/Runner_Athletic.json";
+// A rig of plain parts and bones (the runner bodies carry components of the runner layer).
+constexpr const char* kBase = "anim/rigs/ExampleRunner.json";
 
 hd::Color SlotColor(hd::GameObject& rig, const std::string& slot) {
     std::vector<hd::MeshRenderer*> renderers;
@@ -38,10 +39,11 @@ TEST_F(RigVariantTest, RecoloursItsSlotAndMountsTheAccessoryOnTheBone) {
     ASSERT_TRUE(base) << base.error;
 
     EXPECT_EQ(SlotColor(*r.root, "Body"), hd::Color::FromHex(0xFF0000));
-    EXPECT_EQ(SlotColor(*r.root, "Cloth"), SlotColor(*base.root, "Cloth")) << "other slots keep the body's colours";
+    EXPECT_EQ(SlotColor(*r.root, "Cloth"), SlotColor(*base.root, "Cloth"))
+        << "other slots keep the body's colours";
     EXPECT_NE(SlotColor(*base.root, "Body"), hd::Color::FromHex(0xFF0000)) << "the base file is untouched";
 
-    hd::Transform* hat = r.root->transform()->Find("Armature/Hips/Spine/Chest/Neck/Head/Hat");
+    hd::Transform* hat = r.root->transform()->Find("Hips/Spine/Chest/Neck/Head/Hat");
     ASSERT_NE(hat, nullptr) << "the accessory hangs on the head";
     EXPECT_EQ(hat->localPosition(), hd::Vector3(0, 0.3f, 0)) << "placed in the bone's space";
     EXPECT_EQ(r.root->transform()->Find("Hat"), nullptr);
@@ -57,8 +59,10 @@ TEST_F(RigVariantTest, MistakesAreReportedWithTheirPlace) {
     const Case cases[] = {
         {R"("components": [{"type": "PartColor", "material": "Fur", "color": "#ff0000"}])",
          "/components/0/material: no part below has the material \"Fur\""},
-        {R"("components": [{"type": "PartColor", "color": "#ff0000"}])", "/components/0/material: a part colour names"},
-        {R"("components": [{"type": "PartColor", "material": "Body"}])", "/components/0/color: a part colour needs"},
+        {R"("components": [{"type": "PartColor", "color": "#ff0000"}])",
+         "/components/0/material: a part colour names"},
+        {R"("components": [{"type": "PartColor", "material": "Body"}])",
+         "/components/0/color: a part colour needs"},
         {R"("children": [{"name": "Hat", "components": [{"type": "BoneMount", "bone": "Tail"}]}])",
          "/children/0/components/0/bone: no bone \"Tail\" beside this object"},
         {R"("children": [{"name": "Hat", "components": [{"type": "BoneMount"}]}])",

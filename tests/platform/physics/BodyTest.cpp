@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "PhysicsFixture.h"
 #include <cstring>
+#include "PhysicsFixture.h"
 
 #include "platform/core/Random.h"
 
@@ -93,6 +93,29 @@ TEST_F(BodyTest, TransformMovedByCodeTeleportsTheBody) {
     EXPECT_EQ(hit.collider, runner->GetComponent<Collider>());
 }
 
+// A body's shape changing (its collider switched on or off) in the frame its object was moved
+// keeps the move: a ragdoll switched on right after its runner was placed falls where it stands.
+TEST_F(BodyTest, ObjectMovedThenShapeChangedStartsWhereItWasMoved) {
+    for (const bool enable : {true, false}) {
+        SCOPED_TRACE(enable ? "collider on" : "collider off");
+        GameObject* parent = GameObject::Create("Runner");
+        GameObject* limb = GameObject::Create("Limb", parent->transform());
+        limb->transform()->setLocalPosition({0, 5, 0});
+        auto* collider = limb->AddComponent<SphereCollider>();
+        collider->setEnabled(!enable);
+        limb->AddComponent<Rigidbody>();
+        Step();
+        parent->transform()->setPosition({3, 0, 4});
+        collider->setEnabled(enable);
+        Step(2);  // falling: the body's pose is written back
+        EXPECT_NEAR(limb->transform()->position().x, 3.0f, 1e-4f);
+        EXPECT_NEAR(limb->transform()->position().z, 4.0f, 1e-4f);
+        EXPECT_GT(limb->transform()->position().y, 4.5f);
+        Destroy(parent);
+        Step();
+    }
+}
+
 namespace {
 // A small pile: bodies dropped at seeded positions, some pushed sideways.
 std::vector<Vector3> RunPile() {
@@ -105,10 +128,14 @@ std::vector<Vector3> RunPile() {
     std::vector<GameObject*> bodies;
     for (int i = 0; i < 60; ++i) {
         GameObject* go = GameObject::Create("Body");
-        go->transform()->setPosition({Random::Range(-3.0f, 3.0f), Random::Range(0.5f, 8.0f), Random::Range(-3.0f, 3.0f)});
-        if (i % 3 == 0) go->AddComponent<BoxCollider>();
-        else if (i % 3 == 1) go->AddComponent<SphereCollider>();
-        else go->AddComponent<CapsuleCollider>();
+        go->transform()->setPosition(
+            {Random::Range(-3.0f, 3.0f), Random::Range(0.5f, 8.0f), Random::Range(-3.0f, 3.0f)});
+        if (i % 3 == 0)
+            go->AddComponent<BoxCollider>();
+        else if (i % 3 == 1)
+            go->AddComponent<SphereCollider>();
+        else
+            go->AddComponent<CapsuleCollider>();
         Rigidbody* rb = go->AddComponent<Rigidbody>();
         rb->AddForce({Random::Range(-2.0f, 2.0f), 0, Random::Range(-2.0f, 2.0f)}, ForceMode::VelocityChange);
         bodies.push_back(go);

@@ -18,9 +18,11 @@
 #include "data/masterdata/MasterData_Skin.h"
 #include "framework/menu/ResourcePack.h"
 #include "framework/menu/ResourceScene.h"
+#include "level/runner/CharacterRagdollAnimatorController.h"
+#include "level/runner/RunnerLayoutTypes.h"
 #include "level/settings/GameConstant.h"
-#include "platform/anim/AnimationLibrary.h"
 #include "platform/anim/AnimationHash.h"
+#include "platform/anim/AnimationLibrary.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/RigBinding.h"
 #include "platform/io/BoundedJson.h"
@@ -34,7 +36,7 @@ using Motion = GameConstant::eCharacterMotion;
 constexpr int kThrowLayer = 3;
 
 std::string ReadAsset(const std::string& relative) {
-    std::ifstream in(std::string(HORDEDASH_TEST_ASSETS) + "/" + relative, std::ios::binary);
+    std::ifstream in(std::string(HORDEDASH_SOURCE_ASSETS) + "/" + relative, std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
@@ -46,7 +48,8 @@ class SkinRigsTest : public SceneFixture {
 protected:
     void SetUp() override {
         SceneFixture::SetUp();
-        hd::Paths::SetAssetsPath(HORDEDASH_TEST_ASSETS);
+        hd::Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
+        RegisterRunnerLayoutTypes();
         auto table = masterdata_codec::DecodeJson<MasterData_Skin>(
             ReadAsset("resources/AssetBundles/InApp/Parameter/skin.json"));
         ASSERT_TRUE(table) << table.error();
@@ -81,6 +84,11 @@ TEST_F(SkinRigsTest, EverySkinRentsARigThatPlaysEveryMotion) {
         hd::GameObject* rig = pack->Rent<hd::GameObject>(name);
         ASSERT_NE(rig, nullptr) << "no pool";
         EXPECT_EQ(rig->name(), name + "(Clone)") << "the rig's resource id is read back from its name";
+        auto* controller = rig->GetComponent<CharacterRagdollAnimatorController>();
+        ASSERT_NE(controller, nullptr) << "the skin has its model's rig controller";
+        controller->SetupUI(nullptr, {}, {}, hd::Vector3::one(), GameConstant::eLayer::UI);  // as a preview
+        EXPECT_EQ(controller->GetResourceId(), s.resource_id);
+        EXPECT_EQ(controller->ragdollBodies().size(), 11u) << "and its ragdoll";
         auto* animator = rig->GetComponent<hd::Animator>();
         ASSERT_NE(animator, nullptr);
         ASSERT_NE(animator->controller(), nullptr);
@@ -100,14 +108,16 @@ TEST_F(SkinRigsTest, EverySkinRentsARigThatPlaysEveryMotion) {
             ASSERT_GE(trigger, 0) << "a trigger named as the motion";
             EXPECT_EQ(c.parameters[trigger].type, hd::AnimatorController::eParameterType::Trigger);
             const int layer = IsThrow(motion) ? kThrowLayer : 0;
-            const int hash = layer == 0 ? GameConstant::GetFullHashBaseLayer(motion)
-                                        : hd::AnimationHash::StringToHash(c.layers[layer].name + "." + motion_name);
+            const int hash = layer == 0
+                                 ? GameConstant::GetFullHashBaseLayer(motion)
+                                 : hd::AnimationHash::StringToHash(c.layers[layer].name + "." + motion_name);
             const int state = c.FindState(layer, hash);
             ASSERT_GE(state, 0) << "a state on layer " << layer;
             const auto& clip = c.layers[layer].states[state].clip;
             ASSERT_NE(clip, nullptr) << "the state plays a clip";
             for (const auto& track : clip->tracks)
-                EXPECT_NE(hd::RigBinding::FindBone(*rig->transform(), track.bone), nullptr) << "bone " << track.bone;
+                EXPECT_NE(hd::RigBinding::FindBone(*rig->transform(), track.bone), nullptr)
+                    << "bone " << track.bone;
             bool entered = false;
             for (const auto& t : c.layers[layer].transitions)
                 entered = entered || (t.to == state && t.trigger == trigger);
