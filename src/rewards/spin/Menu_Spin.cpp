@@ -52,6 +52,7 @@ Routine Menu_Spin::Initialize() {
         hd::GameObject* root = gameObject();
         _roulette_parent = root->transform()->Find("Wheel/Roulette");
         _bright_effect_object = hd::BindChild<hd::GameObject>(root, "Wheel/Bright");
+        _result_text = hd::BindChild<hd::Text>(root, "Wheel/Bright/Banner/Value");
         if (_roulette_parent)
             for (int n = 1;; ++n) {
                 hd::Transform* t = _roulette_parent->Find(fmt::format("Frame{}", n));
@@ -192,6 +193,7 @@ Routine Menu_Spin::Result() {
     holder->SystemSave();
     _is_spun = true;
     hd::EventLog::Emit("spin", {{"segment", _result_segment}, {"multiplier", _magnification}});
+    if (_result_text) _result_text->setText(fmt::format("x{}", _magnification));
     if (_bright_effect_object) _bright_effect_object->SetActive(true);
     NUK::TweenUtility::Play(tweens(), "spin_bright");
     co_yield RewardScreen::Confetti();

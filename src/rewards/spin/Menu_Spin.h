@@ -7,13 +7,18 @@
 #include "platform/core/Ref.h"
 #include "platform/math/Color.h"
 
+namespace hd {
+class Text;
+}
+
 /// The daily spin ("Canvas_Spin"): a prize wheel for a coin multiplier, one rewarded video a
 /// spin. Opening plays the video first and shows the wheel only when it earned its reward; the
 /// wheel then spins, slows onto the segment drawn in advance, records the time of the spin,
 /// celebrates and closes itself. The caller waits until the screen is no longer open and reads
 /// HasSpun() and GetMagnification(); the title reads SecondsUntilNextSpin() for its countdown.
 /// Widgets: "Wheel/Roulette" (turns; its inactive children "Frame1".."FrameN" are the segment
-/// templates, N divisions wide, each with a text "Label/Value"), "Wheel/Bright". Main-thread only.
+/// templates, N divisions wide, each with a text "Label/Value"), "Wheel/Bright" (shown at rest, its
+/// text "Banner/Value" the multiplier won). Main-thread only.
 class Menu_Spin : public hd::ComponentT<Menu_Spin, NUK::MenuBase> {
 public:
     static constexpr const char* kFileName = "Canvas_Spin";
@@ -73,6 +78,7 @@ private:
     hd::Ref<hd::Transform> _roulette_parent;
     std::vector<hd::Ref<hd::GameObject>> _original_reward_items;
     hd::Ref<hd::GameObject> _bright_effect_object;
+    hd::Ref<hd::Text> _result_text;
     std::vector<hd::Ref<hd::GameObject>> _reward_items;
     std::vector<float> _stop_angles;
     std::vector<int> _weights;
