@@ -43,8 +43,8 @@ const std::vector<AutoPlayer::Choice>& AutoPlayer::Choices() {
         {"Canvas_ComeBack", {"Window/Buttons/Next"}},
         {"Canvas_NewGimmick", {"Window/Buttons/Next"}},
         {"Canvas_Chest",
-         {"Window/Buttons/Next", "Window/Buttons/Get", "Window/Chests/Chest0/Closed", "Window/Chests/Chest1/Closed",
-          "Window/Chests/Chest2/Closed"}},
+         {"Window/Buttons/Next", "Window/Buttons/Get", "Window/Chests/Chest0/Closed",
+          "Window/Chests/Chest1/Closed", "Window/Chests/Chest2/Closed"}},
         {"Canvas_GiftBox", {"Window/Buttons/GetFirst", "Window/Buttons/NextButton", "Window/Buttons/Next"}},
     };
     return choices;

@@ -25,8 +25,8 @@ NUK::Routine RewardGrant::PayCoins(hd::Vector2 from, int amount, std::string rea
     if (counter->currentMode() == Menu_Coin::eMode::None)
         NUK::Co::Run(counter->Open(Menu_Coin::eMode::Coin), NUK::Co::eType::Update, counter->gameObject());
     // The count adds the coins in its first step; they are written before anything is shown.
-    NUK::Routine pay = NUK::Co::Run(counter->GetCoin(from, amount, false, std::move(reason)), NUK::Co::eType::Update,
-                                    counter->gameObject());
+    NUK::Routine pay = NUK::Co::Run(counter->GetCoin(from, amount, false, std::move(reason)),
+                                    NUK::Co::eType::Update, counter->gameObject());
     holder->SystemSave();
     while (NUK::Co::IsRun(pay)) co_yield nullptr;
 }
@@ -37,7 +37,8 @@ void RewardGrant::GiveSkin(int skin_id) {
     SaveData_Skin& skin = record.FindSkin(skin_id);
     skin.isOpen = true;
     skin.isNew = true;
-    const auto skins = MasterDataManager::IsAvailable() ? MasterDataManager::instance()->Get<MasterData_Skin>() : nullptr;
+    const auto skins =
+        MasterDataManager::IsAvailable() ? MasterDataManager::instance()->Get<MasterData_Skin>() : nullptr;
     if (skins && skins->Find(skin_id)) record.chara_skinId = skin_id;
     holder->SystemSave();
 }

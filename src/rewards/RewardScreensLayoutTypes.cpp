@@ -18,13 +18,15 @@ namespace {
 
 template <class T>
 void RegisterMenu(const char* name) {
-    hd::ComponentRegistry::instance().Register<T>(name, [](T& menu, hd::LayoutReader& r) { NUK::ReadMenuBase(menu, r); });
+    hd::ComponentRegistry::instance().Register<T>(
+        name, [](T& menu, hd::LayoutReader& r) { NUK::ReadMenuBase(menu, r); });
 }
 
 // "#RRGGBB" only: the wheel's palette is opaque.
 hd::Color ParseRgb(const std::string& text, const hd::LayoutReader& r) {
     const bool ok = text.size() == 7 && text[0] == '#' &&
-                    std::all_of(text.begin() + 1, text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+                    std::all_of(text.begin() + 1, text.end(),
+                                [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
     if (!ok) r.Fail("segmentColors", "expected colours as \"#RRGGBB\", got \"" + text + "\"");
     return hd::Color::FromHex(static_cast<std::uint32_t>(std::stoul(text.substr(1), nullptr, 16)));
 }

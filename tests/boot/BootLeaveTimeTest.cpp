@@ -11,9 +11,9 @@
 #include "data/save/SaveDataBase.h"
 #include "data/save/WelcomeBackSaveData.h"
 #include "framework/cipher/Aes.h"
+#include "platform/app/AppBackend.h"
 #include "platform/app/Application.h"
 #include "platform/app/EventLog.h"
-#include "platform/app/AppBackend.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Time.h"
 #include "platform/io/Paths.h"
@@ -49,7 +49,9 @@ public:
             _lost = true;
         }
     }
-    void WaitForNextFrame(double last_frame, int rate) override { _inner->WaitForNextFrame(last_frame, rate); }
+    void WaitForNextFrame(double last_frame, int rate) override {
+        _inner->WaitForNextFrame(last_frame, rate);
+    }
 
 private:
     std::unique_ptr<hd::AppBackend> _inner = hd::AppBackend::CreateHeadless();

@@ -95,11 +95,13 @@ protected:
     }
     /// Frames until the menu is open, settled and takes input.
     bool Settled(const NUK::MenuBase* menu, int limit = 300) {
-        return FrameUntil([menu] { return menu->isOpen() && !menu->isOpening() && !menu->IsBlockInput(); }, limit);
+        return FrameUntil([menu] { return menu->isOpen() && !menu->isOpening() && !menu->IsBlockInput(); },
+                          limit);
     }
     /// Frames until the rewarded clip is up.
     static bool VideoPlaying() {
-        return LocalAdNetwork::IsAvailable() && LocalAdNetwork::instance()->video() == LocalAdNetwork::eVideo::Rewarded;
+        return LocalAdNetwork::IsAvailable() &&
+               LocalAdNetwork::instance()->video() == LocalAdNetwork::eVideo::Rewarded;
     }
     /// Dismisses the error dialog once it has settled, as a player would.
     void DismissError() {

@@ -69,8 +69,9 @@ constexpr const char* kPack = R"({"pools": [
   {"template": "layouts/Canvas_GiftBox.json"}, {"template": "layouts/Canvas_ComeBack.json"},
   {"template": "layouts/Canvas_NewGimmick.json"}]})";
 
-const char* const kShots[] = {"comeback", "spin_turning", "spin_result", "gimmick_filling", "gimmick_unlocked",
-                              "gift_closed", "gift_opened", "chest_closed", "chest_opened"};
+const char* const kShots[] = {"comeback",        "spin_turning",     "spin_result",
+                              "gimmick_filling", "gimmick_unlocked", "gift_closed",
+                              "gift_opened",     "chest_closed",     "chest_opened"};
 
 struct Observed {
     std::map<std::string, std::string> png;
@@ -92,7 +93,9 @@ private:
     static Routine Frames(int n) {
         for (int i = 0; i < n; ++i) co_yield nullptr;
     }
-    static void Shot(const std::string& name) { g.saved[name] = RenderSystem::current()->SaveScreenshot(g.png[name]); }
+    static void Shot(const std::string& name) {
+        g.saved[name] = RenderSystem::current()->SaveScreenshot(g.png[name]);
+    }
     static void Note(const std::string& name, Transform* t) { g.rects[name] = RectOf(t); }
     template <class T>
     static T* Rent() {
@@ -250,7 +253,8 @@ TEST(RewardScreensWindowTest, ComeBackSpinGimmickGiftAndChests) {
     Screenshot chest_closed;
     ASSERT_TRUE(chest_closed.Load(g.png["chest_closed"]));
     const ScreenRect chest = g.rects["chest1"];
-    EXPECT_FALSE(NearRgb(chest_closed.At(chest.cx(), chest.cy() - 40), 0x0A, 0x0F, 0x1C, 30)) << "a chest, not the dim";
+    EXPECT_FALSE(NearRgb(chest_closed.At(chest.cx(), chest.cy() - 40), 0x0A, 0x0F, 0x1C, 30))
+        << "a chest, not the dim";
 }
 
 }  // namespace

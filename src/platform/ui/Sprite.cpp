@@ -77,7 +77,8 @@ std::shared_ptr<const Sprite> SpriteAtlas::Find(std::string_view full_name) {
     if (it != Table().end()) return it->second;
     // "shape/<name>": a shape texture (round wheels and badges; sliced, rounded panels).
     constexpr std::string_view kShapes = "shape/";
-    if (!full_name.starts_with(kShapes) || !ShapeTextures::Find(full_name.substr(kShapes.size()))) return nullptr;
+    if (!full_name.starts_with(kShapes) || !ShapeTextures::Find(full_name.substr(kShapes.size())))
+        return nullptr;
     auto sprite = std::make_shared<Sprite>();
     sprite->name = std::string(full_name);
     sprite->texture = std::string(kShapeTexturePrefix) + std::string(full_name.substr(kShapes.size()));

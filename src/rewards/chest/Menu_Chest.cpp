@@ -75,12 +75,14 @@ std::vector<Menu_Chest::PrizeData> Menu_Chest::FillPrizes(bool& is_first) {
     } else {
         prizes[0] = Coins(static_cast<int>(settings.ChestGetCoin.size()) - 1);
     }
-    for (int i = 1; i < ITEM_COUNT_MAX; ++i) prizes[static_cast<std::size_t>(i)] = Coins(WeightedDraw::Draw(settings.ChestLottery));
+    for (int i = 1; i < ITEM_COUNT_MAX; ++i)
+        prizes[static_cast<std::size_t>(i)] = Coins(WeightedDraw::Draw(settings.ChestLottery));
     return prizes;
 }
 
 Item_Chest* Menu_Chest::chest(int index) const {
-    return index >= 0 && index < ITEM_COUNT_MAX ? _item_prizes[static_cast<std::size_t>(index)].get() : nullptr;
+    return index >= 0 && index < ITEM_COUNT_MAX ? _item_prizes[static_cast<std::size_t>(index)].get()
+                                                : nullptr;
 }
 
 Item_ChestButton* Menu_Chest::bottomButton(eBottomButton which) const {
@@ -97,7 +99,8 @@ Routine Menu_Chest::Initialize() {
             _item_prizes[static_cast<std::size_t>(i)] = chest;
         }
         for (int i = 0; i < static_cast<int>(eBottomButton::Max); ++i) {
-            auto* button = hd::BindChild<Item_ChestButton>(root, fmt::format("Window/Buttons/{}", kButtonNames[i]));
+            auto* button =
+                hd::BindChild<Item_ChestButton>(root, fmt::format("Window/Buttons/{}", kButtonNames[i]));
             if (button) button->Initialize();
             _bottom_btn_param[static_cast<std::size_t>(i)] = button;
         }
@@ -107,7 +110,8 @@ Routine Menu_Chest::Initialize() {
         _best_reward = hd::BindChild<Item_PrizeBase>(root, "Window/Best");
         if (_best_reward) _best_reward->Initialize();
         for (int j = 0; j < MaxKeys(); ++j)
-            _key_full.emplace_back(hd::BindChild<hd::GameObject>(root, fmt::format("Window/Keys/Key{}/Full", j)));
+            _key_full.emplace_back(
+                hd::BindChild<hd::GameObject>(root, fmt::format("Window/Keys/Key{}/Full", j)));
     }
     co_yield MenuBase::Initialize();
 }
@@ -129,7 +133,8 @@ Routine Menu_Chest::Open() {
         co_yield Close();
         co_return;
     }
-    const auto skins = MasterDataManager::IsAvailable() ? MasterDataManager::instance()->Get<MasterData_Skin>() : nullptr;
+    const auto skins =
+        MasterDataManager::IsAvailable() ? MasterDataManager::instance()->Get<MasterData_Skin>() : nullptr;
     _opend_skin_count = 0;
     if (skins)
         for (const auto& row : skins->rows())

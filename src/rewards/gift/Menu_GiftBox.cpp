@@ -23,8 +23,8 @@ using NUK::TweenUtility;
 using eRewardType = Item_PrizeBase::PrizeData::eRewardType;
 
 namespace {
-constexpr const char* kButtonPaths[] = {"Window/Buttons/Get", "Window/Buttons/GetFirst", "Window/Buttons/Next",
-                                        "Window/Buttons/NextButton"};
+constexpr const char* kButtonPaths[] = {"Window/Buttons/Get", "Window/Buttons/GetFirst",
+                                        "Window/Buttons/Next", "Window/Buttons/NextButton"};
 }  // namespace
 
 Menu_GiftBox* Menu_GiftBox::Rent() {
@@ -138,8 +138,8 @@ Routine Menu_GiftBox::GetItem(int index) {
     hd::EventLog::Emit("gift", {{"prize", _prize.Describe()}});
     if (_gift_icon) _gift_icon->SetPrizeData(_prize);
     co_yield NUK::Wait::Seconds(1.5f);
-    co_yield RewardGrant::PayCoins(_gift_icon ? _gift_icon->GetCoinPos() : RewardScreen::ScreenPoint(nullptr), coins,
-                                   "gift");
+    co_yield RewardGrant::PayCoins(_gift_icon ? _gift_icon->GetCoinPos() : RewardScreen::ScreenPoint(nullptr),
+                                   coins, "gift");
 }
 
 Routine Menu_GiftBox::GetFirstGift() {

@@ -3,8 +3,8 @@
 #include <span>
 
 #include "framework/menu/MenuBase.h"
-#include "platform/core/Ref.h"
 #include "level/settings/GlobalEnums.h"
+#include "platform/core/Ref.h"
 #include "rewards/prize/Item_PrizeBase.h"
 
 class Item_Gift;

@@ -29,7 +29,8 @@ using NUK::TweenUtility;
 namespace {
 
 std::shared_ptr<const MasterData_Gimmick> Table() {
-    return MasterDataManager::IsAvailable() ? MasterDataManager::instance()->Get<MasterData_Gimmick>() : nullptr;
+    return MasterDataManager::IsAvailable() ? MasterDataManager::instance()->Get<MasterData_Gimmick>()
+                                            : nullptr;
 }
 
 SystemSaveData& Record() {
@@ -118,7 +119,8 @@ void Menu_NewGimmick::ShowRow(Row& row, int gimmick_id) {
     const auto table = Table();
     const auto* master = table ? table->Find(gimmick_id) : nullptr;
     if (row.name) row.name->setText(master ? NUK::MessegeManagerUtility::ToMessage(master->name_id) : "");
-    if (row.text) row.text->setText(master ? NUK::MessegeManagerUtility::ToMessage(master->description_id) : "");
+    if (row.text)
+        row.text->setText(master ? NUK::MessegeManagerUtility::ToMessage(master->description_id) : "");
     HideIcons(row);
     if (row.icons)
         if (hd::Transform* icon = row.icons->Find(fmt::format("Gimmick_{:02}", gimmick_id)))
@@ -210,7 +212,8 @@ Routine Menu_NewGimmick::GaugeIncrease() {
     const float from = std::clamp(static_cast<float>(_start_stage_count) / goal, 0.0f, 1.0f);
     const int stage = Record().stage;
     const bool reached = stage >= ClearStage(_near_gimick_id);
-    const float to = reached ? 1.0f : std::clamp(static_cast<float>(_start_stage_count + 1) / goal, 0.0f, 1.0f);
+    const float to =
+        reached ? 1.0f : std::clamp(static_cast<float>(_start_stage_count + 1) / goal, 0.0f, 1.0f);
     for (float elapsed = 0.0f; elapsed < kGaugeSeconds;) {
         elapsed += hd::Time::deltaTime();
         SetGauge(from + (to - from) * std::clamp(elapsed / kGaugeSeconds, 0.0f, 1.0f));

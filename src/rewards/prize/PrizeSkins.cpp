@@ -7,7 +7,8 @@
 
 std::vector<int> PrizeSkins::Unowned(eSkinReward kind) {
     std::vector<int> out;
-    const auto table = MasterDataManager::IsAvailable() ? MasterDataManager::instance()->Get<MasterData_Skin>() : nullptr;
+    const auto table =
+        MasterDataManager::IsAvailable() ? MasterDataManager::instance()->Get<MasterData_Skin>() : nullptr;
     if (!table) return out;
     SystemSaveData& record = SaveDataHolder::instance()->system_data;
     for (const auto& row : table->rows())

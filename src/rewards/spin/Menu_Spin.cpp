@@ -35,8 +35,8 @@ int Menu_Spin::SecondsUntilNextSpin() {
     SaveDataHolder* holder = SaveDataHolder::instance();
     SystemSaveData& record = holder->system_data;
     const std::int64_t now = hd::DateTime::NowTicks();
-    const std::int64_t span = static_cast<std::int64_t>(GameConstant::settings().DaylySpinSpanSec) *
-                              hd::DateTime::kTicksPerSecond;
+    const std::int64_t span =
+        static_cast<std::int64_t>(GameConstant::settings().DaylySpinSpanSec) * hd::DateTime::kTicksPerSecond;
     if (record.day_later_ticks <= now) return 0;
     if (record.day_later_ticks - now > span) {
         record.day_later_ticks = now + span;
@@ -59,20 +59,22 @@ Routine Menu_Spin::Initialize() {
                 if (!t) break;
                 _original_reward_items.emplace_back(t->gameObject());
             }
-        const auto table =
-            MasterDataManager::IsAvailable() ? MasterDataManager::instance()->Get<MasterData_DailySpin>() : nullptr;
+        const auto table = MasterDataManager::IsAvailable()
+                               ? MasterDataManager::instance()->Get<MasterData_DailySpin>()
+                               : nullptr;
         const auto* row = table ? table->Find(1) : nullptr;
         if (row && !_original_reward_items.empty())
             CreateRewardItem(*row);
         else
-            hd::Log::Error("spin", "no wheel: {}", row ? "the layout has no segment templates" : "no spin row 1");
+            hd::Log::Error("spin", "no wheel: {}",
+                           row ? "the layout has no segment templates" : "no spin row 1");
     }
     co_yield MenuBase::Initialize();
 }
 
 void Menu_Spin::CreateRewardItem(const MasterData_DailySpin::DailySpin& row) {
-    const std::size_t count = std::min({row.array_frame_num.size(), row.array_weight.size(),
-                                        row.array_reward_value.size()});
+    const std::size_t count =
+        std::min({row.array_frame_num.size(), row.array_weight.size(), row.array_reward_value.size()});
     if (count != row.array_frame_num.size() || count != row.array_weight.size() ||
         count != row.array_reward_value.size())
         hd::Log::Error("spin", "the spin row's arrays differ in length; {} segments are used", count);
@@ -81,7 +83,8 @@ void Menu_Spin::CreateRewardItem(const MasterData_DailySpin::DailySpin& row) {
     std::vector<hd::GameObject*> narrow;
     for (std::size_t i = 0; i < count; ++i) {
         const int n = std::clamp(row.array_frame_num[i], 1, templates);
-        if (n != row.array_frame_num[i]) hd::Log::Error("spin", "segment {} is {} divisions wide; drawn {}", i, row.array_frame_num[i], n);
+        if (n != row.array_frame_num[i])
+            hd::Log::Error("spin", "segment {} is {} divisions wide; drawn {}", i, row.array_frame_num[i], n);
         hd::GameObject* original = _original_reward_items[n - 1].get();
         hd::GameObject* item = hd::Instantiate(*original, original->transform()->parent());
         item->transform()->setLocalEulerAngles({0.0f, 0.0f, a});
@@ -98,7 +101,8 @@ void Menu_Spin::CreateRewardItem(const MasterData_DailySpin::DailySpin& row) {
     // One division is thin: drawn last, its label is not covered by its neighbours.
     for (hd::GameObject* item : narrow) item->transform()->SetAsLastSibling();
     _weights.assign(row.array_weight.begin(), row.array_weight.begin() + static_cast<std::ptrdiff_t>(count));
-    _values.assign(row.array_reward_value.begin(), row.array_reward_value.begin() + static_cast<std::ptrdiff_t>(count));
+    _values.assign(row.array_reward_value.begin(),
+                   row.array_reward_value.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 int Menu_Spin::SetRewardResult() {
@@ -136,7 +140,8 @@ Routine Menu_Spin::Open() {
     _magnification = 1;
     _is_spun = false;
     _result_segment = -1;
-    SetAngle(-_stop_angles[static_cast<std::size_t>(hd::Random::Range(0, static_cast<int>(_stop_angles.size())))]);
+    SetAngle(
+        -_stop_angles[static_cast<std::size_t>(hd::Random::Range(0, static_cast<int>(_stop_angles.size())))]);
     _last_vibration_rotateangle = 0.0f;
     NUK::TweenUtility::Play(tweens(), "Star");
     if (_bright_effect_object) _bright_effect_object->SetActive(false);
@@ -167,8 +172,8 @@ Routine Menu_Spin::Spin() {
     }
     const float z = std::fmod(std::fmod(_angle, 360.0f) + 360.0f, 360.0f);
     const float from = z;
-    const float to = z + 720.0f + 360.0f - _stop_angles[static_cast<std::size_t>(_result_segment)] -
-                     std::floor(z);
+    const float to =
+        z + 720.0f + 360.0f - _stop_angles[static_cast<std::size_t>(_result_segment)] - std::floor(z);
     float elapsed = 0.0f;
     float p = 0.0f;
     SetAngle(from);
@@ -188,8 +193,9 @@ Routine Menu_Spin::Result() {
     SaveDataHolder* holder = SaveDataHolder::instance();
     SystemSaveData& record = holder->system_data;
     record.last_spin_day = record.last_login_day;
-    record.day_later_ticks = hd::DateTime::NowTicks() + static_cast<std::int64_t>(GameConstant::settings().DaylySpinSpanSec) *
-                                                            hd::DateTime::kTicksPerSecond;
+    record.day_later_ticks =
+        hd::DateTime::NowTicks() +
+        static_cast<std::int64_t>(GameConstant::settings().DaylySpinSpanSec) * hd::DateTime::kTicksPerSecond;
     holder->SystemSave();
     _is_spun = true;
     hd::EventLog::Emit("spin", {{"segment", _result_segment}, {"multiplier", _magnification}});

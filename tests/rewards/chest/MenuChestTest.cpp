@@ -30,11 +30,15 @@ protected:
             Record().FindSkin(id).isOpen = std::find(missing.begin(), missing.end(), id) == missing.end();
     }
     void TapChest(int i) { TapNextFrame(chest->gameObject(), "Window/Chests/Chest" + std::to_string(i)); }
-    void TapButton(const char* name) { TapNextFrame(chest->gameObject(), std::string("Window/Buttons/") + name); }
+    void TapButton(const char* name) {
+        TapNextFrame(chest->gameObject(), std::string("Window/Buttons/") + name);
+    }
     /// Frames until the bottom button is shown and usable.
     bool ButtonReady(eBottomButton which) {
         Item_ChestButton* b = chest->bottomButton(which);
-        return FrameUntil([&] { return b->isShown() && !chest->IsBlockInput() && b->GetComponent<hd::Button>()->interactable(); });
+        return FrameUntil([&] {
+            return b->isShown() && !chest->IsBlockInput() && b->GetComponent<hd::Button>()->interactable();
+        });
     }
 
     Menu_Chest* chest = nullptr;
@@ -48,7 +52,7 @@ TEST_F(MenuChestTest, TheBestPrizeIsTheFixedFirstSkinsThenAnotherChestSkinThenTh
     };
     const Case cases[] = {{{11, 12, 13, 14, 15, 16}, {13}, true},
                           {{11, 12, 14}, {11}, false},
-                          {{15, 16}, {16}, false},   // skin 15 is kept for last
+                          {{15, 16}, {16}, false},  // skin 15 is kept for last
                           {{15}, {15}, false},
                           {{}, {}, false}};
     for (const Case& c : cases) {
@@ -67,7 +71,8 @@ TEST_F(MenuChestTest, TheBestPrizeIsTheFixedFirstSkinsThenAnotherChestSkinThenTh
         const auto& coins = GameConstant::settings().ChestGetCoin;
         for (int i : {1, 2}) {
             EXPECT_EQ(prizes[static_cast<std::size_t>(i)].type, eRewardType::Coin);
-            EXPECT_NE(std::find(coins.begin(), coins.end(), prizes[static_cast<std::size_t>(i)].count), coins.end());
+            EXPECT_NE(std::find(coins.begin(), coins.end(), prizes[static_cast<std::size_t>(i)].count),
+                      coins.end());
         }
     }
 }

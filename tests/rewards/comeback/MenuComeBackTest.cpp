@@ -4,8 +4,8 @@
 #include "level/settings/GameConstant.h"
 #include "platform/content/LayoutLoader.h"
 #include "platform/ui/TextGraphic.h"
-#include "rewards/comeback/Menu_ComeBack.h"
 #include "rewards/coin/Menu_Coin.h"
+#include "rewards/comeback/Menu_ComeBack.h"
 
 using NUK::Co;
 using NUK::Routine;
@@ -41,10 +41,15 @@ TEST_F(MenuComeBackTest, MinutesAndCoinsFollowTheTableUpToAnHour) {
         std::int64_t away_ticks;
         int minutes;
     };
-    const Case away[] = {{30 * kMinute, 30},       {90 * kMinute, 60},     {120 * kMinute, 60},
-                         {kMinute - 1, 0},          {-5 * kMinute, 0},      {1'000'000 * 60 * kMinute, 60},
+    const Case away[] = {{30 * kMinute, 30},
+                         {90 * kMinute, 60},
+                         {120 * kMinute, 60},
+                         {kMinute - 1, 0},
+                         {-5 * kMinute, 0},
+                         {1'000'000 * 60 * kMinute, 60},
                          {59 * kMinute + kMinute / 2, 59}};
-    for (const Case& c : away) EXPECT_EQ(Menu_ComeBack::MinutesAway(kNow - c.away_ticks, kNow), c.minutes) << c.away_ticks;
+    for (const Case& c : away)
+        EXPECT_EQ(Menu_ComeBack::MinutesAway(kNow - c.away_ticks, kNow), c.minutes) << c.away_ticks;
     EXPECT_EQ(Menu_ComeBack::GetCoinCount(10, 30), 120);  // 4 coins a minute at stage 10
     EXPECT_EQ(Menu_ComeBack::GetCoinCount(10, 90), 240);
     EXPECT_EQ(Menu_ComeBack::GetCoinCount(1, 30), 0);  // no row

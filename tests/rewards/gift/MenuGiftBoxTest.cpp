@@ -20,7 +20,9 @@ protected:
         gift = Menu_GiftBox::Rent();
         ASSERT_NE(gift, nullptr);
     }
-    void Tap(const char* button) { TapNextFrame(gift->gameObject(), std::string("Window/Buttons/") + button); }
+    void Tap(const char* button) {
+        TapNextFrame(gift->gameObject(), std::string("Window/Buttons/") + button);
+    }
 
     Menu_GiftBox* gift = nullptr;
 };
@@ -49,7 +51,8 @@ TEST_F(MenuGiftBoxTest, TheFirstGiftIsFreeCoinsWithoutADeclineAndIsWrittenAtOnce
     const int first = GameConstant::settings().FirstGiftCoin;
     EXPECT_EQ(Saved().coinNum(), 10 + first);
     EXPECT_EQ(Events("gift").back()["prize"], "coin:" + std::to_string(first));
-    EXPECT_TRUE(Events("ad").empty() || Events("ad").back()["kind"] == "BannerSmall") << "no video for the first gift";
+    EXPECT_TRUE(Events("ad").empty() || Events("ad").back()["kind"] == "BannerSmall")
+        << "no video for the first gift";
     ASSERT_TRUE(Settled(gift));
     Tap("NextButton");
     ASSERT_TRUE(FrameUntil([&] { return !gift->isOpen(); }));

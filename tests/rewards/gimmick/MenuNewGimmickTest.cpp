@@ -73,7 +73,8 @@ TEST_F(MenuNewGimmickTest, AKindWhoseStageIsAlreadyReachedUnlocksAtOnceWithinThe
 }
 
 TEST_F(MenuNewGimmickTest, TiesGoToTheEarlierRowAndTheNextOneIsPreviewed) {
-    MergeTable<MasterData_Gimmick>(R"({"gimmick": [{"id": 4, "name_id": 404, "icon_id": 4, "description_id": 424,
+    MergeTable<MasterData_Gimmick>(
+        R"({"gimmick": [{"id": 4, "name_id": 404, "icon_id": 4, "description_id": 424,
         "weight": 15, "stage_clear_count": 5}]})");  // kind 4 now unlocks with kind 3
     Open({0, 1, 2});
     Visit(2);

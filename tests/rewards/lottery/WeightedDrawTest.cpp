@@ -12,7 +12,8 @@ namespace {
 // For every r in [0, S], the index it picks, tallied.
 std::vector<int> Tally(const std::vector<int>& weights) {
     std::vector<int> counts(weights.empty() ? 1 : weights.size(), 0);
-    for (long long r = 0; r <= WeightedDraw::Sum(weights); ++r) ++counts[static_cast<std::size_t>(WeightedDraw::Pick(weights, r))];
+    for (long long r = 0; r <= WeightedDraw::Sum(weights); ++r)
+        ++counts[static_cast<std::size_t>(WeightedDraw::Pick(weights, r))];
     return counts;
 }
 

@@ -28,11 +28,13 @@ protected:
         return spin;
     }
     static std::int64_t Span() {
-        return static_cast<std::int64_t>(GameConstant::settings().DaylySpinSpanSec) * hd::DateTime::kTicksPerSecond;
+        return static_cast<std::int64_t>(GameConstant::settings().DaylySpinSpanSec) *
+               hd::DateTime::kTicksPerSecond;
     }
     /// Degrees from the pointer to the centre of the segment under it, in (-180, 180].
     float Miss(int segment) const {
-        const float a = std::fmod(spin->wheelAngle() + spin->stopAngles()[static_cast<std::size_t>(segment)], 360.0f);
+        const float a =
+            std::fmod(spin->wheelAngle() + spin->stopAngles()[static_cast<std::size_t>(segment)], 360.0f);
         return a > 180.0f ? a - 360.0f : (a <= -180.0f ? a + 360.0f : a);
     }
 
@@ -94,29 +96,36 @@ TEST_F(MenuSpinTest, AVideoClosedEarlyOrNoNetworkSpinsNothingAndRecordsNothing) 
 
 TEST_F(MenuSpinTest, ASegmentOfTimesOneStillCountsAsASpin) {
     ASSERT_NE(Rebuild(R"({"id": 1, "array_reward_type": [0, 0, 0, 0], "array_reward_value": [1, 1, 1, 1],
-                          "array_weight": [5, 5, 5, 5], "array_frame_num": [5, 5, 5, 5]})"), nullptr);
+                          "array_weight": [5, 5, 5, 5], "array_frame_num": [5, 5, 5, 5]})"),
+              nullptr);
     RunToEnd(spin->OpenAndWait());
     EXPECT_EQ(spin->GetMagnification(), 1);
     EXPECT_TRUE(spin->HasSpun()) << "the result screen must not offer this spin again";
 }
 
 TEST_F(MenuSpinTest, AllZeroWeightsLandOnTheFirstSegmentAndBadRowsNeverFail) {
-    ASSERT_NE(Rebuild(R"({"id": 1, "array_reward_type": [0, 1], "array_reward_value": [2, 3], "array_weight": [0, -4],
-                          "array_frame_num": [5, 5]})"), nullptr);
+    ASSERT_NE(
+        Rebuild(
+            R"({"id": 1, "array_reward_type": [0, 1], "array_reward_value": [2, 3], "array_weight": [0, -4],
+                          "array_frame_num": [5, 5]})"),
+        nullptr);
     RunToEnd(spin->OpenAndWait());
     EXPECT_EQ(spin->resultSegment(), 0);
     EXPECT_EQ(spin->GetMagnification(), 2);
 
     // Arrays of different lengths use the shorter; widths out of the templates' range are clamped.
-    ASSERT_NE(Rebuild(R"({"id": 1, "array_reward_type": [], "array_reward_value": [4, 4, 4], "array_weight": [1, 1],
-                          "array_frame_num": [0, 99, 3]})"), nullptr);
+    ASSERT_NE(
+        Rebuild(R"({"id": 1, "array_reward_type": [], "array_reward_value": [4, 4, 4], "array_weight": [1, 1],
+                          "array_frame_num": [0, 99, 3]})"),
+        nullptr);
     EXPECT_EQ(spin->stopAngles().size(), 2u);
     RunToEnd(spin->OpenAndWait());
     EXPECT_EQ(spin->GetMagnification(), 4);
 
     // No segment at all: no video is asked for, nothing opens.
     ASSERT_NE(Rebuild(R"({"id": 1, "array_reward_type": [], "array_reward_value": [], "array_weight": [],
-                          "array_frame_num": []})"), nullptr);
+                          "array_frame_num": []})"),
+              nullptr);
     events().clear();
     RunToEnd(spin->OpenAndWait());
     EXPECT_FALSE(spin->HasSpun());
@@ -129,8 +138,11 @@ TEST_F(MenuSpinTest, AClockSetBackNeverLocksTheSpinLongerThanItsInterval) {
         int seconds;
     };
     const int span = GameConstant::settings().DaylySpinSpanSec;
-    const Case cases[] = {{0, 0}, {kNow - 1, 0}, {kNow + 10 * hd::DateTime::kTicksPerSecond, 10},
-                          {kNow + Span(), span}, {kNow + 40 * Span(), span}};
+    const Case cases[] = {{0, 0},
+                          {kNow - 1, 0},
+                          {kNow + 10 * hd::DateTime::kTicksPerSecond, 10},
+                          {kNow + Span(), span},
+                          {kNow + 40 * Span(), span}};
     for (const Case& c : cases) {
         Record().day_later_ticks = c.due;
         EXPECT_EQ(Menu_Spin::SecondsUntilNextSpin(), c.seconds) << c.due;
