@@ -21,7 +21,7 @@
 #include "rewards/lottery/WeightedDraw.h"
 #include "rewards/prize/PrizeSkins.h"
 #include "services/ads/Menu_Ads.h"
-#include "services/haptics/Haptics.h"
+#include "data/haptics/Haptics.h"
 
 using NUK::Co;
 using NUK::Routine;

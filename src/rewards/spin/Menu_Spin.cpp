@@ -22,7 +22,7 @@
 #include "rewards/RewardScreen.h"
 #include "rewards/lottery/WeightedDraw.h"
 #include "services/ads/Menu_Ads.h"
-#include "services/haptics/Haptics.h"
+#include "data/haptics/Haptics.h"
 
 using NUK::Co;
 using NUK::Routine;
