@@ -34,7 +34,11 @@ void ReadTunables(Item_CoinEffect::PlayParam& p, hd::LayoutReader& r) {
 
 }  // namespace
 
+// In RewardScreensLayoutTypes.cpp.
+void RegisterRewardScreenLayoutTypes();
+
 void RegisterRewardsLayoutTypes() {
+    RegisterRewardScreenLayoutTypes();
     hd::ComponentRegistry& registry = hd::ComponentRegistry::instance();
     registry.Register<Menu_Coin>("Menu_Coin",
                                  [](Menu_Coin& m, hd::LayoutReader& r) { NUK::ReadMenuBase(m, r); });
