@@ -28,6 +28,7 @@
 #include "platform/core/World.h"
 #include "platform/ui/EventSystem.h"
 #include "rewards/RewardsLayoutTypes.h"
+#include "screens/ScreenSeams.h"
 #include "screens/ScreensLayoutTypes.h"
 #include "services/ServicesLayoutTypes.h"
 #include "showcase/Showcase.h"
@@ -86,6 +87,10 @@ void Boot::BuildFirstScene() {
     }
     RegisterParts();
     RegisterContent();
+    // The title's quit question ends the run as closing the window does.
+    ScreenSeams::Quit() = [] {
+        if (hd::Application* running = hd::Application::current()) running->Quit();
+    };
     // The tuning record is published before any part runs.
     hd::GameObject::Create("GameConstant")->AddComponent<GameConstant>();
     hd::GameObject::Create("EventSystem")->AddComponent<hd::EventSystem>();

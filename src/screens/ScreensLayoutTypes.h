@@ -1,4 +1,5 @@
 #pragma once
 
-/// Makes the matching screen and the options panel available to layout files (by class name).
+/// Makes the between-level screens (matching, title, result, failure) and the options panel
+/// available to layout files (by class name).
 void RegisterScreensLayoutTypes();
