@@ -136,13 +136,13 @@ def title():
     ])
     start = node("NextTap", rect((0, 0), (1, 0), (0, 560), (0, 0), (0.5, 0)),
                  [image("#00000000", True), {"type": "Button", "pressedColor": "#FFFFFF"}], [
-        node("Label", rect((0.5, 0), (0.5, 0), (900, 160), (0, 170), (0.5, 0)),
+        node("Label", rect((0.5, 0), (0.5, 0), (900, 160), (0, 230), (0.5, 0)),
              [scale("next_loop", 0.94, 1.06, 0.6, playType="PingPong")] + appear("in", 0.35, 0.1) + leave("out"),
              [node("Shadow", rect((0, 0), (1, 1), pos=(0, -10)), [image("#00000055")]),
               node("Face", FULL, [image("#F2B233")]),
               label("Text", "TAP TO START", 76, FULL, "#1B1B1B")]),
     ])
-    hint1 = node("Hint1", rect((0.5, 0), (0.5, 0), (940, 120), (0, 360), (0.5, 0)),
+    hint1 = node("Hint1", rect((0.5, 0), (0.5, 0), (940, 120), (0, 420), (0.5, 0)),
                  [{"type": "CanvasGroup"}, fade("level_1_to_2", 1, 0, 0.01)],
                  [node("Face", FULL, [image("#1E2A40C0")]),
                   label("Text", "HOLD TO RUN \u00b7 DRAG TO STEER", 46, FULL, "#FFFFFF")])
@@ -175,75 +175,90 @@ def dim():
                               fade("out", 1, 0, 0.2, EASE_IN)])
 
 
-def window(size, children, extra=()):
-    return panel("Window", rect((0.5, 0.5), (0.5, 0.5), size, (0, 40), (0.5, 0.5)), "#2B3A55",
-                 appear("in", 0.3) + leave("out") + list(extra), children)
+# The medium-rectangle banner these screens request takes the middle of the screen (about 750 x 750
+# reference units around the centre); the screen's own parts sit above and below it.
+def window(children, extra=()):
+    """The whole screen's parts, popping in and out together."""
+    return node("Window", FULL, appear("in", 0.3) + leave("out") + list(extra), children)
+
+
+def card(name, r, children, face="#2B3A55", comps=()):
+    return panel(name, r, face, comps, children)
 
 
 def header(value, color, name="Header", comps=()):
-    return node(name, rect((0, 1), (1, 1), (0, 170), (0, 0), (0.5, 1)), list(comps),
-                [node("Face", FULL, [image(color)]), label("Text", value, 76, FULL, "#FFFFFF")])
+    return node(name, rect((0, 1), (1, 1), (0, 150), (0, 0), (0.5, 1)), list(comps),
+                [node("Face", FULL, [image(color)]), label("Text", value, 72, FULL, "#FFFFFF")])
+
+
+def coin_icon(name, r):
+    """The round gold coin of the counter."""
+    return node(name, r, [image("#00000000")], [
+        label("Disc", "\u2b24", 114, FULL, "#E8961C"),
+        node("Inner", rect((0, 0), (1, 1), pos=(0, 2)),
+             [text("\u2b24", 86, "#FFD75A"), {"type": "GradationText", "top": "#FFF0A8", "bottom": "#FFC23A"}]),
+        label("Mark", "\u2605", 50, rect((0, 0), (1, 1), pos=(0, 2)), "#E8961C"),
+    ])
+
+
+TOP_CARD = rect((0.5, 1), (0.5, 1), (940, 560), (0, -190), (0.5, 1))
+BOTTOM_CARD = rect((0.5, 0), (0.5, 0), (940, 500), (0, 130), (0.5, 0))
 
 
 def result():
-    reward = node("Reward", rect((0.5, 1), (0.5, 1), (700, 240), (0, -400), (0.5, 1)),
+    reward = node("Reward", rect((0.5, 0), (0.5, 0), (760, 180), (0, 40), (0.5, 0)),
                   [scale("count_up", 1.12, 1, 0.15)], [
         node("Face", FULL, [image("#1E2A40")]),
-        node("Icon", rect((0, 0.5), (0, 0.5), (150, 150), (60, 0), (0, 0.5)), [image("#F2B233")],
-             [label("Rim", "$", 96, FULL, "#B9821C")]),
-        label("Count", "0", 120, rect((0, 0), (1, 1), (-260, 0), (110, 0)), "#FFC83D"),
+        coin_icon("Icon", rect((0, 0.5), (0, 0.5), (120, 120), (60, 0), (0, 0.5))),
+        label("Count", "0", 110, rect((0, 0), (1, 1), (-240, 0), (90, 0)), "#FFC83D"),
     ])
-    magnification = node("Magnification", rect((0.5, 1), (0.5, 1), (420, 150), (0, -650), (0.5, 1)),
+    magnification = node("Magnification", rect((1, 0), (1, 0), (260, 130), (-20, 200), (1, 0)),
                          [{"type": "CanvasGroup"}, scale("ShowMagnification", 2.2, 1, 0.35, POP),
                           fade("ShowMagnification", 0, 1, 0.2), fade("HideMagnification", 1, 0, 0.3, EASE_IN),
-                          text("x2", 110, "#FF7A3D")])
-    buttons = node("Buttons", rect((0.5, 0), (0.5, 0), (860, 420), (0, 50), (0.5, 0)), [], [
-        button("Bonus", rect((0.5, 1), (0.5, 1), (860, 190), (0, 0), (0.5, 1)), "\u25b6 SPIN FOR MORE", 58,
+                          text("x2", 100, "#FF7A3D")])
+    shine = node("RewardShine", rect((0.5, 0), (0.5, 0), (820, 240), (0, 10), (0.5, 0)),
+                 [image("#FFC83D30"), {"type": "CanvasGroup"}, fade("bonus_reward", 0, 1, 0.4),
+                  scale("bonus_reward", 0.7, 1, 0.4, POP)])
+    buttons = node("Buttons", BOTTOM_CARD, [], [
+        node("Shadow", rect((0, 0), (1, 1), pos=(0, -12)), [image("#00000055")]),
+        node("Face", FULL, [image("#2B3A55")]),
+        button("Bonus", rect((0.5, 1), (0.5, 1), (860, 190), (0, -40), (0.5, 1)), "\u25b6 SPIN FOR MORE", 58,
                comps=[scale("bonus_bright", 0.96, 1.04, 0.5, playType="PingPong")]),
-        button("Next", rect((0.5, 0), (0.5, 0), (860, 170), (0, 12), (0.5, 0)), "NEXT", 58,
+        button("Next", rect((0.5, 0), (0.5, 0), (860, 170), (0, 52), (0.5, 0)), "NEXT", 58,
                face="#3D7BD9", edge="#24508F", ink="#FFFFFF", comps=appear("next", 0.3)),
     ])
-    return canvas("Canvas_Result", 50, "Menu_Result", [
-        dim(),
-        window((920, 1220), [
-            header("YOU WIN!", "#2FA66A", "NormalTitle", appear("normal_in", 0.35)),
-            header("BONUS CLEARED!", "#D98A1E", "BonusTitle", appear("bonus_in", 0.35)),
-            label("Level", "LEVEL 1", 56, rect((0.5, 1), (0.5, 1), (800, 90), (0, -220), (0.5, 1)), "#9FB3D9"),
-            node("RewardCaption", rect((0.5, 1), (0.5, 1), (800, 70), (0, -320), (0.5, 1)),
-                 [text("REWARD", 44, "#FFE9A8")]),
-            node("RewardShine", rect((0.5, 1), (0.5, 1), (760, 300), (0, -370), (0.5, 1)),
-                 [image("#FFC83D22"), {"type": "CanvasGroup"}, fade("bonus_reward", 0, 1, 0.4),
-                  scale("bonus_reward", 0.7, 1, 0.4, POP)]),
-            reward, magnification, buttons,
-        ]),
-        mask(),
+    top = card("Top", TOP_CARD, [
+        header("YOU WIN!", "#2FA66A", "NormalTitle", appear("normal_in", 0.35)),
+        header("BONUS CLEARED!", "#D98A1E", "BonusTitle", appear("bonus_in", 0.35)),
+        label("Level", "LEVEL 1", 52, rect((0.5, 1), (0.5, 1), (800, 80), (0, -170), (0.5, 1)), "#9FB3D9"),
+        label("RewardCaption", "REWARD", 42, rect((0.5, 1), (0.5, 1), (800, 60), (0, -250), (0.5, 1)), "#FFE9A8"),
+        shine, reward, magnification,
     ])
+    return canvas("Canvas_Result", 50, "Menu_Result", [dim(), window([top, buttons]), mask()])
 
 
 def failed():
-    progress = node("Progress", rect((0.5, 1), (0.5, 1), (760, 60), (0, -420), (0.5, 1)),
+    progress = node("Progress", rect((0.5, 0), (0.5, 0), (760, 56), (0, 50), (0.5, 0)),
                     [{"type": "Slider", "interactable": False, "value": 0.5, "fillRect": "Fill Area/Fill"}], [
         node("Background", FULL, [image("#1E2A40")]),
         node("Fill Area", FULL, [], [node("Fill", FULL, [image("#E5484D")])]),
     ])
-    buttons = node("Buttons", rect((0.5, 0), (0.5, 0), (860, 420), (0, 50), (0.5, 0)),
+    top = card("Top", rect((0.5, 1), (0.5, 1), (940, 520), (0, -190), (0.5, 1)), [
+        header("YOU LOST", "#B8323A", "Header"),
+        label("Level", "LEVEL 1", 52, rect((0.5, 1), (0.5, 1), (800, 80), (0, -170), (0.5, 1)), "#9FB3D9"),
+        label("Title", "50% of the way there!", 58, rect((0.5, 1), (0.5, 1), (860, 130), (0, -250), (0.5, 1))),
+        progress,
+        node("CoinFrom", rect((0.5, 0), (0.5, 0), (10, 10), (0, 80), (0.5, 0))),
+    ])
+    buttons = node("Buttons", BOTTOM_CARD,
                    [{"type": "CanvasGroup"}, fade("skip_in", 0, 1, 0.3), scale("skip_in", 0.8, 1, 0.35, POP)], [
-        button("Retry", rect((0.5, 1), (0.5, 1), (860, 190), (0, 0), (0.5, 1)), "RETRY", 62),
-        button("Skip", rect((0.5, 0), (0.5, 0), (860, 170), (0, 12), (0.5, 0)), "\u25b6 SKIP LEVEL", 54,
+        node("Shadow", rect((0, 0), (1, 1), pos=(0, -12)), [image("#00000055")]),
+        node("Face", FULL, [image("#2B3A55")]),
+        button("Retry", rect((0.5, 1), (0.5, 1), (860, 190), (0, -40), (0.5, 1)), "RETRY", 62),
+        button("Skip", rect((0.5, 0), (0.5, 0), (860, 170), (0, 52), (0.5, 0)), "\u25b6 SKIP LEVEL", 54,
                face="#3D7BD9", edge="#24508F", ink="#FFFFFF"),
     ])
-    return canvas("Canvas_LevelFailed", 50, "Menu_LevelFailed", [
-        dim(),
-        window((920, 1040), [
-            header("YOU LOST", "#B8323A", "Header"),
-            label("Level", "LEVEL 1", 56, rect((0.5, 1), (0.5, 1), (800, 90), (0, -200), (0.5, 1)), "#9FB3D9"),
-            label("Title", "50% of the way there!", 60, rect((0.5, 1), (0.5, 1), (820, 120), (0, -290), (0.5, 1))),
-            progress,
-            node("CoinFrom", rect((0.5, 1), (0.5, 1), (10, 10), (0, -520), (0.5, 1))),
-            buttons,
-        ]),
-        mask(),
-    ])
+    return canvas("Canvas_LevelFailed", 50, "Menu_LevelFailed", [dim(), window([top, buttons]), mask()])
 
 
 for layout in (title(), result(), failed()):

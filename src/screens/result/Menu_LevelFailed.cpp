@@ -42,10 +42,10 @@ Routine Menu_LevelFailed::Initialize() {
     if (!_bound) {
         _bound = true;
         hd::GameObject* root = gameObject();
-        _title_text = hd::BindChild<hd::Text>(root, "Window/Title");
-        _level_text = hd::BindChild<hd::Text>(root, "Window/Level");
-        _progress = hd::BindChild<hd::Slider>(root, "Window/Progress");
-        _coin_from_transform = hd::BindChild<hd::Transform>(root, "Window/CoinFrom");
+        _title_text = hd::BindChild<hd::Text>(root, "Window/Top/Title");
+        _level_text = hd::BindChild<hd::Text>(root, "Window/Top/Level");
+        _progress = hd::BindChild<hd::Slider>(root, "Window/Top/Progress");
+        _coin_from_transform = hd::BindChild<hd::Transform>(root, "Window/Top/CoinFrom");
         auto self = hd::Ref<Menu_LevelFailed>(this);
         ScreenButton::Bind(root, "Window/Buttons/Retry", [self] { if (self) self->OnClickRetry(); });
         ScreenButton::Bind(root, "Window/Buttons/Skip", [self] { if (self) self->OnClickSkip(); });

@@ -61,13 +61,13 @@ Routine Menu_Result::Initialize() {
     if (!_bound) {
         _bound = true;
         hd::GameObject* root = gameObject();
-        _normal_title_object = hd::BindChild<hd::GameObject>(root, "Window/NormalTitle");
-        _bonus_title_object = hd::BindChild<hd::GameObject>(root, "Window/BonusTitle");
-        _normal_level_text = hd::BindChild<hd::Text>(root, "Window/Level");
-        _reward_root = hd::BindChild<hd::GameObject>(root, "Window/Reward");
-        _coin_num = hd::BindChild<hd::Text>(root, "Window/Reward/Count");
-        _coin_icon_transform = hd::BindChild<hd::Transform>(root, "Window/Reward/Icon");
-        _magnification_text = hd::BindChild<hd::Text>(root, "Window/Magnification");
+        _normal_title_object = hd::BindChild<hd::GameObject>(root, "Window/Top/NormalTitle");
+        _bonus_title_object = hd::BindChild<hd::GameObject>(root, "Window/Top/BonusTitle");
+        _normal_level_text = hd::BindChild<hd::Text>(root, "Window/Top/Level");
+        _reward_root = hd::BindChild<hd::GameObject>(root, "Window/Top/Reward");
+        _coin_num = hd::BindChild<hd::Text>(root, "Window/Top/Reward/Count");
+        _coin_icon_transform = hd::BindChild<hd::Transform>(root, "Window/Top/Reward/Icon");
+        _magnification_text = hd::BindChild<hd::Text>(root, "Window/Top/Magnification");
         _bonus_button_object = hd::BindChild<hd::GameObject>(root, "Window/Buttons/Bonus");
         _next_button_object = hd::BindChild<hd::GameObject>(root, "Window/Buttons/Next");
         auto self = hd::Ref<Menu_Result>(this);
