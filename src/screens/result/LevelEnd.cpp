@@ -46,5 +46,6 @@ Routine LevelEnd::Interstitial(int played_stage, bool always) {
 }
 
 void LevelEnd::OpenTitle() {
-    if (Menu_Title* title = Menu_Title::Rent()) Co::Run(title->Open(false), Co::eType::Update, title->gameObject());
+    // Not linked to the closed title: a routine of an inactive object would not run.
+    if (Menu_Title* title = Menu_Title::Rent()) Co::Run(title->Open(false), Co::eType::Update);
 }

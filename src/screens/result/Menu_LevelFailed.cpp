@@ -94,14 +94,15 @@ Routine Menu_LevelFailed::Close() {
     SetBlockInput(false);
 }
 
+// Not linked to the screen: they close it and must go on to the title after that.
 void Menu_LevelFailed::OnClickRetry() {
     if (IsBlockInput() || Co::IsRun(_handler)) return;
-    _handler = Co::Run(Retry(), Co::eType::Update, gameObject());
+    _handler = Co::Run(Retry(), Co::eType::Update);
 }
 
 void Menu_LevelFailed::OnClickSkip() {
     if (IsBlockInput() || Co::IsRun(_handler)) return;
-    _handler = Co::Run(Skip(), Co::eType::Update, gameObject());
+    _handler = Co::Run(Skip(), Co::eType::Update);
 }
 
 Routine Menu_LevelFailed::CheckNetwork(bool& available) {

@@ -151,14 +151,15 @@ Routine Menu_Result::Open(eResultType type, int coin) {
     SetBlockInput(false);
 }
 
+// Not linked to the screen: the leave sequence closes it and goes on to the title after that.
 void Menu_Result::OnClickBonus() {
     if (IsBlockInput() || Co::IsRun(_handler)) return;
-    _handler = Co::Run(Bonus(), Co::eType::Update, gameObject());
+    _handler = Co::Run(Bonus(), Co::eType::Update);
 }
 
 void Menu_Result::OnClickNext() {
     if (IsBlockInput() || Co::IsRun(_handler)) return;
-    _handler = Co::Run(Close(), Co::eType::Update, gameObject());
+    _handler = Co::Run(Close(), Co::eType::Update);
 }
 
 Routine Menu_Result::Bonus() {
@@ -199,7 +200,7 @@ Routine Menu_Result::Bonus() {
     while (Co::IsRun(count)) co_yield TweenUtility::PlayWhileEnd(tweens(), "count_up");
     SetBlockInput(false);
     // A multiplied reward leaves by itself.
-    _handler = Co::Run(Close(), Co::eType::Update, gameObject());
+    _handler = Co::Run(Close(), Co::eType::Update);
 }
 
 Routine Menu_Result::AnimateCoinNum(int before_num, int after_num) {

@@ -299,7 +299,8 @@ Routine Menu_Title::Start(Routine routine) {
 }
 
 void Menu_Title::OnClickToIngame() {
-    Start(ToIngame());
+    // Not linked to the title: it closes the title and starts the race after that.
+    if (!Co::IsRun(_handler)) _handler = Co::Run(ToIngame(), Co::eType::Update);
 }
 
 Routine Menu_Title::ToIngame() {
