@@ -136,10 +136,10 @@ TEST(LevelScreensWindowTest, TheTitleTheResultWithFlyingCoinsAndTheFailure) {
 
     Screenshot result;
     ASSERT_TRUE(result.Load(g.result_png));
-    EXPECT_TRUE(Near(result.At(g.rects["result/Window/NormalTitle"].x0 + 6, g.rects["result/Window/NormalTitle"].cy()),
+    EXPECT_TRUE(Near(result.At(g.rects["result/Window/Top/NormalTitle"].x0 + 6, g.rects["result/Window/Top/NormalTitle"].cy()),
                      0x2F, 0xA6, 0x6A))
         << "the green win header";
-    EXPECT_GT(result.InkRows(g.rects["result/Window/Reward/Count"], [](Rgb p) { return p.r > 200 && p.g > 150; }),
+    EXPECT_GT(result.InkRows(g.rects["result/Window/Top/Reward/Count"], [](Rgb p) { return p.r > 200 && p.g > 150; }),
               25)
         << "the reward";
     const ScreenRect next = g.rects["result/Window/Buttons/Next"];
@@ -147,12 +147,12 @@ TEST(LevelScreensWindowTest, TheTitleTheResultWithFlyingCoinsAndTheFailure) {
 
     Screenshot failed;
     ASSERT_TRUE(failed.Load(g.failed_png));
-    const ScreenRect header = g.rects["failed/Window/Header"];
+    const ScreenRect header = g.rects["failed/Window/Top/Header"];
     EXPECT_TRUE(Near(failed.At(header.x0 + 6, header.cy()), 0xB8, 0x32, 0x3A)) << "the red header";
-    EXPECT_GT(failed.InkRows(g.rects["failed/Window/Title"], White), 15) << "how far the player got";
+    EXPECT_GT(failed.InkRows(g.rects["failed/Window/Top/Title"], White), 15) << "how far the player got";
     const ScreenRect retry = g.rects["failed/Window/Buttons/Retry"];
     EXPECT_TRUE(Near(failed.At(retry.x0 + 6, retry.cy()), 0xF2, 0xB2, 0x33)) << "retry, the main action";
-    const ScreenRect bar = g.rects["failed/Window/Progress"];
+    const ScreenRect bar = g.rects["failed/Window/Top/Progress"];
     EXPECT_TRUE(Near(failed.At(bar.x0 + (bar.x1 - bar.x0) * 0.3f, bar.cy()), 0xE5, 0x48, 0x4D)) << "progress made";
     EXPECT_TRUE(Near(failed.At(bar.x0 + (bar.x1 - bar.x0) * 0.9f, bar.cy()), 0x1E, 0x2A, 0x40)) << "and the rest";
 }

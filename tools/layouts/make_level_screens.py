@@ -201,60 +201,59 @@ def coin_icon(name, r):
     ])
 
 
-TOP_CARD = rect((0.5, 1), (0.5, 1), (940, 560), (0, -190), (0.5, 1))
-BOTTOM_CARD = rect((0.5, 0), (0.5, 0), (940, 500), (0, 130), (0.5, 0))
+TOP_CARD = rect((0.5, 1), (0.5, 1), (940, 390), (0, -190), (0.5, 1))
+BOTTOM_CARD = rect((0.5, 0), (0.5, 0), (940, 440), (0, 130), (0.5, 0))
 
 
 def result():
-    reward = node("Reward", rect((0.5, 0), (0.5, 0), (760, 180), (0, 40), (0.5, 0)),
+    reward = node("Reward", rect((0.5, 0), (0.5, 0), (760, 140), (0, 24), (0.5, 0)),
                   [scale("count_up", 1.12, 1, 0.15)], [
         node("Face", FULL, [image("#1E2A40")]),
         coin_icon("Icon", rect((0, 0.5), (0, 0.5), (120, 120), (60, 0), (0, 0.5))),
-        label("Count", "0", 110, rect((0, 0), (1, 1), (-240, 0), (90, 0)), "#FFC83D"),
+        label("Count", "0", 100, rect((0, 0), (1, 1), (-240, 0), (90, 0)), "#FFC83D"),
     ])
-    magnification = node("Magnification", rect((1, 0), (1, 0), (260, 130), (-20, 200), (1, 0)),
+    magnification = node("Magnification", rect((1, 0), (1, 0), (220, 110), (-10, 160), (1, 0)),
                          [{"type": "CanvasGroup"}, scale("ShowMagnification", 2.2, 1, 0.35, POP),
                           fade("ShowMagnification", 0, 1, 0.2), fade("HideMagnification", 1, 0, 0.3, EASE_IN),
                           text("x2", 100, "#FF7A3D")])
-    shine = node("RewardShine", rect((0.5, 0), (0.5, 0), (820, 240), (0, 10), (0.5, 0)),
-                 [image("#FFC83D30"), {"type": "CanvasGroup"}, fade("bonus_reward", 0, 1, 0.4),
+    shine = node("RewardShine", rect((0.5, 0), (0.5, 0), (800, 170), (0, 9), (0.5, 0)),
+                 [image("#FFC83D40"), {"type": "CanvasGroup"}, fade("bonus_reward", 0, 1, 0.4),
                   scale("bonus_reward", 0.7, 1, 0.4, POP)])
     buttons = node("Buttons", BOTTOM_CARD, [], [
         node("Shadow", rect((0, 0), (1, 1), pos=(0, -12)), [image("#00000055")]),
         node("Face", FULL, [image("#2B3A55")]),
-        button("Bonus", rect((0.5, 1), (0.5, 1), (860, 190), (0, -40), (0.5, 1)), "\u25b6 SPIN FOR MORE", 58,
-               comps=[scale("bonus_bright", 0.96, 1.04, 0.5, playType="PingPong")]),
+        button("Bonus", rect((0.5, 1), (0.5, 1), (860, 180), (0, -30), (0.5, 1)), "\u25b6 SPIN FOR MORE", 58,
+               comps=[scale("bonus_bright", 0.98, 1.02, 0.5, playType="PingPong")]),
         button("Next", rect((0.5, 0), (0.5, 0), (860, 170), (0, 52), (0.5, 0)), "NEXT", 58,
                face="#3D7BD9", edge="#24508F", ink="#FFFFFF", comps=appear("next", 0.3)),
     ])
     top = card("Top", TOP_CARD, [
         header("YOU WIN!", "#2FA66A", "NormalTitle", appear("normal_in", 0.35)),
         header("BONUS CLEARED!", "#D98A1E", "BonusTitle", appear("bonus_in", 0.35)),
-        label("Level", "LEVEL 1", 52, rect((0.5, 1), (0.5, 1), (800, 80), (0, -170), (0.5, 1)), "#9FB3D9"),
-        label("RewardCaption", "REWARD", 42, rect((0.5, 1), (0.5, 1), (800, 60), (0, -250), (0.5, 1)), "#FFE9A8"),
+        label("Level", "LEVEL 1", 44, rect((0.5, 1), (0.5, 1), (800, 56), (0, -156), (0.5, 1)), "#9FB3D9"),
         shine, reward, magnification,
     ])
     return canvas("Canvas_Result", 50, "Menu_Result", [dim(), window([top, buttons]), mask()])
 
 
 def failed():
-    progress = node("Progress", rect((0.5, 0), (0.5, 0), (760, 56), (0, 50), (0.5, 0)),
+    progress = node("Progress", rect((0.5, 0), (0.5, 0), (760, 40), (0, 26), (0.5, 0)),
                     [{"type": "Slider", "interactable": False, "value": 0.5, "fillRect": "Fill Area/Fill"}], [
         node("Background", FULL, [image("#1E2A40")]),
         node("Fill Area", FULL, [], [node("Fill", FULL, [image("#E5484D")])]),
     ])
-    top = card("Top", rect((0.5, 1), (0.5, 1), (940, 520), (0, -190), (0.5, 1)), [
+    top = card("Top", TOP_CARD, [
         header("YOU LOST", "#B8323A", "Header"),
-        label("Level", "LEVEL 1", 52, rect((0.5, 1), (0.5, 1), (800, 80), (0, -170), (0.5, 1)), "#9FB3D9"),
-        label("Title", "50% of the way there!", 58, rect((0.5, 1), (0.5, 1), (860, 130), (0, -250), (0.5, 1))),
+        label("Level", "LEVEL 1", 46, rect((0.5, 1), (0.5, 1), (800, 60), (0, -158), (0.5, 1)), "#9FB3D9"),
+        label("Title", "50% of the way there!", 54, rect((0.5, 1), (0.5, 1), (860, 100), (0, -218), (0.5, 1))),
         progress,
-        node("CoinFrom", rect((0.5, 0), (0.5, 0), (10, 10), (0, 80), (0.5, 0))),
+        node("CoinFrom", rect((0.5, 0), (0.5, 0), (10, 10), (0, 46), (0.5, 0))),
     ])
     buttons = node("Buttons", BOTTOM_CARD,
                    [{"type": "CanvasGroup"}, fade("skip_in", 0, 1, 0.3), scale("skip_in", 0.8, 1, 0.35, POP)], [
         node("Shadow", rect((0, 0), (1, 1), pos=(0, -12)), [image("#00000055")]),
         node("Face", FULL, [image("#2B3A55")]),
-        button("Retry", rect((0.5, 1), (0.5, 1), (860, 190), (0, -40), (0.5, 1)), "RETRY", 62),
+        button("Retry", rect((0.5, 1), (0.5, 1), (860, 180), (0, -30), (0.5, 1)), "RETRY", 62),
         button("Skip", rect((0.5, 0), (0.5, 0), (860, 170), (0, 52), (0.5, 0)), "\u25b6 SKIP LEVEL", 54,
                face="#3D7BD9", edge="#24508F", ink="#FFFFFF"),
     ])
