@@ -76,9 +76,10 @@ TEST_F(BootTest, FirstStartShowsTheLogoAndWaitsForConsent) {
     EXPECT_TRUE(title->isOpen());
     EXPECT_FALSE(title->IsBlockInput()) << "its buttons take the pointer";
     // Screens of later features are named when the pack lacks them, and the rest still start.
-    EXPECT_EQ(g_missing, (std::vector<std::string>{"Canvas_InGame", "Canvas_Spin", "Canvas_LevelUpDialog",
-                                                   "Canvas_GiftBox", "Canvas_Chest", "Canvas_SkinList",
-                                                   "Canvas_NewSkin", "Canvas_ComeBack", "Canvas_NewGimmick"}));
+    EXPECT_EQ(g_missing,
+              (std::vector<std::string>{"Canvas_InGame", "Canvas_Spin", "Canvas_LevelUpDialog",
+                                        "Canvas_GiftBox", "Canvas_Chest", "Canvas_SkinList", "Canvas_NewSkin",
+                                        "Canvas_ComeBack", "Canvas_NewGimmick"}));
 
     NUK::ResourcePack* pack = NUK::ResourcePack::instance();
     ASSERT_NE(pack, nullptr);
@@ -120,8 +121,8 @@ TEST_F(BootTest, StoredConsentSkipsThePolicy) {
     g_events.clear();
     BootRun run(false);
     EXPECT_LT(run.UntilMain(), 400);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"part:Logo", "menu:Canvas_Logo+", "menu:Canvas_Logo-", "part:Main",
-                                                  "menu:Canvas_Coin+", "menu:Canvas_Title+"}));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"part:Logo", "menu:Canvas_Logo+", "menu:Canvas_Logo-",
+                                                  "part:Main", "menu:Canvas_Coin+", "menu:Canvas_Title+"}));
 }
 
 }  // namespace

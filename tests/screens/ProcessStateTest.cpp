@@ -15,8 +15,10 @@ TEST(ScreensStateTest, ResetAllReturnsEveryScreensPieceToItsStartUpValue) {
                                                    ScreenSeams::Quit() = [] {};
                                                },
                                                [] {
-                                                   return !ScreenSeams::InGameStart() && !ScreenSeams::SpawnBoost() &&
-                                                          !ScreenSeams::SpinMagnification() && !ScreenSeams::Quit();
+                                                   return !ScreenSeams::InGameStart() &&
+                                                          !ScreenSeams::SpawnBoost() &&
+                                                          !ScreenSeams::SpinMagnification() &&
+                                                          !ScreenSeams::Quit();
                                                }}});
 }
 

@@ -45,14 +45,15 @@ protected:
         RunToEnd(messages->waitLoading());
         hd::GameObject* cover = hd::LayoutLoader::Instantiate("layouts/Fade.json");
         ASSERT_NE(cover, nullptr);
-        NUK::FadeManager::instance()->AddFade(NUK::FadeManager::eFadeType::Color, cover->GetComponent<NUK::Fade>());
+        NUK::FadeManager::instance()->AddFade(NUK::FadeManager::eFadeType::Color,
+                                              cover->GetComponent<NUK::Fade>());
         for (const char* name : {"Canvas_Common", "Canvas_Error"}) {
             RunToEnd(NUK::MenuManager::instance()->Load("AssetBundles/InApp/Part/Logo", name));
             RunToEnd(NUK::MenuManager::instance()->Get<NUK::MenuBase>(name)->Initialize());
         }
         BuildPack({"layouts/Canvas_Ads.json", "layouts/Canvas_AppReview.json", "layouts/Canvas_Coin.json",
-                   "layouts/Canvas_CoinEffect.json", "layouts/Canvas_LevelFailed.json", "layouts/Canvas_Result.json",
-                   "layouts/Canvas_Title.json"});
+                   "layouts/Canvas_CoinEffect.json", "layouts/Canvas_LevelFailed.json",
+                   "layouts/Canvas_Result.json", "layouts/Canvas_Title.json"});
         RentInitialized<NUK::MenuBase>("Canvas_AppReview");
         RentInitialized<Menu_Coin>("Canvas_Coin");
         RentInitialized<Menu_CoinEffect>("Canvas_CoinEffect");

@@ -63,7 +63,8 @@ private:
     NUK::Routine Script(Menu_Title* title) {
         co_yield UntilSettled(title);
         g.title = RenderSystem::current()->SaveScreenshot(g.title_png);
-        for (const char* path : {"NextTap/Label", "Top/Name", "Top/Level/Value", "Top/OptionButton", "Backdrop/Sky"})
+        for (const char* path :
+             {"NextTap/Label", "Top/Name", "Top/Level/Value", "Top/OptionButton", "Backdrop/Sky"})
             g.rects[std::string("title/") + path] = RectOf(title->transform()->Find(path));
 
         SystemSaveData& record = SaveDataHolder::instance()->system_data;
@@ -91,8 +92,8 @@ private:
         co_yield UntilSettled(failed);
         co_yield Frames(10);
         g.failed = RenderSystem::current()->SaveScreenshot(g.failed_png);
-        for (const char* path : {"Window/Top/Header", "Window/Top/Title", "Window/Buttons/Retry", "Window/Buttons/Skip",
-                                 "Window/Top/Progress"})
+        for (const char* path : {"Window/Top/Header", "Window/Top/Title", "Window/Buttons/Retry",
+                                 "Window/Buttons/Skip", "Window/Top/Progress"})
             g.rects[std::string("failed/") + path] = RectOf(failed->transform()->Find(path));
         Application::current()->Quit();
     }
@@ -136,10 +137,12 @@ TEST(LevelScreensWindowTest, TheTitleTheResultWithFlyingCoinsAndTheFailure) {
 
     Screenshot result;
     ASSERT_TRUE(result.Load(g.result_png));
-    EXPECT_TRUE(Near(result.At(g.rects["result/Window/Top/NormalTitle"].x0 + 6, g.rects["result/Window/Top/NormalTitle"].cy()),
+    EXPECT_TRUE(Near(result.At(g.rects["result/Window/Top/NormalTitle"].x0 + 6,
+                               g.rects["result/Window/Top/NormalTitle"].cy()),
                      0x2F, 0xA6, 0x6A))
         << "the green win header";
-    EXPECT_GT(result.InkRows(g.rects["result/Window/Top/Reward/Count"], [](Rgb p) { return p.r > 200 && p.g > 150; }),
+    EXPECT_GT(result.InkRows(g.rects["result/Window/Top/Reward/Count"],
+                             [](Rgb p) { return p.r > 200 && p.g > 150; }),
               25)
         << "the reward";
     const ScreenRect next = g.rects["result/Window/Buttons/Next"];
@@ -153,8 +156,10 @@ TEST(LevelScreensWindowTest, TheTitleTheResultWithFlyingCoinsAndTheFailure) {
     const ScreenRect retry = g.rects["failed/Window/Buttons/Retry"];
     EXPECT_TRUE(Near(failed.At(retry.x0 + 6, retry.cy()), 0xF2, 0xB2, 0x33)) << "retry, the main action";
     const ScreenRect bar = g.rects["failed/Window/Top/Progress"];
-    EXPECT_TRUE(Near(failed.At(bar.x0 + (bar.x1 - bar.x0) * 0.3f, bar.cy()), 0xE5, 0x48, 0x4D)) << "progress made";
-    EXPECT_TRUE(Near(failed.At(bar.x0 + (bar.x1 - bar.x0) * 0.9f, bar.cy()), 0x1E, 0x2A, 0x40)) << "and the rest";
+    EXPECT_TRUE(Near(failed.At(bar.x0 + (bar.x1 - bar.x0) * 0.3f, bar.cy()), 0xE5, 0x48, 0x4D))
+        << "progress made";
+    EXPECT_TRUE(Near(failed.At(bar.x0 + (bar.x1 - bar.x0) * 0.9f, bar.cy()), 0x1E, 0x2A, 0x40))
+        << "and the rest";
 }
 
 }  // namespace

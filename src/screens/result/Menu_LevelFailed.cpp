@@ -47,8 +47,12 @@ Routine Menu_LevelFailed::Initialize() {
         _progress = hd::BindChild<hd::Slider>(root, "Window/Top/Progress");
         _coin_from_transform = hd::BindChild<hd::Transform>(root, "Window/Top/CoinFrom");
         auto self = hd::Ref<Menu_LevelFailed>(this);
-        ScreenButton::Bind(root, "Window/Buttons/Retry", [self] { if (self) self->OnClickRetry(); });
-        ScreenButton::Bind(root, "Window/Buttons/Skip", [self] { if (self) self->OnClickSkip(); });
+        ScreenButton::Bind(root, "Window/Buttons/Retry", [self] {
+            if (self) self->OnClickRetry();
+        });
+        ScreenButton::Bind(root, "Window/Buttons/Skip", [self] {
+            if (self) self->OnClickSkip();
+        });
     }
     _menu_coin = Menu_Coin::Rent();
 }
@@ -65,7 +69,8 @@ Routine Menu_LevelFailed::Open(float percentage, int keys_gained) {
 
     if (_level_text) _level_text->setText(LevelEnd::LevelLine(kLevelMessage));
     const int p = Percent(percentage);
-    if (_title_text) _title_text->setText(NUK::MessegeManagerUtility::ToMessage(kTitleMessage, {std::to_string(p)}));
+    if (_title_text)
+        _title_text->setText(NUK::MessegeManagerUtility::ToMessage(kTitleMessage, {std::to_string(p)}));
     if (_progress) _progress->SetValueWithoutNotify(static_cast<float>(p) / 100.0f);
 
     // The coins of the level are kept, paid and saved in one step.

@@ -18,7 +18,8 @@ public:
 
     Menu_LevelFailed() = default;
     // A clone binds its own widgets when it is initialised.
-    Menu_LevelFailed(const Menu_LevelFailed& other) : hd::ComponentT<Menu_LevelFailed, NUK::MenuBase>(other) {}
+    Menu_LevelFailed(const Menu_LevelFailed& other)
+        : hd::ComponentT<Menu_LevelFailed, NUK::MenuBase>(other) {}
 
     /// The screen of the resource pack; null when the pack has none.
     static Menu_LevelFailed* Rent();

@@ -39,8 +39,8 @@ constexpr int kReviewFirstStage = 4;
 constexpr int kReviewEvery = 12;
 
 int Clamped(std::int64_t v) {
-    return static_cast<int>(std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(),
-                                                     std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 }  // namespace
@@ -71,8 +71,12 @@ Routine Menu_Result::Initialize() {
         _bonus_button_object = hd::BindChild<hd::GameObject>(root, "Window/Buttons/Bonus");
         _next_button_object = hd::BindChild<hd::GameObject>(root, "Window/Buttons/Next");
         auto self = hd::Ref<Menu_Result>(this);
-        ScreenButton::Bind(root, "Window/Buttons/Bonus", [self] { if (self) self->OnClickBonus(); });
-        ScreenButton::Bind(root, "Window/Buttons/Next", [self] { if (self) self->OnClickNext(); });
+        ScreenButton::Bind(root, "Window/Buttons/Bonus", [self] {
+            if (self) self->OnClickBonus();
+        });
+        ScreenButton::Bind(root, "Window/Buttons/Next", [self] {
+            if (self) self->OnClickNext();
+        });
     }
     _menu_coin = Menu_Coin::Rent();
 }
@@ -130,8 +134,9 @@ Routine Menu_Result::Open(eResultType type, int coin) {
     if (_reward_root) _reward_root->SetActive(true);
     while (TweenUtility::IsPlaying(tweens())) co_yield nullptr;
 
-    const bool review = type == eResultType::Bonus &&
-                        (record.bonusPlayCount <= 1 || (_played_stage - kReviewFirstStage) % kReviewEvery == 0);
+    const bool review =
+        type == eResultType::Bonus &&
+        (record.bonusPlayCount <= 1 || (_played_stage - kReviewFirstStage) % kReviewEvery == 0);
     NUK::ResourcePack* pack = NUK::ResourcePack::instance();
     if (auto* prompt = review && pack ? pack->Rent<Menu_AppReview>("Canvas_AppReview") : nullptr) {
         if (ads) co_yield ads->Close();
@@ -226,7 +231,8 @@ Routine Menu_Result::Close() {
         Routine count = Co::Run(counter->UpdateValue(_prev_coin, record.coinNum(), !flies), Co::eType::Update,
                                 counter->gameObject());
         ScreenSounds::Play(ScreenSounds::kCoin);
-        if (flies) co_yield effect->Open(_coin_icon_transform->position(), counter->GetIconImagePos(), flying);
+        if (flies)
+            co_yield effect->Open(_coin_icon_transform->position(), counter->GetIconImagePos(), flying);
         while (Co::IsRun(count)) co_yield nullptr;
     }
     co_yield TweenUtility::PlayWhileEnd(tweens(), "out");

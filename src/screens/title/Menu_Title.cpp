@@ -125,9 +125,11 @@ Routine Menu_Title::Initialize() {
         _backdrop = hd::BindChild<hd::GameObject>(root, "Backdrop");
         _level_text = hd::BindChild<hd::Text>(root, "Top/Level/Value");
         for (const std::string& path : DeactivateOn1Tutorial())
-            if (auto* go = hd::BindChild<hd::GameObject>(root, path)) _deactivate_on_1_tutorial.emplace_back(go);
+            if (auto* go = hd::BindChild<hd::GameObject>(root, path))
+                _deactivate_on_1_tutorial.emplace_back(go);
         for (const std::string& path : ActivateOn2Tutorial())
-            if (auto* go = hd::BindChild<hd::GameObject>(root, path)) _activate_on_2_tutorial.emplace_back(go);
+            if (auto* go = hd::BindChild<hd::GameObject>(root, path))
+                _activate_on_2_tutorial.emplace_back(go);
         Bind("NextTap", &Menu_Title::OnClickToIngame);
         Bind("Boost/Enabled", &Menu_Title::OnClickBoost);
         Bind("Top/SkinButton", &Menu_Title::OnClickSkin);
@@ -137,9 +139,24 @@ Routine Menu_Title::Initialize() {
         Bind("OptionCloser", &Menu_Title::OnClickOptionClose);
         // The parameter buttons belong to the panel's layout, there once the panel is.
         auto self = hd::Ref<Menu_Title>(this);
-        ScreenButton::Bind(root, "Parameter/Speed", [self] { if (self) self->OnclickSpeed(); }, true);
-        ScreenButton::Bind(root, "Parameter/Power", [self] { if (self) self->OnClickPower(); }, true);
-        ScreenButton::Bind(root, "Parameter/Technique", [self] { if (self) self->OnClickTechnique(); }, true);
+        ScreenButton::Bind(
+            root, "Parameter/Speed",
+            [self] {
+                if (self) self->OnclickSpeed();
+            },
+            true);
+        ScreenButton::Bind(
+            root, "Parameter/Power",
+            [self] {
+                if (self) self->OnClickPower();
+            },
+            true);
+        ScreenButton::Bind(
+            root, "Parameter/Technique",
+            [self] {
+                if (self) self->OnClickTechnique();
+            },
+            true);
         if (_username_field)
             _username_field->onEndEdit().AddListener([self](const std::string& text) {
                 if (self) self->OnEndEditUsername(text);
@@ -178,7 +195,8 @@ void Menu_Title::UpdateSpinInterval() {
 
 void Menu_Title::UpdateNewSkinMark() {
     const auto& skins = Record().skinList;
-    const bool any_new = std::any_of(skins.begin(), skins.end(), [](const SaveData_Skin& s) { return s.isNew; });
+    const bool any_new =
+        std::any_of(skins.begin(), skins.end(), [](const SaveData_Skin& s) { return s.isNew; });
     if (_skin_notice_ico_object) _skin_notice_ico_object->SetActive(any_new);
     if (any_new) TweenUtility::Play(tweens(), "notice");
 }

@@ -78,11 +78,11 @@ TEST(LevelRulesTest, InterstitialsWaitForTheStopLevelThenComeEveryOtherTime) {
         bool due;
         int count_after;
     } cases[] = {
-        {3, 0, false, 0},           // up to the stop level nothing is counted
-        {4, 0, true, 1},            // then an even count is due
-        {4, 1, false, 2},           // and the next one is not
-        {9, -3, true, -2},          // a negative remainder counts as due
-        {9, INT_MAX, false, 0},     // the count goes on from 0 instead of overflowing
+        {3, 0, false, 0},        // up to the stop level nothing is counted
+        {4, 0, true, 1},         // then an even count is due
+        {4, 1, false, 2},        // and the next one is not
+        {9, -3, true, -2},       // a negative remainder counts as due
+        {9, INT_MAX, false, 0},  // the count goes on from 0 instead of overflowing
     };
     for (const Case& c : cases) {
         SystemSaveData r;
@@ -109,11 +109,14 @@ TEST(LevelRulesTest, ANameIsCutByCharactersAndLosesControlCharacters) {
     } cases[] = {
         {"Dasher", 20, "Dasher"},
         {"abcdefghijklmnopqrstuvwxy", 20, "abcdefghijklmnopqrst"},  // 25 characters: the first 20
-        {"\xc3\xa9\xc3\xa9\xc3\xa9", 2, "\xc3\xa9\xc3\xa9"},       // two-byte characters, never half of one
-        {"\xf0\x9f\xa7\x9f zombie", 3, "\xf0\x9f\xa7\x9f z"},      // a four-byte character counts once
-        {"a\nb\tc\x7f" "d\xc2\x85" "e", 20, "abcde"},               // C0, DEL and C1 controls go
-        {"ok\xff\xfe", 20, "ok\xef\xbf\xbd\xef\xbf\xbd"},          // malformed bytes become U+FFFD
-        {"\r\n\t", 20, ""},                                        // nothing printable: empty
+        {"\xc3\xa9\xc3\xa9\xc3\xa9", 2, "\xc3\xa9\xc3\xa9"},        // two-byte characters, never half of one
+        {"\xf0\x9f\xa7\x9f zombie", 3, "\xf0\x9f\xa7\x9f z"},       // a four-byte character counts once
+        {"a\nb\tc\x7f"
+         "d\xc2\x85"
+         "e",
+         20, "abcde"},                                     // C0, DEL and C1 controls go
+        {"ok\xff\xfe", 20, "ok\xef\xbf\xbd\xef\xbf\xbd"},  // malformed bytes become U+FFFD
+        {"\r\n\t", 20, ""},                                // nothing printable: empty
     };
     for (const Case& c : cases) EXPECT_EQ(PlayerName::Clean(c.typed, c.max), c.stored) << c.typed;
 }

@@ -154,7 +154,8 @@ TEST_F(MenuResultTest, ANothingRewardFliesNoCoinAndTheLeaveSequenceEnds) {
     OpenResult(eResultType::Normal, 0);
     Tap(result, "Window/Buttons/Next");
     int flights = 0;
-    for (int n = 0; n < 300 && !UntilTitle(1); ++n) flights = std::max(flights, Menu_CoinEffect::Rent()->openCount());
+    for (int n = 0; n < 300 && !UntilTitle(1); ++n)
+        flights = std::max(flights, Menu_CoinEffect::Rent()->openCount());
     EXPECT_TRUE(title->isOpen());
     EXPECT_EQ(flights, 0);
     EXPECT_EQ(Counter()->coinText()->text(), "30");

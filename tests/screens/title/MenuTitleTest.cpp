@@ -88,11 +88,11 @@ TEST_F(MenuTitleTest, TheNameFieldStoresASafeNameAndAnEmptyOneBecomesTheDefault)
         bool saved;
     } cases[] = {
         {"Zed", "Zed", true},
-        {"Zed", "Zed", false},                                            // unchanged: nothing happens
-        {"abcdefghijklmnopqrstuvwxy", "abcdefghijklmnopqrst", true},      // 25 characters: 20 kept
-        {std::string(40, '\xff'), std::string(20, 'x'), true},            // bytes: 20 replacement marks
-        {"", "Player1", false},                                            // saved with the next save
-        {"\x01\x02", "Player1", false},                                    // nothing printable
+        {"Zed", "Zed", false},                                        // unchanged: nothing happens
+        {"abcdefghijklmnopqrstuvwxy", "abcdefghijklmnopqrst", true},  // 25 characters: 20 kept
+        {std::string(40, '\xff'), std::string(20, 'x'), true},        // bytes: 20 replacement marks
+        {"", "Player1", false},                                       // saved with the next save
+        {"\x01\x02", "Player1", false},                               // nothing printable
     };
     std::string replacement;
     for (int i = 0; i < 20; ++i) replacement += "\xef\xbf\xbd";
@@ -112,10 +112,10 @@ TEST_F(MenuTitleTest, TheSpinCountdownShowsTheWaitAndAClockSetBackCountsAsDue) {
     struct Case {
         std::int64_t wait;
         bool counting;
-    } cases[] = {{3600 * kSecond, true},        // an hour to go
-                 {-5 * kSecond, false},         // due
-                 {10800 * kSecond, true},       // the whole interval
-                 {10801 * kSecond, false},      // longer than any wait: the clock was set back
+    } cases[] = {{3600 * kSecond, true},    // an hour to go
+                 {-5 * kSecond, false},     // due
+                 {10800 * kSecond, true},   // the whole interval
+                 {10801 * kSecond, false},  // longer than any wait: the clock was set back
                  {400'000 * kSecond, false}};
     OpenTitle();
     for (const Case& c : cases) {
