@@ -103,7 +103,9 @@ TEST_F(MenuTitleTest, TheNameFieldStoresASafeNameAndAnEmptyOneBecomesTheDefault)
         EXPECT_EQ(Record().username, c.stored);
         EXPECT_EQ(title->usernameField()->text(), c.stored);
         EXPECT_EQ(static_cast<int>(Events("save").size()) - saves, c.saved ? 1 : 0) << c.typed;
-        if (c.saved) EXPECT_EQ(Saved().username, c.stored);
+        if (c.saved) {
+            EXPECT_EQ(Saved().username, c.stored);
+        }
     }
 }
 
