@@ -32,9 +32,9 @@ using namespace hd;
 namespace {
 
 struct Observed {
-    std::string title_png, result_png, flying_png, failed_png;
+    std::string title_png, result_png, flying_png, failed_png, retry_png;
     std::map<std::string, ScreenRect> rects;
-    bool title = false, result = false, flying = false, failed = false, back_at_title = false;
+    bool title = false, result = false, flying = false, failed = false, retry = false, back_at_title = false;
 };
 Observed g;
 
@@ -95,6 +95,15 @@ private:
         for (const char* path : {"Window/Top/Header", "Window/Top/Title", "Window/Buttons/Retry",
                                  "Window/Buttons/Skip", "Window/Top/Progress"})
             g.rects[std::string("failed/") + path] = RectOf(failed->transform()->Find(path));
+
+        // Retry: the same level again, with the boost offered and the buttons of level 2 on.
+        failed->OnClickRetry();
+        while (failed->isOpen() || !title->isOpen()) co_yield nullptr;
+        co_yield UntilSettled(title);
+        co_yield Frames(15);
+        g.retry = RenderSystem::current()->SaveScreenshot(g.retry_png);
+        for (const char* path : {"Boost/Enabled", "Top/SkinButton", "Top/SpinButton"})
+            g.rects[std::string("retry/") + path] = RectOf(title->transform()->Find(path));
         Application::current()->Quit();
     }
     bool _started = false;
@@ -109,6 +118,7 @@ TEST(LevelScreensWindowTest, TheTitleTheResultWithFlyingCoinsAndTheFailure) {
     g.result_png = FreshArtifactPath("result.png");
     g.flying_png = FreshArtifactPath("result_flying_coins.png");
     g.failed_png = FreshArtifactPath("level_failed.png");
+    g.retry_png = FreshArtifactPath("title_after_loss.png");
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("level_screens_window_" + std::to_string(::getpid()));
     std::filesystem::remove_all(data);
@@ -122,7 +132,8 @@ TEST(LevelScreensWindowTest, TheTitleTheResultWithFlyingCoinsAndTheFailure) {
         GameObject::Create("LevelScreensObserver")->AddComponent<LevelScreensObserver>();
     }));
     std::filesystem::remove_all(data);
-    ASSERT_TRUE(g.title && g.result && g.flying && g.failed) << g.title << g.result << g.flying << g.failed;
+    ASSERT_TRUE(g.title && g.result && g.flying && g.failed && g.retry)
+        << g.title << g.result << g.flying << g.failed << g.retry;
     EXPECT_TRUE(g.back_at_title) << "the result hands over to the title of the next level";
 
     Screenshot title;
@@ -160,6 +171,15 @@ TEST(LevelScreensWindowTest, TheTitleTheResultWithFlyingCoinsAndTheFailure) {
         << "progress made";
     EXPECT_TRUE(Near(failed.At(bar.x0 + (bar.x1 - bar.x0) * 0.9f, bar.cy()), 0x1E, 0x2A, 0x40))
         << "and the rest";
+
+    Screenshot again;
+    ASSERT_TRUE(again.Load(g.retry_png));
+    const ScreenRect boost = g.rects["retry/Boost/Enabled"];
+    EXPECT_TRUE(Near(again.At(boost.x0 + 8, boost.cy()), 0xF2, 0xB2, 0x33)) << "the boost offer after a loss";
+    for (const char* button : {"retry/Top/SkinButton", "retry/Top/SpinButton"}) {
+        const ScreenRect r = g.rects[button];
+        EXPECT_TRUE(Near(again.At(r.x0 + 8, r.cy()), 0x3D, 0x7B, 0xD9)) << button << " from level 2 on";
+    }
 }
 
 }  // namespace
