@@ -247,7 +247,6 @@ def failed():
         label("Level", "LEVEL 1", 46, rect((0.5, 1), (0.5, 1), (800, 60), (0, -158), (0.5, 1)), "#9FB3D9"),
         label("Title", "50% of the way there!", 54, rect((0.5, 1), (0.5, 1), (860, 100), (0, -218), (0.5, 1))),
         progress,
-        node("CoinFrom", rect((0.5, 0), (0.5, 0), (10, 10), (0, 46), (0.5, 0))),
     ])
     buttons = node("Buttons", BOTTOM_CARD,
                    [{"type": "CanvasGroup"}, fade("skip_in", 0, 1, 0.3), scale("skip_in", 0.8, 1, 0.35, POP)], [

@@ -45,7 +45,6 @@ Routine Menu_LevelFailed::Initialize() {
         _title_text = hd::BindChild<hd::Text>(root, "Window/Top/Title");
         _level_text = hd::BindChild<hd::Text>(root, "Window/Top/Level");
         _progress = hd::BindChild<hd::Slider>(root, "Window/Top/Progress");
-        _coin_from_transform = hd::BindChild<hd::Transform>(root, "Window/Top/CoinFrom");
         auto self = hd::Ref<Menu_LevelFailed>(this);
         ScreenButton::Bind(root, "Window/Buttons/Retry", [self] {
             if (self) self->OnClickRetry();

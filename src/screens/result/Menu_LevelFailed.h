@@ -53,7 +53,6 @@ private:
     hd::Ref<hd::Text> _title_text;
     hd::Ref<hd::Text> _level_text;
     hd::Ref<hd::Slider> _progress;
-    hd::Ref<hd::Transform> _coin_from_transform;
     hd::Ref<Menu_Coin> _menu_coin;
     NUK::Routine _handler;
     int _played_stage = 0;

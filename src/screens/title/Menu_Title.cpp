@@ -117,7 +117,6 @@ Routine Menu_Title::Initialize() {
         _spin_interval_text = hd::BindChild<hd::Text>(root, "Top/SpinButton/Countdown");
         _notify_spin_obj = hd::BindChild<hd::GameObject>(root, "Top/SpinButton/Notice");
         _username_field = hd::BindChild<hd::InputField>(root, "Top/Name");
-        _next_tap_obj = hd::BindChild<hd::GameObject>(root, "NextTap");
         _boost_button_enabled = hd::BindChild<hd::GameObject>(root, "Boost/Enabled");
         _boost_button_disabled = hd::BindChild<hd::GameObject>(root, "Boost/Disabled");
         _skin_notice_ico_object = hd::BindChild<hd::GameObject>(root, "Top/SkinButton/Notice");

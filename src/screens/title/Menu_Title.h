@@ -106,7 +106,6 @@ private:
     hd::Ref<hd::Text> _spin_interval_text;
     hd::Ref<hd::GameObject> _notify_spin_obj;
     hd::Ref<hd::InputField> _username_field;
-    hd::Ref<hd::GameObject> _next_tap_obj;
     hd::Ref<hd::GameObject> _boost_button_enabled;
     hd::Ref<hd::GameObject> _boost_button_disabled;
     hd::Ref<hd::GameObject> _skin_notice_ico_object;
