@@ -21,6 +21,7 @@
 #include "level/runner/RunnerEffect.h"
 #include "level/runner/RunnerLayoutTypes.h"
 #include "level/settings/GameConstant.h"
+#include "level/stage/StageLayoutTypes.h"
 #include "level/stage/StagePropsLayoutTypes.h"
 #include "platform/app/Application.h"
 #include "platform/content/LayoutLoader.h"
@@ -32,6 +33,7 @@
 #include "screens/ScreensLayoutTypes.h"
 #include "services/ServicesLayoutTypes.h"
 #include "showcase/Showcase.h"
+#include "stageview/StageViewer.h"
 
 using NUK::PartManager;
 using ePart = NUK::PartDefinitions::ePart;
@@ -54,11 +56,16 @@ void Boot::RegisterContent() {
     RegisterScreensLayoutTypes();
     RegisterEffectLayoutTypes();
     RegisterRunnerLayoutTypes();
-    RunnerEffect::SetPlayer([](int effect_id, hd::Transform* parent, hd::Vector3 local_position) {
-        if (auto fx = EffectPlayer::Create(effect_id, parent, local_position, true)) NUK::Co::Run(fx->Play());
-    });
+    RunnerEffect::SetPlayer(
+        [](int effect_id, hd::Transform* parent, hd::Vector3 local_position) -> RunnerEffect::Stop {
+            auto fx = EffectPlayer::Create(effect_id, parent, local_position, true);
+            if (!fx) return {};
+            NUK::Co::Run(fx->Play());
+            return [fx] { NUK::Co::Run(fx->Stop(false)); };
+        });
     RegisterCameraLayoutTypes();
     RegisterStagePropsLayoutTypes();
+    RegisterStageLayoutTypes();
     NUK::ResourceScene::Register();
 }
 
@@ -85,6 +92,10 @@ void Boot::BuildFirstScene() {
         BuildShowcase();
         return;
     }
+    if (app && app->options().stage_view) {
+        BuildStageView(*app->options().stage_view, app->options().stage_view_bonus);
+        return;
+    }
     RegisterParts();
     RegisterContent();
     // The title's quit question ends the run as closing the window does.
@@ -100,6 +111,14 @@ void Boot::BuildFirstScene() {
         hd::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(app->options().seed);
     auto* manager = hd::GameObject::Create("PartManager")->AddComponent<PartManager>();
     manager->startPart = ePart::Logo;
+}
+
+void Boot::BuildStageView(int number, bool is_bonus) {
+    RegisterContent();
+    hd::GameObject::Create("GameConstant")->AddComponent<GameConstant>();
+    // The resource scene holds what a stage rents (the title logo).
+    hd::World::current().LoadSceneAdditive(NUK::ResourceScene::kSceneName);
+    StageViewer::BuildScene(number, is_bonus);
 }
 
 void Boot::BuildShowcase() {

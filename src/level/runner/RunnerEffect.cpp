@@ -23,6 +23,10 @@ bool RunnerEffect::PlayAttached(int effect_id, hd::Transform* parent, hd::Vector
     return true;
 }
 
+RunnerEffect::Stop RunnerEffect::Start(int effect_id, hd::Transform* parent, hd::Vector3 local_position) {
+    return Current() ? Current()(effect_id, parent, local_position) : Stop{};
+}
+
 bool RunnerEffect::hasPlayer() {
     return static_cast<bool>(Current());
 }

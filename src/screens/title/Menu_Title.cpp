@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "data/haptics/Haptics.h"
 #include "data/save/SaveDataHolder.h"
 #include "dialogs/DialogBase.h"
 #include "dialogs/Menu_Common.h"
@@ -29,7 +30,6 @@
 #include "screens/result/LevelSettlement.h"
 #include "screens/title/PlayerName.h"
 #include "services/ads/Menu_Ads.h"
-#include "services/haptics/Haptics.h"
 
 using NUK::Co;
 using NUK::Routine;

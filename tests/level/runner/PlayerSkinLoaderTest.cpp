@@ -54,6 +54,7 @@ protected:
         record.skinList.push_back(OwnedSkin(1));
         RunnerEffect::SetPlayer([this](int id, hd::Transform* parent, hd::Vector3 position) {
             played.push_back({id, parent, position});
+            return RunnerEffect::Stop{};
         });
     }
     void TearDown() override {

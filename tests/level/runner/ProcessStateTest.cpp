@@ -25,7 +25,7 @@ TEST(RunnerStateTest, ResetAllReturnsEveryRunnerPieceToItsStartUpValue) {
         "level/runner/", {{"level/runner/CharacterDropShadow", FindALight,
                            [] { return CharacterDropShadow::lightDirection() == hd::Vector3::zero(); }},
                           {"level/runner/RunnerEffect",
-                           [] { RunnerEffect::SetPlayer([](int, hd::Transform*, hd::Vector3) {}); },
+                           [] { RunnerEffect::SetPlayer([](int, hd::Transform*, hd::Vector3) { return RunnerEffect::Stop{}; }); },
                            [] { return !RunnerEffect::hasPlayer(); }}});
 }
 
