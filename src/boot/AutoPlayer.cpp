@@ -38,6 +38,17 @@ const std::vector<AutoPlayer::Choice>& AutoPlayer::Choices() {
         {"Canvas_Policy", {"Window/Buttons/OK"}},
         {"Canvas_AppReview", {"Window/Buttons/Close"}},
         {"Canvas_License", {"Window/Close"}},
+        {"Canvas_LevelUpDialog", {"Window/Buttons/Video"}},
+        {"Canvas_NewSkin", {"Window/Buttons/Get"}},
+        {"Canvas_SkinList", {"Back"}},
+        // The reward screens: videos where they only add (a refused one ends the visit), else
+        // the plain way on, so an offline run never asks for a video again and again.
+        {"Canvas_ComeBack", {"Window/Buttons/Next"}},
+        {"Canvas_NewGimmick", {"Window/Buttons/Next"}},
+        {"Canvas_Chest",
+         {"Window/Buttons/Next", "Window/Buttons/Get", "Window/Chests/Chest0/Closed",
+          "Window/Chests/Chest1/Closed", "Window/Chests/Chest2/Closed"}},
+        {"Canvas_GiftBox", {"Window/Buttons/GetFirst", "Window/Buttons/NextButton", "Window/Buttons/Next"}},
     };
     return choices;
 }

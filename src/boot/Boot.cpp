@@ -30,6 +30,8 @@
 #include "platform/core/World.h"
 #include "platform/ui/EventSystem.h"
 #include "rewards/RewardsLayoutTypes.h"
+#include "rewards/spin/Menu_Spin.h"
+#include "screens/ScreenSeams.h"
 #include "screens/ScreensLayoutTypes.h"
 #include "services/ServicesLayoutTypes.h"
 #include "showcase/Showcase.h"
@@ -99,6 +101,16 @@ void Boot::BuildFirstScene() {
     }
     RegisterParts();
     RegisterContent();
+    // The title's quit question ends the run as closing the window does.
+    ScreenSeams::Quit() = [] {
+        if (hd::Application* running = hd::Application::current()) running->Quit();
+    };
+    // The result's bonus offer reads what the last spin won; a ×1 segment still counts as a spin.
+    ScreenSeams::SpinMagnification() = []() -> std::optional<int> {
+        const Menu_Spin* spin = Menu_Spin::Rent();
+        if (!spin || !spin->HasSpun()) return std::nullopt;
+        return spin->GetMagnification();
+    };
     // The tuning record is published before any part runs.
     hd::GameObject::Create("GameConstant")->AddComponent<GameConstant>();
     hd::GameObject::Create("EventSystem")->AddComponent<hd::EventSystem>();

@@ -6,14 +6,17 @@
 #include "framework/menu/ResourcePack.h"
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
+#include "platform/app/EventLog.h"
+#include "platform/core/Log.h"
 #include "platform/render/Shader.h"
+#include "screens/title/Menu_Title.h"
 
 using NUK::Co;
 using NUK::Routine;
 
 namespace {
 
-// Every screen of the main part, initialised in this order; those not in the pack yet are skipped.
+// Every screen of the main part, initialised in this order; one the pack lacks is reported and skipped.
 constexpr std::array kScreens = {
     "Canvas_License",    "Canvas_AppReview", "Canvas_InGame",      "Canvas_Spin",          "Canvas_Coin",
     "Canvas_CoinEffect", "Canvas_Matching",  "Canvas_LevelFailed", "Canvas_LevelUpDialog", "Canvas_Result",
@@ -24,9 +27,16 @@ constexpr std::array kScreens = {
 
 Routine Part_Main::Setup(const NUK::PartArguments&) {
     hd::Shader::SetGlobalFloat("_Dulk_Exposure", 0.0f);
-    if (NUK::ResourcePack* pack = NUK::ResourcePack::instance())
-        for (const char* name : kScreens)
-            if (NUK::MenuBase* menu = pack->Rent<NUK::MenuBase>(name)) co_yield menu->Initialize();
+    NUK::ResourcePack* pack = NUK::ResourcePack::instance();
+    for (const char* name : kScreens) {
+        if (NUK::MenuBase* menu = pack ? pack->Rent<NUK::MenuBase>(name) : nullptr) {
+            co_yield menu->Initialize();
+            continue;
+        }
+        hd::Log::Warning("Boot", "the resource pack has no screen '{}'; it is left out", name);
+        hd::EventLog::Emit("screen_missing", {{"name", name}});
+    }
+    if (Menu_Title* title = Menu_Title::Rent()) co_yield title->Open(true);
     Co::Run(Execute(), Co::eType::Update, gameObject());
 }
 

@@ -9,6 +9,12 @@
 #include "rewards/coin/Item_RareCoin.h"
 #include "rewards/coin/Menu_Coin.h"
 #include "rewards/coin/Menu_CoinEffect.h"
+#include "rewards/skin/Item_BaseSkinPage.h"
+#include "rewards/skin/Item_Parameterview.h"
+#include "rewards/skin/Item_SkinIcon.h"
+#include "rewards/skin/Item_SkinItem.h"
+#include "rewards/skin/Menu_NewSkin.h"
+#include "rewards/skin/Menu_SkinList.h"
 
 namespace {
 
@@ -28,7 +34,11 @@ void ReadTunables(Item_CoinEffect::PlayParam& p, hd::LayoutReader& r) {
 
 }  // namespace
 
+// In RewardScreensLayoutTypes.cpp.
+void RegisterRewardScreenLayoutTypes();
+
 void RegisterRewardsLayoutTypes() {
+    RegisterRewardScreenLayoutTypes();
     hd::ComponentRegistry& registry = hd::ComponentRegistry::instance();
     registry.Register<Menu_Coin>("Menu_Coin",
                                  [](Menu_Coin& m, hd::LayoutReader& r) { NUK::ReadMenuBase(m, r); });
@@ -43,4 +53,27 @@ void RegisterRewardsLayoutTypes() {
         r.ReadRef<hd::ParticleSystem>("particle", [&c](hd::ParticleSystem* p) { c.setParticle(p); });
         r.ReadRef<hd::GameObject>("target", [&c](hd::GameObject* g) { c.setTarget(g); });
     });
+    registry.Register<Menu_SkinList>("Menu_SkinList", [](Menu_SkinList& m, hd::LayoutReader& r) {
+        NUK::ReadMenuBase(m, r);
+        int coins = m.adsGetCoinNum();
+        if (r.Read("adsGetCoinNum", coins)) {
+            if (coins < 0) r.Fail("adsGetCoinNum", "must not be negative");
+            m.setAdsGetCoinNum(coins);
+        }
+        float t = m.productionTime();
+        if (r.Read("productionTime", t)) {
+            if (t <= 0.0f) r.Fail("productionTime", "must be above 0");
+            m.setProductionTime(t);
+        }
+        t = m.selectWaitTime();
+        if (r.Read("selectWaitTime", t)) {
+            if (t <= 0.0f) r.Fail("selectWaitTime", "must be above 0");
+            m.setSelectWaitTime(t);
+        }
+    });
+    registry.Register<Menu_NewSkin>("Menu_NewSkin", [](Menu_NewSkin& m, hd::LayoutReader& r) { NUK::ReadMenuBase(m, r); });
+    registry.Register<Item_BaseSkinPage>("Item_BaseSkinPage", nullptr);
+    registry.Register<Item_SkinItem>("Item_SkinItem", nullptr);
+    registry.Register<Item_SkinIcon>("Item_SkinIcon", nullptr);
+    registry.Register<Item_Parameterview>("Item_Parameterview", nullptr);
 }

@@ -65,23 +65,30 @@ TEST_F(BootSavesTest, AStartWithoutTheProgressFileRestoresItsBackup) {
     EXPECT_TRUE(SaveDataBase::FileExists("system"));
 }
 
+std::int64_t StoredLeaveTicks() {
+    WelcomeBackSaveData stored;
+    EXPECT_EQ(SaveDataBase::LoadNow("welcome", stored), SaveDataBase::eResult::Success);
+    return stored.lastTicks;
+}
+
 TEST_F(BootSavesTest, GoingToTheBackgroundStampsAndSavesTheWelcomeRecord) {
     Start();
     hd::DateTime::SetFixedNowTicks(638'448'932'967'890'000);
     _run->engine().world().BroadcastApplicationPause(true);
-    SaveDataHolder* holder = Start();
-    ASSERT_TRUE(holder->welcom_data.has_value());
-    EXPECT_EQ(holder->welcom_data->lastTicks, 638'448'932'967'890'000);
+    EXPECT_EQ(StoredLeaveTicks(), 638'448'932'967'890'000);
 
     hd::DateTime::SetFixedNowTicks(638'448'932'967'990'000);
     _run->engine().world().BroadcastApplicationPause(false);  // returning does nothing
-    holder = Start();
-    EXPECT_EQ(holder->welcom_data->lastTicks, 638'448'932'967'890'000);
+    EXPECT_EQ(StoredLeaveTicks(), 638'448'932'967'890'000);
 
     _run->engine().world().BroadcastApplicationPause(true);
-    EXPECT_EQ(holder->welcom_data->lastTicks, 638'448'932'967'990'000);
-    holder = Start();
-    EXPECT_EQ(holder->welcom_data->lastTicks, 638'448'932'967'990'000);
+    EXPECT_EQ(StoredLeaveTicks(), 638'448'932'967'990'000);
+
+    // The next start's title counts the absence, then clears the leave time for good.
+    SaveDataHolder* holder = Start();
+    ASSERT_TRUE(holder->welcom_data.has_value());
+    EXPECT_EQ(holder->welcom_data->lastTicks, 0);
+    EXPECT_EQ(StoredLeaveTicks(), 0);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The whole boot: the logo sequence, the policy consent (asked until agreed, then never again),
-// and the main part with the screens of the resource pack initialised.
+// and the main part with the screens of the resource pack initialised and the title opened.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,12 +15,15 @@
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
 #include "platform/app/EventLog.h"
+#include "screens/title/Menu_Title.h"
 
 namespace {
 
 std::vector<std::string> g_events;
+std::vector<std::string> g_missing;
 void Watch(const nlohmann::ordered_json& line) {
     const std::string event = line["event"];
+    if (event == "screen_missing") g_missing.push_back(line["name"]);
     if (event == "part" || event == "menu")
         g_events.push_back(event + ":" + line["name"].get<std::string>() +
                            (event == "menu" ? (line["open"].get<bool>() ? "+" : "-") : ""));
@@ -31,6 +34,7 @@ protected:
     void SetUp() override {
         BootFixture::SetUp();
         g_events.clear();
+        g_missing.clear();
         hd::EventLog::SetWatcher(&Watch);
     }
 };
@@ -50,9 +54,9 @@ TEST_F(BootTest, FirstStartShowsTheLogoAndWaitsForConsent) {
     BootRun run(true);
     EXPECT_LT(run.UntilMain(), 900);
     EXPECT_EQ(run.bot->tapCount(), 1);
-    EXPECT_EQ(g_events,
-              (std::vector<std::string>{"part:Logo", "menu:Canvas_Logo+", "menu:Canvas_Logo-",
-                                        "menu:Canvas_Policy+", "menu:Canvas_Policy-", "part:Main"}));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"part:Logo", "menu:Canvas_Logo+", "menu:Canvas_Logo-",
+                                                  "menu:Canvas_Policy+", "menu:Canvas_Policy-", "part:Main",
+                                                  "menu:Canvas_Coin+", "menu:Canvas_Title+"}));
     run.Frame();
     EXPECT_EQ(hd::GameObject::Find("Part_Logo"), nullptr);
     EXPECT_NE(hd::GameObject::Find("Part_Main"), nullptr);
@@ -66,11 +70,18 @@ TEST_F(BootTest, FirstStartShowsTheLogoAndWaitsForConsent) {
     EXPECT_TRUE(menus->TryGet<Menu_Common>("Canvas_Common", common));
     EXPECT_TRUE(menus->TryGet<Menu_Error>("Canvas_Error", error));
     EXPECT_FALSE(common->isOpen());
-    EXPECT_TRUE(NUK::FadeManager::instance()->IsFade()) << "the cover waits for the title to lift it";
+    EXPECT_FALSE(NUK::FadeManager::instance()->IsFade()) << "the title has lifted the cover";
+    Menu_Title* title = Menu_Title::Rent();
+    ASSERT_NE(title, nullptr);
+    EXPECT_TRUE(title->isOpen());
+    EXPECT_FALSE(title->IsBlockInput()) << "its buttons take the pointer";
+    // Screens of later features are named when the pack lacks them, and the rest still start.
+    EXPECT_EQ(g_missing,
+              (std::vector<std::string>{"Canvas_InGame"}));
 
     NUK::ResourcePack* pack = NUK::ResourcePack::instance();
     ASSERT_NE(pack, nullptr);
-    for (const char* screen : {"Canvas_License", "Canvas_AppReview"}) {
+    for (const char* screen : {"Canvas_License", "Canvas_AppReview", "Canvas_Result", "Canvas_LevelFailed"}) {
         auto* menu = pack->Rent<NUK::MenuBase>(screen);
         ASSERT_NE(menu, nullptr) << screen;
         EXPECT_FALSE(menu->isOpen());
@@ -108,8 +119,8 @@ TEST_F(BootTest, StoredConsentSkipsThePolicy) {
     g_events.clear();
     BootRun run(false);
     EXPECT_LT(run.UntilMain(), 400);
-    EXPECT_EQ(g_events,
-              (std::vector<std::string>{"part:Logo", "menu:Canvas_Logo+", "menu:Canvas_Logo-", "part:Main"}));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"part:Logo", "menu:Canvas_Logo+", "menu:Canvas_Logo-",
+                                                  "part:Main", "menu:Canvas_Coin+", "menu:Canvas_Title+"}));
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "platform/ui/RectTransform.h"
 
+#include <cmath>
+
 #include "platform/core/GameObject.h"
 
 namespace hd {
@@ -105,8 +107,17 @@ std::array<Vector3, 4> RectTransform::GetWorldCorners() const {
 }
 
 bool RectTransform::ContainsWorldPoint(Vector3 world_point) const {
-    const Vector3 local = InverseTransformPoint(world_point);
-    return rect().Contains({local.x, local.y});
+    // Solved in the screen plane: a widget scaled to nothing (a panel folded away) covers no point,
+    // where inverting its collapsed matrix would map every point onto its pivot.
+    const Matrix4x4 m = localToWorldMatrix();
+    const Vector3 origin = m.MultiplyPoint3x4(Vector3{0.0f, 0.0f, 0.0f});
+    const Vector3 ax = m.MultiplyVector(Vector3{1.0f, 0.0f, 0.0f});
+    const Vector3 ay = m.MultiplyVector(Vector3{0.0f, 1.0f, 0.0f});
+    const float det = ax.x * ay.y - ax.y * ay.x;
+    if (std::abs(det) < 1e-12f) return false;
+    const float dx = world_point.x - origin.x;
+    const float dy = world_point.y - origin.y;
+    return rect().Contains({(dx * ay.y - dy * ay.x) / det, (ax.x * dy - ax.y * dx) / det});
 }
 
 }  // namespace hd

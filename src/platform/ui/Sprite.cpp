@@ -7,6 +7,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/ProcessState.h"
+#include "platform/render/ShapeTextures.h"
 
 namespace hd {
 namespace {
@@ -73,7 +74,20 @@ void SpriteAtlas::Register(const std::string& full_name, std::shared_ptr<const S
 
 std::shared_ptr<const Sprite> SpriteAtlas::Find(std::string_view full_name) {
     auto it = Table().find(full_name);
-    return it == Table().end() ? nullptr : it->second;
+    if (it != Table().end()) return it->second;
+    // "shape/<name>": a shape texture (round wheels and badges; sliced, rounded panels).
+    constexpr std::string_view kShapes = "shape/";
+    if (!full_name.starts_with(kShapes) || !ShapeTextures::Find(full_name.substr(kShapes.size())))
+        return nullptr;
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = std::string(full_name);
+    sprite->texture = std::string(kShapeTexturePrefix) + std::string(full_name.substr(kShapes.size()));
+    sprite->size = {static_cast<float>(ShapeTextures::kSize), static_cast<float>(ShapeTextures::kSize)};
+    // Sliced, a disc is a rounded panel: its quarters are the corners.
+    const float half = ShapeTextures::kSize * 0.5f - 1.0f;
+    sprite->border = {half, half, half, half};
+    Register(sprite->name, sprite);
+    return sprite;
 }
 
 void SpriteAtlas::Clear() { Table().clear(); }

@@ -17,7 +17,11 @@ struct Sprite {
     Vector4 border;       // pixels kept unscaled by sliced images: left, bottom, right, top
 };
 
-/// Named sprites of the loaded atlases. An atlas file is JSON:
+/// Texture names of this prefix are shape textures (ShapeTextures), not files.
+inline constexpr std::string_view kShapeTexturePrefix = "shape:";
+
+/// Named sprites of the loaded atlases, and "shape/<name>" for each shape texture (its border a
+/// half size less a pixel, so a sliced disc is a panel with round corners). An atlas file is JSON:
 ///   {"texture": "ui/atlas_main.png", "width": 512, "height": 512,
 ///    "sprites": {"button": {"rect": [x, y, w, h], "border": [l, b, r, t]}}}
 /// with rects in pixels from the texture's lower left corner.

@@ -15,11 +15,13 @@
 #include "platform/render/FramePlan.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Shader.h"
+#include "platform/render/ShapeTextures.h"
 #include "platform/render/Texture2D.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/FontAtlas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectMask2D.h"
+#include "platform/ui/Sprite.h"
 
 namespace hd {
 namespace {
@@ -92,6 +94,11 @@ std::shared_ptr<Texture2D> SpriteTexture(const std::string& file) {
     State& s = state();
     if (auto it = s.sprites.find(file); it != s.sprites.end()) return it->second;
     std::shared_ptr<Texture2D> tex;
+    if (file.starts_with(kShapeTexturePrefix)) {
+        tex = ShapeTextures::Find(std::string_view(file).substr(kShapeTexturePrefix.size()));
+        s.sprites[file] = tex;
+        return tex;
+    }
     int w = 0, h = 0, n = 0;
     const std::string path = Paths::assetsPath() + "/" + file;
     if (stbi_uc* data = stbi_load(path.c_str(), &w, &h, &n, 4)) {

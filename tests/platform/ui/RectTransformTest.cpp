@@ -130,3 +130,26 @@ TEST_F(RectTransformTest, HorizontalLayoutPlacesChildrenAndFitterSizesContent) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RectTransformTest, APointIsInsideAScaledWidgetAndAWidgetScaledToNothingHoldsNone) {
+    hd::RectTransform* parent = MakeRect("Parent", nullptr, {200, 100});
+    hd::RectTransform* child = MakeRect("Child", parent, {40, 20});
+    child->setLocalScale({2, 1, 1});
+    EXPECT_TRUE(child->ContainsWorldPoint({35, 5, 0})) << "the scaled rect spans -40 … 40";
+    EXPECT_FALSE(child->ContainsWorldPoint({45, 5, 0}));
+    EXPECT_FALSE(child->ContainsWorldPoint({0, 15, 0}));
+    // Folded away (a panel shut by its scale tween) it must not catch every tap on the screen.
+    for (hd::Vector3 scale : {hd::Vector3{1, 0, 1}, hd::Vector3{0, 1, 1}, hd::Vector3{0, 0, 0}}) {
+        child->setLocalScale(scale);
+        EXPECT_FALSE(child->ContainsWorldPoint({0, 0, 0})) << scale.x << " " << scale.y;
+        EXPECT_FALSE(child->ContainsWorldPoint({150, -80, 0})) << scale.x << " " << scale.y;
+    }
+    // Flat in depth only, it still covers its area on the screen.
+    child->setLocalScale({1, 1, 0});
+    EXPECT_TRUE(child->ContainsWorldPoint({10, 5, 0}));
+    EXPECT_FALSE(child->ContainsWorldPoint({150, -80, 0}));
+}
+
+}  // namespace

@@ -1,0 +1,260 @@
+// The reward screens in a real window (under Xvfb), over a stand-in stage: the come-back offer,
+// the wheel mid-spin and at rest, the new-gimmick gauge filling and the unlock, the gift box
+// closed and opened, the chests closed and one opened. Each picture is probed where it matters.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "ScreenRect.h"
+#include "Screenshot.h"
+#include "WindowRun.h"
+#include "data/masterdata/MasterDataManager.h"
+#include "data/save/SaveDataHolder.h"
+#include "dialogs/DialogLayoutTypes.h"
+#include "framework/cipher/Aes.h"
+#include "framework/menu/MenuLayoutTypes.h"
+#include "framework/menu/ResourcePack.h"
+#include "framework/menu/ResourceScene.h"
+#include "framework/message/MessageLayoutTypes.h"
+#include "framework/message/MessageManager.h"
+#include "framework/routine/Co.h"
+#include "framework/routine/Coroutine.h"
+#include "framework/tween/TweenLayoutTypes.h"
+#include "platform/app/Application.h"
+#include "platform/content/LayoutLoader.h"
+#include "platform/core/DateTime.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+#include "platform/io/Paths.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/EventSystem.h"
+#include "rewards/RewardsLayoutTypes.h"
+#include "rewards/chest/Item_Chest.h"
+#include "rewards/chest/Menu_Chest.h"
+#include "rewards/coin/Item_Coin.h"
+#include "rewards/coin/Menu_Coin.h"
+#include "rewards/comeback/Menu_ComeBack.h"
+#include "rewards/gift/Menu_GiftBox.h"
+#include "rewards/gimmick/Menu_NewGimmick.h"
+#include "rewards/spin/Menu_Spin.h"
+#include "services/ServicesLayoutTypes.h"
+
+using namespace hd;
+using NUK::Co;
+using NUK::Routine;
+
+namespace {
+
+// A dusk sky over sand: what the stage behind the screens amounts to for the eye.
+constexpr const char* kBackdrop = R"({"name": "Backdrop",
+  "components": [{"type": "Canvas", "sortingOrder": 0},
+                 {"type": "CanvasScaler", "scaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920],
+                  "matchWidthOrHeight": 0.5}],
+  "children": [
+    {"name": "Sky", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+     "components": [{"type": "Image", "color": "#F08A5D"}]},
+    {"name": "Dusk", "rect": {"anchorMin": [0, 0.55], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+     "components": [{"type": "Image", "color": "#7B4F9E"}]},
+    {"name": "Ground", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 0.4], "sizeDelta": [0, 0]},
+     "components": [{"type": "Image", "color": "#D9C7A3"}]}]})";
+
+constexpr const char* kPack = R"({"pools": [
+  {"template": "layouts/Canvas_Ads.json"}, {"template": "layouts/Canvas_Coin.json"},
+  {"template": "layouts/Canvas_CoinEffect.json"}, {"template": "layouts/Item_Confetti.json"},
+  {"template": "layouts/Canvas_Spin.json"}, {"template": "layouts/Canvas_Chest.json"},
+  {"template": "layouts/Canvas_GiftBox.json"}, {"template": "layouts/Canvas_ComeBack.json"},
+  {"template": "layouts/Canvas_NewGimmick.json"}]})";
+
+const char* const kShots[] = {"comeback",        "spin_turning",     "spin_result",
+                              "gimmick_filling", "gimmick_unlocked", "gift_closed",
+                              "gift_opened",     "chest_closed",     "chest_opened"};
+
+struct Observed {
+    std::map<std::string, std::string> png;
+    std::map<std::string, bool> saved;
+    std::map<std::string, ScreenRect> rects;
+    float spin_speed = 0.0f;
+    bool done = false;
+};
+Observed g;
+
+class Director final : public ComponentT<Director> {
+public:
+    void Start() override { Co::Run(Script(), Co::eType::Update, gameObject()); }
+    void Update() override {
+        if (Time::realtimeSinceStartup() > 150.0f) Application::current()->Quit();
+    }
+
+private:
+    static Routine Frames(int n) {
+        for (int i = 0; i < n; ++i) co_yield nullptr;
+    }
+    static void Shot(const std::string& name) {
+        g.saved[name] = RenderSystem::current()->SaveScreenshot(g.png[name]);
+    }
+    static void Note(const std::string& name, Transform* t) { g.rects[name] = RectOf(t); }
+    template <class T>
+    static T* Rent() {
+        return NUK::ResourcePack::instance()->Rent<T>(T::kFileName);
+    }
+
+    Routine Script() {
+        MasterDataManager* master = MasterDataManager::instance();
+        Co::Run(master->LoadAll(), Co::eType::Update, master->gameObject());
+        co_yield master->waitLoading();
+        NUK::MessageManager::instance()->LoadAll();
+        while (NUK::MessageManager::instance()->isLoading()) co_yield nullptr;
+        auto* comeback = Rent<Menu_ComeBack>();
+        auto* spin = Rent<Menu_Spin>();
+        auto* gimmick = Rent<Menu_NewGimmick>();
+        auto* gift = Rent<Menu_GiftBox>();
+        auto* chest = Rent<Menu_Chest>();
+        auto* counter = Rent<Menu_Coin>();
+        if (!comeback || !spin || !gimmick || !gift || !chest || !counter) co_return;
+        for (const char* name : {"Canvas_Coin", "Canvas_CoinEffect", "Canvas_ComeBack", "Canvas_Spin",
+                                 "Canvas_NewGimmick", "Canvas_GiftBox", "Canvas_Chest"})
+            co_yield NUK::ResourcePack::instance()->Rent<NUK::MenuBase>(name)->Initialize();
+        SaveDataHolder* holder = SaveDataHolder::instance();
+        SystemSaveData& record = holder->system_data;
+        record.OnLoaded();
+        record.setCoinNum(1250);
+        counter->itemCoin()->SetCoinValue(1250);
+        co_yield counter->Open(Menu_Coin::eMode::Coin);
+
+        // 45 minutes away at stage 12: 4 coins a minute.
+        record.stage = 12;
+        holder->welcom_data.emplace();
+        holder->welcom_data->lastTicks = DateTime::NowTicks() - 45 * 60 * DateTime::kTicksPerSecond;
+        co_yield comeback->Open(true);
+        co_yield Frames(20);
+        Shot("comeback");
+        Note("comeback_amount", comeback->transform()->Find("Window/Amount"));
+        co_yield comeback->Close();
+
+        Routine spinning = Co::Run(spin->OpenAndWait());
+        while (!spin->isSpinning()) co_yield nullptr;
+        co_yield Frames(20);
+        const float before = spin->wheelAngle();
+        co_yield nullptr;
+        g.spin_speed = spin->wheelAngle() - before;
+        Shot("spin_turning");
+        Note("hub", spin->transform()->Find("Wheel/Hub"));
+        Note("wheel", spin->transform()->Find("Wheel/Roulette"));
+        while (!spin->HasSpun()) co_yield nullptr;
+        co_yield Frames(12);
+        Shot("spin_result");
+        while (Co::IsRun(spinning)) co_yield nullptr;
+
+        // Kind 3 (stage 5), its gauge started at stage 1, seen at stage 3: 2/5 filling to 3/5.
+        for (int id : {0, 1, 2}) record.FindGimmick(id).isOpen = true;
+        record.FindGimmick(3).countStartStage = 1;
+        record.stage = 3;
+        Routine showing = Co::Run(gimmick->Open());
+        while (!gimmick->isOpen()) co_yield nullptr;
+        co_yield Frames(30);  // the screen in, the half-second pause, part of the fill
+        Shot("gimmick_filling");
+        Note("gauge", gimmick->transform()->Find("Window/Near/Gauge"));
+        while (Co::IsRun(showing)) co_yield nullptr;
+        co_yield gimmick->Close();
+        record.stage = 5;
+        showing = Co::Run(gimmick->Open());
+        while (Co::IsRun(showing)) co_yield nullptr;
+        co_yield Frames(12);
+        Shot("gimmick_unlocked");
+        co_yield gimmick->Close();
+
+        record.stage = 1;
+        Co::Run(gift->Open());
+        co_yield Frames(24);
+        Shot("gift_closed");
+        Note("gift_button", gift->transform()->Find("Window/Buttons/GetFirst"));
+        Routine opening = Co::Run(gift->GetFirstGift());
+        co_yield Frames(24);
+        Shot("gift_opened");
+        Note("gift_coins", gift->transform()->Find("Window/Gift/Coin/Count"));
+        while (Co::IsRun(opening)) co_yield nullptr;
+        co_yield gift->Close();
+
+        record.setRareCoinNum(1);
+        Co::Run(chest->Open());
+        co_yield Frames(24);
+        Shot("chest_closed");
+        Note("chest1", chest->transform()->Find("Window/Chests/Chest1/Closed"));
+        Note("best", chest->transform()->Find("Window/Best"));
+        chest->chest(1)->OnClick();
+        co_yield Frames(20);
+        Shot("chest_opened");
+        g.done = true;
+        Application::current()->Quit();
+    }
+};
+
+bool Gold(Rgb p) {
+    return p.r > 200 && p.g > 140 && p.b < 120;
+}
+
+TEST(RewardScreensWindowTest, ComeBackSpinGimmickGiftAndChests) {
+    for (const char* name : kShots) g.png[name] = FreshArtifactPath(std::string("reward_") + name + ".png");
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("reward_window_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    Paths::SetPersistentDataPath(data.string());
+    Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
+    NUK::Aes::Unload();
+
+    ASSERT_TRUE(RunInWindow(4000, [] {
+        NUK::RegisterTweenLayoutTypes();
+        NUK::RegisterMenuLayoutTypes();
+        NUK::RegisterMessageLayoutTypes();
+        RegisterDialogLayoutTypes();
+        RegisterServicesLayoutTypes();
+        RegisterRewardsLayoutTypes();
+        GameObject::Create("EventSystem")->AddComponent<EventSystem>();
+        NUK::ResourceScene::Build(kPack, "window pack");
+        LayoutResult backdrop = LayoutLoader::LoadFromText(kBackdrop, "layouts/Backdrop.json");
+        ASSERT_TRUE(backdrop) << backdrop.error;
+        Instantiate(*backdrop.root);
+        GameObject::Create("Director")->AddComponent<Director>();
+    }));
+    std::filesystem::remove_all(data);
+    ASSERT_TRUE(g.done);
+    for (const auto& [name, saved] : g.saved) EXPECT_TRUE(saved) << name;
+
+    Screenshot comeback;
+    ASSERT_TRUE(comeback.Load(g.png["comeback"]));
+    EXPECT_GT(comeback.InkRows(g.rects["comeback_amount"], Gold), 20) << "the amount, large and gold";
+
+    Screenshot turning;
+    ASSERT_TRUE(turning.Load(g.png["spin_turning"]));
+    EXPECT_NEAR(g.spin_speed, Menu_Spin::kRotateSpeed, 0.01f) << "photographed in the free spin";
+    const ScreenRect hub = g.rects["hub"];
+    EXPECT_TRUE(Gold(turning.At(hub.cx(), hub.cy() + 20))) << "the hub";
+    const ScreenRect wheel = g.rects["wheel"];
+    int coloured = 0;  // segments: saturated colours around the hub
+    for (float f : {0.2f, 0.35f, 0.65f, 0.8f}) {
+        const Rgb p = turning.At(wheel.x0 + (wheel.x1 - wheel.x0) * f, wheel.cy());
+        coloured += std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 80;
+    }
+    EXPECT_GE(coloured, 3);
+
+    Screenshot filling;
+    ASSERT_TRUE(filling.Load(g.png["gimmick_filling"]));
+    const ScreenRect gauge = g.rects["gauge"];
+    EXPECT_TRUE(Gold(filling.At(gauge.x0 + 20, gauge.cy()))) << "filled on the left";
+    EXPECT_FALSE(Gold(filling.At(gauge.x1 - 20, gauge.cy()))) << "empty on the right";
+
+    Screenshot gift_opened;
+    ASSERT_TRUE(gift_opened.Load(g.png["gift_opened"]));
+    EXPECT_GT(gift_opened.InkRows(g.rects["gift_coins"], Gold), 15) << "the coins won";
+    Screenshot chest_closed;
+    ASSERT_TRUE(chest_closed.Load(g.png["chest_closed"]));
+    const ScreenRect chest = g.rects["chest1"];
+    EXPECT_FALSE(NearRgb(chest_closed.At(chest.cx(), chest.cy() - 40), 0x0A, 0x0F, 0x1C, 30))
+        << "a chest, not the dim";
+}
+
+}  // namespace
