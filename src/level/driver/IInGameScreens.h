@@ -13,6 +13,6 @@ public:
     virtual bool MatchingSkip() const = 0;
     /// The result screen of a won level (or any bonus level), paying `coins`; not waited for.
     virtual void OpenResult(eResultType type, int coins) = 0;
-    /// The failure screen of a lost level with the player's progress.
-    virtual NUK::Routine OpenFailure(float progress) = 0;
+    /// The failure screen of a lost level with the player's progress and the keys the level gained.
+    virtual NUK::Routine OpenFailure(float progress, int keys_gained) = 0;
 };

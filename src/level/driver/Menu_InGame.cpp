@@ -1,5 +1,6 @@
 #include "level/driver/Menu_InGame.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "data/masterdata/MasterDataManager.h"
@@ -29,6 +30,7 @@
 #include "level/stage/StageLoader.h"
 #include "platform/app/Application.h"
 #include "platform/app/EventLog.h"
+#include "platform/content/LayoutLoader.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -63,6 +65,7 @@ constexpr float kBonusCountPause = 1.0f;
 constexpr float kCountLead = 0.5f;
 // A normal stage races the player against exactly this many computer runners.
 constexpr size_t kOpponents = 3;
+constexpr const char* kCameraRig = "camera/MainCameraRoot.json";
 
 std::string Message(int id) {
     return NUK::MessegeManagerUtility::ToMessage(id);
@@ -134,6 +137,10 @@ Routine Menu_InGame::Initialize() {
     if (!_camera_controller && NUK::CameraHolder::IsAvailable())
         if (hd::Camera* camera = NUK::CameraHolder::instance()->GetCamera("MainCamera"))
             _camera_controller = camera->gameObject()->GetComponentInParent<MainCameraController>();
+    // The level brings the main camera's rig when the scene has none.
+    if (!_camera_controller)
+        if (hd::GameObject* rig = hd::LayoutLoader::Instantiate(kCameraRig))
+            _camera_controller = rig->GetComponent<MainCameraController>();
     if (!_player)
         if (NUK::ResourcePack* pack = NUK::ResourcePack::instance())
             _player = pack->Rent<PlayerCharacter>("PlayerCharacter");
@@ -371,6 +378,7 @@ Routine Menu_InGame::InGameStart() {
     if (_crowd) _crowd->StartIngame(_character_list);
     stage->StartInGame();
     SetBlockInput(false);
+    _keys_at_start = record.rareCoinNum();
     hd::EventLog::Emit("level_start", {{"stage", _stage_number}, {"bonus", _is_bonus}});
     _race.Start(*stage, _character_list, _is_bonus ? nullptr : _npcs, _is_bonus,
                 InGameRace::StuckLimit(*stage), EndsWhenStuck());
@@ -516,7 +524,7 @@ Routine Menu_InGame::ClearStage(Character* winner) {
         else
             OpenTitle();
     } else if (_screens) {
-        co_yield _screens->OpenFailure(_race.progress(0));
+        co_yield _screens->OpenFailure(_race.progress(0), std::max(record.rareCoinNum() - _keys_at_start, 0));
     } else {
         OpenTitle();
     }

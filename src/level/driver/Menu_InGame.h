@@ -126,5 +126,6 @@ private:
     int _stage_number = 1;
     int _last_flavor_id = 0;
     int _winner_slot = -1;
+    int _keys_at_start = 0;
     bool _level_ended = false;
 };

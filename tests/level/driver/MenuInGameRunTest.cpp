@@ -62,7 +62,7 @@ public:
         result = type;
         result_coins = coins;
     }
-    NUK::Routine OpenFailure(float progress) override {
+    NUK::Routine OpenFailure(float progress, int) override {
         failure = progress;
         return {};
     }
