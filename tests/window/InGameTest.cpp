@@ -1,10 +1,11 @@
 // A race on stage 1 in a real window (under Xvfb): the in-game screen sets the level up, runs its
 // start show and count, and the player's runner, steered by a scripted finger along the course,
-// races three opponents. The picture is taken mid-race: the progress bars, the name tags and the
-// leader mark over the course.
+// races three opponents. One picture is taken mid-race (the progress bars, the name tags and the
+// leader mark over the course), one in the goal scene.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "PathFollower.h"
@@ -35,6 +36,8 @@
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/io/Paths.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/app/Application.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Slider.h"
@@ -76,7 +79,10 @@ public:
 };
 
 struct Seen {
+    std::string race_png;
+    bool race_shot = false;
     bool racing = false;
+    int winner = -1;
     float progress[4] = {};
     int leader = -1;
     int tags_shown = 0;
@@ -121,6 +127,15 @@ public:
                 break;
             case 2:
                 Steer();
+                if (_menu && _menu->winnerSlot() >= 0) {
+                    g_seen.winner = _menu->winnerSlot();
+                    _goal_since = Time::time();
+                    ++_step;
+                }
+                break;
+            case 3:
+                // The goal scene a while in: the winner aboard, the helicopter leaving.
+                if (Time::time() - _goal_since > kGoalShowAt) Application::current()->Quit();
                 break;
             default:
                 break;
@@ -175,6 +190,9 @@ private:
         _pressed = true;
         _input->Move(Time::frameCount() + 1, centre + _follower->Drag(_player->GetPosition(), 540));
         g_seen.racing = true;
+        if (!g_seen.race_shot && Time::time() - _race_since > kRaceShotAt && _race_since > 0.0f)
+            g_seen.race_shot = RenderSystem::current()->SaveScreenshot(g_seen.race_png);
+        if (_race_since <= 0.0f) _race_since = Time::time();
         for (int i = 0; i < 4 && i < static_cast<int>(_menu->characterList().size()); ++i)
             g_seen.progress[i] = _menu->race().progress(i);
         g_seen.leader = _menu->race().leader();
@@ -183,7 +201,11 @@ private:
         for (auto& tag : _menu->_npc_names) g_seen.tags_shown += tag && tag->isShown();
     }
 
+    static constexpr float kRaceShotAt = 4.0f;
+    static constexpr float kGoalShowAt = 6.0f;
     int _step = 0;
+    float _race_since = 0.0f;
+    float _goal_since = 0.0f;
     Menu_InGame* _menu = nullptr;
     PlayerCharacter* _player = nullptr;
     std::shared_ptr<PathFollower> _follower;
@@ -208,16 +230,20 @@ void BuildScene() {
     GameObject::Create("Director")->AddComponent<Director>();
 }
 
-TEST(InGameTest, TheRaceShowsProgressBarsNameTagsAndTheLeaderMark) {
+TEST(InGameTest, TheRaceShowsProgressBarsNameTagsAndTheLeaderMarkThenTheGoalScene) {
     g_seen = {};
-    const std::string png = FreshArtifactPath("ingame_race.png");
-    ASSERT_TRUE(RunInWindow(30 * 16, BuildScene, png));
+    g_seen.race_png = FreshArtifactPath("ingame_race.png");
+    const std::string goal_png = FreshArtifactPath("ingame_goal.png");
+    ASSERT_TRUE(RunInWindow(30 * 120, BuildScene, goal_png));
     EXPECT_TRUE(g_seen.racing) << "the race never started";
+    EXPECT_TRUE(g_seen.race_shot) << "no picture of the race";
     EXPECT_GT(g_seen.progress[0], 0.05f) << "the player did not get going";
     EXPECT_EQ(g_seen.tags_shown, 4);
     EXPECT_GE(g_seen.leader, 0);
-    Screenshot img;
-    ASSERT_TRUE(img.Load(png));
+    EXPECT_GE(g_seen.winner, 0) << "nobody reached the goal";
+    Screenshot race, goal;
+    ASSERT_TRUE(race.Load(g_seen.race_png));
+    ASSERT_TRUE(goal.Load(goal_png));
 }
 
 }  // namespace
