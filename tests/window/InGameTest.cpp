@@ -29,6 +29,7 @@
 #include "level/runner/RunnerLayoutTypes.h"
 #include "level/stage/StageLayoutTypes.h"
 #include "level/stage/StagePropsLayoutTypes.h"
+#include "platform/app/Application.h"
 #include "platform/content/LayoutLoader.h"
 #include "platform/content/ResourceTree.h"
 #include "platform/core/GameObject.h"
@@ -36,10 +37,9 @@
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/io/Paths.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/app/Application.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/ui/Slider.h"
 
 using namespace hd;
@@ -190,15 +190,16 @@ private:
         _pressed = true;
         _input->Move(Time::frameCount() + 1, centre + _follower->Drag(_player->GetPosition(), 540));
         g_seen.racing = true;
-        if (!g_seen.race_shot && Time::time() - _race_since > kRaceShotAt && _race_since > 0.0f)
+        if (!g_seen.race_shot && Time::time() - _race_since > kRaceShotAt && _race_since > 0.0f) {
             g_seen.race_shot = RenderSystem::current()->SaveScreenshot(g_seen.race_png);
+            g_seen.tags_shown = 0;
+            if (_menu->_player_name && _menu->_player_name->isShown()) ++g_seen.tags_shown;
+            for (auto& tag : _menu->_npc_names) g_seen.tags_shown += tag && tag->isShown();
+        }
         if (_race_since <= 0.0f) _race_since = Time::time();
         for (int i = 0; i < 4 && i < static_cast<int>(_menu->characterList().size()); ++i)
             g_seen.progress[i] = _menu->race().progress(i);
         g_seen.leader = _menu->race().leader();
-        g_seen.tags_shown = 0;
-        if (_menu->_player_name && _menu->_player_name->isShown()) ++g_seen.tags_shown;
-        for (auto& tag : _menu->_npc_names) g_seen.tags_shown += tag && tag->isShown();
     }
 
     static constexpr float kRaceShotAt = 4.0f;
