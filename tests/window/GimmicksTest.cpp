@@ -26,7 +26,7 @@ constexpr int kKinds = 8;
 
 // Where each gimmick lies: two rows of four across the course.
 Vector3 Place(int id) {
-    return {-4.5f + 3.0f * static_cast<float>(id % 4), 0.0f, id < 4 ? 6.0f : 11.5f};
+    return {-3.6f + 2.4f * static_cast<float>(id % 4), 0.0f, id < 4 ? 6.0f : 11.5f};
 }
 
 // The near edge of each gimmick's ring on screen, taken after the frame's updates.
@@ -53,7 +53,7 @@ void BuildScene() {
         pools += std::string(id ? "," : "") + R"({"template": "gimmick/)" + Gimmick_Base::PrefabName(id) +
                  R"(.json", "multiInstance": true})";
     NUK::ResourceScene::Build(R"({"pools": [)" + pools + "]}", "window pools");
-    GameObject* cam = RigStage({0.0f, 7.5f, -5.0f}, {0.0f, 0.8f, 8.5f}, {50.0f, -30.0f, 0.0f});
+    GameObject* cam = RigStage({0.0f, 8.0f, -6.0f}, {0.0f, 0.8f, 8.5f}, {50.0f, -30.0f, 0.0f});
     cam->AddComponent<ProbeRecorder>();
     Solid("Course", ePrimitiveType::Box, {0.0f, -0.2f, 8.0f}, {12.0f, 0.4f, 26.0f}, Lit(Palette::Floor));
     for (float x : {-6.2f, 6.2f})

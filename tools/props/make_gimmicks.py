@@ -16,7 +16,9 @@ import os
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 GIMMICK_LAYER = 18
-ICON_HEIGHT = 1.15
+ICON_HEIGHT = 1.3
+# Icons read from the race camera at about a runner's width.
+ICON_SCALE = 1.4
 WHITE = "#ffffff"
 DARK = "#2b2d42"
 
@@ -38,7 +40,7 @@ def part(shape, size, color, material, center=(0, 0, 0), rotation=None, shader=N
     return n
 
 
-def node(name, parts=(), position=(0, 0, 0), rotation=None, components=(), children=()):
+def node(name, parts=(), position=(0, 0, 0), rotation=None, components=(), children=(), scale=None):
     kids = []
     for i, p in enumerate(parts):
         kids.append({"name": f"{name}Part{i:02}", **p})
@@ -49,6 +51,8 @@ def node(name, parts=(), position=(0, 0, 0), rotation=None, components=(), child
         t["position"] = r(position)
     if rotation:
         t["rotation"] = r(rotation)
+    if scale:
+        t["scale"] = r(scale)
     if t:
         n["transform"] = t
     if components:
@@ -172,10 +176,10 @@ def shock(color):
 def bolt(color):
     """A lightning bolt: three slanted slabs in a zig-zag, outlined darker."""
     return [
-        part("Box", (0.22, 0.5, 0.18), color, "Bolt") | {"transform": {"position": r((0.08, 0.3, 0)), "rotation": r((0, 0, -28))}},
-        part("Box", (0.46, 0.16, 0.18), color, "Bolt") | {"transform": {"position": r((0.0, 0.04, 0)), "rotation": r((0, 0, 12))}},
-        part("Box", (0.22, 0.56, 0.18), color, "Bolt") | {"transform": {"position": r((-0.06, -0.26, 0)), "rotation": r((0, 0, -28))}},
-        part("Box", (0.16, 0.2, 0.18), color, "Bolt") | {"transform": {"position": r((-0.16, -0.56, 0)), "rotation": r((0, 0, -40))}},
+        part("Box", (0.3, 0.52, 0.2), color, "Bolt") | {"transform": {"position": r((0.08, 0.3, 0)), "rotation": r((0, 0, -28))}},
+        part("Box", (0.56, 0.22, 0.2), color, "Bolt") | {"transform": {"position": r((0.0, 0.04, 0)), "rotation": r((0, 0, 12))}},
+        part("Box", (0.3, 0.58, 0.2), color, "Bolt") | {"transform": {"position": r((-0.06, -0.26, 0)), "rotation": r((0, 0, -28))}},
+        part("Box", (0.22, 0.26, 0.2), color, "Bolt") | {"transform": {"position": r((-0.16, -0.56, 0)), "rotation": r((0, 0, -40))}},
     ]
 
 
@@ -197,7 +201,7 @@ def gimmick(gid, kind, color, build):
     parts, extra = (built if isinstance(built, tuple) else (built, []))
     icon = node("Icon", parts, children=extra, components=[
         tween("Tween_Rotation", "idle", (0, 0, 0), (0, 360, 0), 2.4, "Loop", "linear")])
-    hover = node("Float", position=(0, ICON_HEIGHT, 0), children=[icon], components=[
+    hover = node("Float", position=(0, ICON_HEIGHT, 0), scale=(ICON_SCALE,) * 3, children=[icon], components=[
         tween("Tween_Position", "idle", (0, ICON_HEIGHT, 0), (0, ICON_HEIGHT + 0.22, 0), 0.7, "PingPong")])
     ring = node("Ring", [
         part("Cylinder", (1.7, 0.05, 1.7), color, "Ring", center=(0, 0.03, 0)),
