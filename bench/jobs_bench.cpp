@@ -16,16 +16,25 @@ void BM_ParallelFor(benchmark::State& state) {
     hd::NativeArray<float> out(kCount);
     float* p = out.data();
     for (auto _ : state) {
-        pool.Schedule(kCount, 20, [p](int i) {
-                float x = static_cast<float>(i);
-                for (int k = 0; k < 40; ++k) x = std::sin(x) * 1.0001f + 0.5f;
-                p[i] = x;
-            }).Complete();
+        pool.Schedule(kCount, 20,
+                      [p](int i) {
+                          float x = static_cast<float>(i);
+                          for (int k = 0; k < 40; ++k) x = std::sin(x) * 1.0001f + 0.5f;
+                          p[i] = x;
+                      })
+            .Complete();
     }
     state.SetItemsProcessed(state.iterations() * kCount);
     state.SetLabel(std::to_string(threads) + " threads");
 }
-BENCHMARK(BM_ParallelFor)->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParallelFor)
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())))
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

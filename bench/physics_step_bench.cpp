@@ -28,7 +28,8 @@ struct Crowd {
         for (int i = 0; i < count; ++i) {
             hd::GameObject* go = hd::GameObject::Create("Zombie");
             go->setLayer(24);
-            go->transform()->setPosition({(i % side) * 1.2f - side * 0.6f, 0.9f, (i / side) * 1.2f - side * 0.6f});
+            go->transform()->setPosition(
+                {(i % side) * 1.2f - side * 0.6f, 0.9f, (i / side) * 1.2f - side * 0.6f});
             auto* capsule = go->AddComponent<hd::CapsuleCollider>();
             capsule->setRadius(0.35f);
             capsule->setHeight(1.8f);

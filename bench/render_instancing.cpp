@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchWindow.h"
 #include "platform/app/AppBackend.h"
 #include "platform/app/Engine.h"
 #include "platform/core/GameObject.h"
@@ -102,7 +103,8 @@ void BuildCrowd(int count, eShape shape) {
             go->transform()->setPosition({x, 0.9f, 3.0f + (i / columns) * spacing});
             go->transform()->setLocalScale({0.7f, 0.9f, 0.7f});
         } else {
-            go->transform()->setPosition({-6.0f + (i % columns) * spacing, 0.4f, 3.0f + (i / columns) * spacing});
+            go->transform()->setPosition(
+                {-6.0f + (i % columns) * spacing, 0.4f, 3.0f + (i / columns) * spacing});
             go->transform()->setLocalScale({0.6f * spacing, 0.8f, 0.6f * spacing});
         }
         go->AddComponent<MeshFilter>()->sharedMesh = mesh;
@@ -115,24 +117,8 @@ void BuildCrowd(int count, eShape shape) {
     }
 }
 
-// One window for every run, as the game has one: opened on first use, closed after the runs.
-struct Display {
-    std::unique_ptr<AppBackend> window;
-    std::unique_ptr<RenderSystem> renderer;  // after the window: destroyed first
-    std::string error;
-};
-std::unique_ptr<Display> g_display;
-
-Display& OpenDisplay() {
-    if (g_display) return *g_display;
-    g_display = std::make_unique<Display>();
-    g_display->window = AppBackend::CreateWindow({540, 960, false, false}, &g_display->error);
-    if (g_display->window) g_display->renderer = RenderSystem::CreateGL(&g_display->error);
-    return *g_display;
-}
-
 void BM_InstancedCrowdFrame(benchmark::State& state) {
-    Display& d = OpenDisplay();
+    BenchWindow& d = OpenBenchWindow();
     if (!d.renderer) {
         state.SkipWithError(("no display or OpenGL (" + d.error + "); run under xvfb-run -a").c_str());
         return;
@@ -163,7 +149,7 @@ BENCHMARK(BM_InstancedCrowdFrame)
 
 // The same frame with the null back end: what planning costs a headless run.
 void BM_InstancedCrowdPlanHeadless(benchmark::State& state) {
-    g_display.reset();  // one renderer at a time
+    CloseBenchWindow();  // one renderer at a time
     auto renderer = RenderSystem::CreateNull();
     Engine engine;
     engine.AddSystem(renderer.get());
@@ -180,6 +166,6 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    g_display.reset();
+    CloseBenchWindow();
     return 0;
 }

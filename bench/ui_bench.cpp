@@ -47,7 +47,8 @@ struct Screen {
             auto* card = hd::GameObject::Create("Card" + std::to_string(i), root->transform());
             auto* rt = card->UseTransform<hd::RectTransform>();
             rt->setSizeDelta({200, 80});
-            rt->setAnchoredPosition({static_cast<float>(i % 5) * 210 - 420, static_cast<float>(i / 5) * 90 - 900});
+            rt->setAnchoredPosition(
+                {static_cast<float>(i % 5) * 210 - 420, static_cast<float>(i / 5) * 90 - 900});
             card->AddComponent<hd::Image>()->setColor({0.2f, 0.4f, 0.8f, 1});
             auto* label = hd::GameObject::Create("Label", card->transform());
             label->UseTransform<hd::RectTransform>()->setSizeDelta({200, 80});

@@ -49,7 +49,7 @@ function(hordedash_doc_examples target)
   file(COPY_FILE ${out_dir}/main.cpp.new ${out_dir}/main.cpp ONLY_IF_DIFFERENT)
   file(REMOVE ${out_dir}/main.cpp.new)
   add_executable(${target} ${sources} ${out_dir}/main.cpp)
-  target_link_libraries(${target} PRIVATE boot)
+  target_link_libraries(${target} PRIVATE boot zombie)
   # The #line directives place the code in a page, which GCC then treats like a header.
   target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
 endfunction()

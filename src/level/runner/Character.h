@@ -10,7 +10,7 @@
 #include "data/masterdata/MasterData_Skin.h"
 #include "framework/routine/IRoutine.h"
 #include "level/runner/CharacterRagdollAnimatorController.h"
-#include "level/runner/CharacterStatus.h"
+#include "level/settings/CharacterStatus.h"
 #include "level/runner/RunnerEffect.h"
 #include "level/settings/CharacterState.h"
 #include "level/settings/GameConstant.h"

@@ -38,13 +38,7 @@ constexpr const char* kOutlineVertex = R"(
 uniform float _OutlineWidth;
 void main() {
     vec4 clip = hd_MatrixVP * (hd_ObjectToWorld * vec4(a_position, 1.0));
-    vec4 clip_normal = hd_MatrixVP * vec4(hd_WorldNormal(a_smoothNormal), 0.0);
-    vec2 dir = clip_normal.xy;
-    float len = length(dir);
-    dir = len > 1e-6 ? dir / len : vec2(0.0);
-    dir.x *= hd_ScreenParams.y * hd_ScreenParams.z;
-    clip.xy += dir * (_OutlineWidth * 2.0 * clip.w);
-    gl_Position = clip;
+    gl_Position = hd_OutlineClip(clip, hd_WorldNormal(a_smoothNormal), _OutlineWidth);
 }
 )";
 

@@ -51,6 +51,16 @@ vec3 hd_WorldNormal(vec3 n) {
     mat3 cof = mat3(cross(m[1], m[2]), cross(m[2], m[0]), cross(m[0], m[1]));
     return normalize(cof * n) * sign(dot(m[0], cross(m[1], m[2])));
 }
+// An outline hull's corner: pushed out in clip space along the world normal by `width` of the
+// screen height, so a cartoon line is as wide whatever the distance.
+vec4 hd_OutlineClip(vec4 clip, vec3 world_normal, float width) {
+    vec2 dir = (hd_MatrixVP * vec4(world_normal, 0.0)).xy;
+    float len = length(dir);
+    dir = len > 1e-6 ? dir / len : vec2(0.0);
+    dir.x *= hd_ScreenParams.y * hd_ScreenParams.z;
+    clip.xy += dir * (width * 2.0 * clip.w);
+    return clip;
+}
 )";
 
 constexpr GLuint kInstanceMatrixLocation = 5;
@@ -706,7 +716,7 @@ private:
     absl::flat_hash_map<uint64_t, GpuMesh> _meshes;
     absl::flat_hash_map<uint64_t, GpuTexture> _textures;
     GLuint _fbo = 0, _color = 0, _depth = 0;  // drawn into, multisampled
-    GLuint _resolve = 0, _resolve_color = 0;   // the finished frame (the same as _fbo without samples)
+    GLuint _resolve = 0, _resolve_color = 0;  // the finished frame (the same as _fbo without samples)
     GLint _samples = 1;
     int _width = 0, _height = 0;
     bool _has_frame = false;

@@ -32,6 +32,9 @@ public:
     /// Bounds from the vertices, smooth normals, and a new version for the GPU copy.
     void RecalculateBounds();
     void RecalculateSmoothNormals();
+    /// Bounds given by hand, for a mesh whose vertex stage moves its vertices (baked animation):
+    /// they must hold every pose, or culling drops it. RecalculateBounds replaces them.
+    void SetBounds(const Bounds& bounds) { _bounds = bounds; }
     uint64_t version() const { return _version; }
 
 private:

@@ -31,7 +31,8 @@ struct RenderState {
 /// One GLSL program of a shader. The back end prepends "#version 330 core" and the engine's
 /// declarations, so a pass's code may use:
 ///   vertex:   a_position (vec3), a_normal (vec3), a_uv (vec2), a_color (vec4), a_smoothNormal (vec3);
-///             hd_ObjectToWorld (mat4; per instance when instanced), hd_WorldNormal(n);
+///             hd_ObjectToWorld (mat4; per instance when instanced), hd_WorldNormal(n),
+///             hd_OutlineClip(clip, world_normal, width) (an outline hull's corner);
 ///             each instanced property as a `vec4` named like the property (per instance or uniform);
 ///   both:     hd_MatrixV, hd_MatrixP, hd_MatrixVP, hd_MatrixInvVP, hd_CameraPos, hd_ScreenParams (w, h, 1/w,
 ///   1/h),

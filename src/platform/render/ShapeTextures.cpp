@@ -13,7 +13,9 @@ namespace {
 // Whether a point of the square [-1, 1]² (y up) lies inside the shape.
 using Inside = bool (*)(float x, float y);
 
-bool Disc(float x, float y) { return x * x + y * y < 0.85f * 0.85f; }
+bool Disc(float x, float y) {
+    return x * x + y * y < 0.85f * 0.85f;
+}
 
 bool Ring(float x, float y) {
     const float r = std::sqrt(x * x + y * y);
@@ -32,7 +34,9 @@ bool Star(float x, float y) {
 }
 
 // A four-pointed glint.
-bool Spark(float x, float y) { return std::sqrt(std::abs(x)) + std::sqrt(std::abs(y)) < std::sqrt(0.92f); }
+bool Spark(float x, float y) {
+    return std::sqrt(std::abs(x)) + std::sqrt(std::abs(y)) < std::sqrt(0.92f);
+}
 
 // A sweat drop, pointed at the top.
 bool Drop(float x, float y) {
@@ -50,8 +54,8 @@ bool InPolygon(float x, float y, const std::array<float, 14>& p) {
 }
 
 bool Bolt(float x, float y) {
-    static constexpr std::array<float, 14> kBolt = {0.25f, 0.95f, -0.5f, -0.05f, -0.05f, -0.05f, -0.3f,
-                                                    -0.95f, 0.55f, 0.15f, 0.08f, 0.15f, 0.45f, 0.95f};
+    static constexpr std::array<float, 14> kBolt = {0.25f,  0.95f, -0.5f, -0.05f, -0.05f, -0.05f, -0.3f,
+                                                    -0.95f, 0.55f, 0.15f, 0.08f,  0.15f,  0.45f,  0.95f};
     return InPolygon(x, y, kBolt);
 }
 
@@ -60,11 +64,15 @@ bool Arrow(float x, float y) {
     return y > 0.1f && y < 0.92f && std::abs(x) < 0.75f * (0.92f - y) / 0.82f;
 }
 
-bool ArrowDown(float x, float y) { return Arrow(x, -y); }
+bool ArrowDown(float x, float y) {
+    return Arrow(x, -y);
+}
 
 // A small cloud of three round lumps.
 bool Puff(float x, float y) {
-    auto in = [x, y](float cx, float cy, float r) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) < r * r; };
+    auto in = [x, y](float cx, float cy, float r) {
+        return (x - cx) * (x - cx) + (y - cy) * (y - cy) < r * r;
+    };
     return in(-0.35f, -0.15f, 0.5f) || in(0.35f, -0.1f, 0.5f) || in(0.0f, 0.3f, 0.55f);
 }
 
@@ -75,14 +83,14 @@ struct ShapeDef {
 };
 
 constexpr std::array<ShapeDef, 9> kShapes = {{{"disc", Disc, false},
-                                             {"ring", Ring, false},
-                                             {"star", Star, true},
-                                             {"spark", Spark, false},
-                                             {"drop", Drop, true},
-                                             {"bolt", Bolt, true},
-                                             {"arrow", Arrow, true},
-                                             {"arrowdown", ArrowDown, true},
-                                             {"puff", Puff, false}}};
+                                              {"ring", Ring, false},
+                                              {"star", Star, true},
+                                              {"spark", Spark, false},
+                                              {"drop", Drop, true},
+                                              {"bolt", Bolt, true},
+                                              {"arrow", Arrow, true},
+                                              {"arrowdown", ArrowDown, true},
+                                              {"puff", Puff, false}}};
 
 // Coverage from 4 x 4 samples a pixel; the rim is what the shape shrunk to 80 % leaves uncovered.
 std::shared_ptr<Texture2D> Draw(const ShapeDef& def) {
