@@ -211,6 +211,8 @@ protected:
         level.runners.push_back(runner);
         return runner;
     }
+
+public:
     /// A runner's body without its runner: a capsule with its origin at the feet, rotation frozen,
     /// and the two child points a runner binds.
     static hd::GameObject* RunnerBody(const std::string& name, hd::Vector3 position, int layer,
@@ -231,6 +233,8 @@ protected:
             ->setLocalPosition({0.0f, 2.3f, 0.0f});
         return go;
     }
+
+protected:
     /// The player's runner at `position` facing +z, its levels stored in the progress record.
     PlayerCharacter* CreatePlayer(hd::Vector3 position, Levels levels = {}) {
         SystemSaveData& record = SaveDataHolder::instance()->system_data;

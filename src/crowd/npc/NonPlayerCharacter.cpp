@@ -98,7 +98,11 @@ void NonPlayerCharacter::Setup(hd::Vector3 position, hd::Quaternion rotation, in
     _zombie_search_range = S().ZombieSearchRange;
     _detach_frequency = S().DetachFrequency;
     _detach_interval_time = 0.0f;
-    _style = static_cast<eNPCStyle>(hd::Random::Range(0, static_cast<int>(eNPCStyle::Max)));
+    SetStyle(static_cast<eNPCStyle>(hd::Random::Range(0, static_cast<int>(eNPCStyle::Max))));
+}
+
+void NonPlayerCharacter::SetStyle(eNPCStyle style) {
+    _style = style;
     _collection_data = {};
     const auto styles = Table<MasterData_NpcData>();
     if (const auto* row = styles ? styles->Find(static_cast<int>(_style)) : nullptr) {

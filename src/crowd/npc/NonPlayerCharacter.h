@@ -43,6 +43,8 @@ public:
     NPCThoughtOpponent ThoughtInput() const;
     void TakeThought(const NPCThought& thought);
 
+    /// The driving style and its weights from the style table (none without a row, logged).
+    void SetStyle(eNPCStyle style);
     eNPCStyle style() const { return _style; }
     const NpcCollectionData& collectionData() const { return _collection_data; }
     float parameterCollectionPower() const { return _parameter_collection_power; }
