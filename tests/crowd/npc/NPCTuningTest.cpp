@@ -21,7 +21,7 @@
 #include "StageGenerator.h"
 #include "StageWriter.h"
 #include "framework/tween/TweenLayoutTypes.h"
-#include "level/stage/GimmickAllocation.h"
+#include "level/gimmick/GimmickAllocation.h"
 #include "level/stage/StageController.h"
 #include "level/stage/StageLayoutTypes.h"
 #include "platform/core/Random.h"
