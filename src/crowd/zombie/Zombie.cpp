@@ -164,7 +164,8 @@ void Zombie::SetParameter(const ZombieStatus& result, bool is_playing_ingame) {
     hd::Transform* carrier = _carryied_transform.get();
     if (state == Z::LIFTED && !carrier) state = Z::FALL;
     PlayMotion(state, false, is_playing_ingame && result.target_character_index == 0);
-    if (hd::Rigidbody* body = _rigidbody.get()) {
+    hd::Rigidbody* body = _rigidbody.get();
+    if (body) {
         if (state == Z::LIFTED) {
             const hd::Vector3 at = transform()->position();
             body->MovePosition(at + (carrier->position() - at) * kCarryFollow);
@@ -174,8 +175,8 @@ void Zombie::SetParameter(const ZombieStatus& result, bool is_playing_ingame) {
             body->AddForce(result.velocity, hd::ForceMode::VelocityChange);
         }
         body->MoveRotation(result.rotation);
+        if (state != _state.state) FitDrag(state);
     }
-    FitDrag(state);
     _state.state = state;
     _state.target_character_index = result.target_character_index;
     _state.target_zombie_index = result.target_zombie_index;

@@ -50,6 +50,7 @@ void ZombieManager::Allocate() {
     _zombie_raycast_array.Allocate(_capacity);
     _zombie_ray_hit_array.Allocate(_capacity);
     _clinger_buffer.Allocate(_capacity);
+    _live.assign(static_cast<size_t>(_capacity), nullptr);
 }
 
 void ZombieManager::Release() {
@@ -60,6 +61,7 @@ void ZombieManager::Release() {
     _zombie_raycast_array.Dispose();
     _zombie_ray_hit_array.Dispose();
     _clinger_buffer.Dispose();
+    _live = {};
 }
 
 Zombie* ZombieManager::CreateZombie(hd::Transform* parent, const ZombiePlacement& placement) {
@@ -128,6 +130,7 @@ void ZombieManager::Step(hd::JobSystem& pool) {
     // Snapshots and ground rays. A zombie destroyed under the crowd reads as out of play.
     for (int i = 0; i < count; ++i) {
         Zombie* zombie = _zombies[static_cast<size_t>(i)].get();
+        _live[static_cast<size_t>(i)] = zombie;
         _zombie_current_array[i] = zombie ? zombie->GetState() : ZombieStatus{};
         hd::RaycastCommand& ray = _zombie_raycast_array[i];
         ray.from = _zombie_current_array[i].position + RAY_POINT;
@@ -175,7 +178,7 @@ void ZombieManager::Step(hd::JobSystem& pool) {
     std::array<float, kSlots> deceleration{};
     float max_cling = 0.0f;  // one value for the whole crowd
     for (int i = 0; i < count; ++i) {
-        Zombie* zombie = _zombies[static_cast<size_t>(i)].get();
+        Zombie* zombie = _live[static_cast<size_t>(i)];
         if (!zombie) continue;
         const ZombieStatus& result = _zombie_result_array[i];
         zombie->SetParameter(result, _is_playing_ingame);

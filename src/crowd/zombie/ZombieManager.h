@@ -115,6 +115,9 @@ private:
     hd::NativeArray<hd::RaycastCommand> _zombie_raycast_array;
     hd::NativeArray<hd::RaycastHit> _zombie_ray_hit_array;
     hd::NativeArray<int> _clinger_buffer;
+    // The zombies resolved once at the start of a step, for its main-thread parts; never kept
+    // past the step (a result applied may deactivate a zombie, not destroy it).
+    std::vector<Zombie*> _live;
     ZombieJob _zombie_job;
     NearestZombieJob _npc_job;
 

@@ -82,7 +82,9 @@ TEST_F(ZombieManagerTest, ARunnerWithAnAttackerGetsNoSecondOneUntilItClings) {
     while (StateOf(z[0]) == Z::ATTACK && steps < 200) {
         CrowdStep();
         ++steps;
-        if (StateOf(z[0]) == Z::ATTACK) ASSERT_NE(StateOf(z[1]), Z::ATTACK) << "step " << steps;
+        if (StateOf(z[0]) == Z::ATTACK) {
+            ASSERT_NE(StateOf(z[1]), Z::ATTACK) << "step " << steps;
+        }
     }
     EXPECT_EQ(StateOf(z[0]), Z::ATTACK_CLING);
     EXPECT_NEAR(steps * hd::Time::fixedDeltaTime(), wind_up, 0.021f);
