@@ -95,7 +95,8 @@ struct Race {
     }
     // The runners move on and the world steps: the part of a physics step that is not the crowd's.
     void World() {
-        for (hd::Rigidbody* r : runners) r->MovePosition(r->position() + hd::Vector3{0, 0, kRunnerSpeed * kStep});
+        for (hd::Rigidbody* r : runners)
+            r->MovePosition(r->position() + hd::Vector3{0, 0, kRunnerSpeed * kStep});
         engine->physics().Step(kStep);
     }
 };

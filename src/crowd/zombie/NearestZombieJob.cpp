@@ -26,7 +26,8 @@ CharacterStatus NearestZombieJob::Step(int index) const {
             chosen = static_cast<int>(i);
         }
     }
-    r.nearestZombieDirection =
-        chosen >= 0 ? (zombieArray[static_cast<size_t>(chosen)].position - p).normalized() : hd::Vector3::zero();
+    r.nearestZombieDirection = chosen >= 0
+                                   ? (zombieArray[static_cast<size_t>(chosen)].position - p).normalized()
+                                   : hd::Vector3::zero();
     return r;
 }

@@ -51,8 +51,8 @@ std::shared_ptr<const ZombieMotions> ZombieMotions::Create(std::shared_ptr<const
     return table;
 }
 
-Zombie* Zombie::Create(hd::Transform* parent, const ZombiePlacement& p, std::shared_ptr<const ZombieMotions> motions,
-                       const ZombieModel* model, int look) {
+Zombie* Zombie::Create(hd::Transform* parent, const ZombiePlacement& p,
+                       std::shared_ptr<const ZombieMotions> motions, const ZombieModel* model, int look) {
     hd::GameObject* go = hd::GameObject::Create("Zombie", parent);
     go->setLayer(static_cast<int>(GameConstant::eLayer::SubCharacter));
     go->transform()->SetPositionAndRotation(p.position, p.rotation);

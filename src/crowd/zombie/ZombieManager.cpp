@@ -143,7 +143,8 @@ void ZombieManager::Step(hd::JobSystem& pool) {
     }
     // The runners; one the zombies ignore (invisible) is an empty slot.
     for (int j = 0; j < kSlots; ++j) {
-        Character* runner = j < static_cast<int>(_target_list.size()) ? _target_list[static_cast<size_t>(j)].get() : nullptr;
+        Character* runner =
+            j < static_cast<int>(_target_list.size()) ? _target_list[static_cast<size_t>(j)].get() : nullptr;
         CharacterStatus status{};
         if (runner && !hd::Physics::GetIgnoreLayerCollision(kZombieLayer, runner->layerIndex())) {
             status = runner->GetStatusForZombie();
@@ -152,14 +153,16 @@ void ZombieManager::Step(hd::JobSystem& pool) {
         _character_current_array[j] = status;
     }
 
-    const std::span<const ZombieStatus> current = _zombie_current_array.span().first(static_cast<size_t>(count));
+    const std::span<const ZombieStatus> current =
+        _zombie_current_array.span().first(static_cast<size_t>(count));
     _npc_job.zombieArray = current;
     _npc_job.currentCharacterArray = _character_current_array.span();
     _npc_job.resultCharacterArray = _character_result_array.span();
-    hd::JobHandle runners = pool.Schedule(kSlots, kRunnerBatch, [job = &_npc_job](int i) { job->Execute(i); });
+    hd::JobHandle runners =
+        pool.Schedule(kSlots, kRunnerBatch, [job = &_npc_job](int i) { job->Execute(i); });
 
-    hd::JobHandle rays =
-        hd::RaycastCommand::ScheduleBatch(pool, _zombie_raycast_array, _zombie_ray_hit_array, kRayBatch, {}, count);
+    hd::JobHandle rays = hd::RaycastCommand::ScheduleBatch(pool, _zombie_raycast_array, _zombie_ray_hit_array,
+                                                           kRayBatch, {}, count);
     _zombie_job.zombieRayHitArray = _zombie_ray_hit_array.span().first(static_cast<size_t>(count));
     _zombie_job.zombieCurrentArray = current;
     _zombie_job.clingers = ClingerIndex::Gather(current, _clinger_buffer.span());
@@ -168,8 +171,8 @@ void ZombieManager::Step(hd::JobSystem& pool) {
     _zombie_job.speedRate = _speed_rate;
     _zombie_job.settings = GameConstant::settings().zombieSettings;
     _zombie_job.zombieResultArray = _zombie_result_array.span().first(static_cast<size_t>(count));
-    hd::JobHandle step =
-        pool.Schedule(count, kZombieBatch, [job = &_zombie_job](int i) { job->Execute(i); }, rays);
+    hd::JobHandle step = pool.Schedule(
+        count, kZombieBatch, [job = &_zombie_job](int i) { job->Execute(i); }, rays);
     step.Complete();
 
     AttackerLottery(count);

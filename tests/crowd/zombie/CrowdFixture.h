@@ -48,8 +48,8 @@ protected:
     /// The eleven clips of the bake, a second long each.
     static std::shared_ptr<const AnimationVertexInfo> Clips() {
         auto info = std::make_shared<AnimationVertexInfo>();
-        const char* names[] = {"Idle", "Walk",     "Run_1",    "Run_2", "Attack",     "AttackCling",
-                               "Damage", "Fall", "Down", "DownKeep", "Dam_StandUp"};
+        const char* names[] = {"Idle",   "Walk", "Run_1", "Run_2",    "Attack",     "AttackCling",
+                               "Damage", "Fall", "Down",  "DownKeep", "Dam_StandUp"};
         float v = 0.0f;
         for (const char* n : names) {
             info->motion.push_back({n, v, v + 0.09f, 1.0f, true});

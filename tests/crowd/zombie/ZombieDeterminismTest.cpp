@@ -68,9 +68,9 @@ protected:
         for (Zombie* z : zombies) {
             const ZombieStatus& s = z->GetState();
             const Vector3 v = z->rigidbody()->velocity();
-            out.push_back({{s.position.x, s.position.y, s.position.z, s.rotation.x, s.rotation.y, s.rotation.z,
-                            s.rotation.w, s.velocity.x, s.velocity.y, s.velocity.z, s.time, s.defaultPosition.x,
-                            s.defaultPosition.y, s.defaultPosition.z, v.x, v.y, v.z},
+            out.push_back({{s.position.x, s.position.y, s.position.z, s.rotation.x, s.rotation.y,
+                            s.rotation.z, s.rotation.w, s.velocity.x, s.velocity.y, s.velocity.z, s.time,
+                            s.defaultPosition.x, s.defaultPosition.y, s.defaultPosition.z, v.x, v.y, v.z},
                            {s.state, s.target_character_index, s.target_zombie_index, s.actionType,
                             s.walkAroundIndex, z->gameObject()->activeSelf()}});
         }

@@ -37,7 +37,8 @@ TEST_F(ZombieGoalProductionTest, ZombiesLineUpInArcsBehindTheGoalInARandomOrder)
     const std::vector<Zombie*> lined = show->GetZombieList();
     ASSERT_EQ(lined.size(), 30u);
     EXPECT_NE(lined, authored) << "a shuffled order";
-    EXPECT_EQ(std::set<Zombie*>(lined.begin(), lined.end()), std::set<Zombie*>(authored.begin(), authored.end()));
+    EXPECT_EQ(std::set<Zombie*>(lined.begin(), lined.end()),
+              std::set<Zombie*>(authored.begin(), authored.end()));
     const GoalShowLayout layout = show->layout();
     EXPECT_EQ(layout.ArcCount(), 11);
     for (size_t i = 0; i < lined.size(); ++i) {

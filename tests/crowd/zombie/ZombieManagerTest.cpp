@@ -102,7 +102,8 @@ TEST_F(ZombieManagerTest, ClingingZombiesSlowTheRunnerByTheirDecelerationValues)
     b.deceleration_value = 2.0f;
     const std::vector<Zombie*> z = Place({a, b});
     Start({runner});
-    ASSERT_TRUE(SimulateUntil(4.0, [&] { return StateOf(z[0]) == Z::ATTACK_CLING && StateOf(z[1]) == Z::ATTACK_CLING; }));
+    ASSERT_TRUE(SimulateUntil(
+        4.0, [&] { return StateOf(z[0]) == Z::ATTACK_CLING && StateOf(z[1]) == Z::ATTACK_CLING; }));
     Frame();
     // The drags add up: 1 + 2, at ZombieDecelerationRate each.
     EXPECT_FLOAT_EQ(runner->decelerationValue(), 3.0f);
@@ -253,7 +254,8 @@ TEST_F(ZombieManagerTest, OnlyThePlayersClingersVibrateAndOnlyDuringTheRace) {
         const std::vector<Zombie*> z = Place({Unthrowable({0.9f, 0, 0}), Unthrowable({10.9f, 0, 0})});
         Start({player, opponent});
         if (c.race_over) crowd().EndIngame();
-        ASSERT_TRUE(SimulateUntil(3.0, [&] { return StateOf(z[0]) == Z::ATTACK_CLING && StateOf(z[1]) == Z::ATTACK_CLING; }));
+        ASSERT_TRUE(SimulateUntil(
+            3.0, [&] { return StateOf(z[0]) == Z::ATTACK_CLING && StateOf(z[1]) == Z::ATTACK_CLING; }));
         Simulate(0.5);
         EXPECT_EQ(z[1]->state().target_character_index, 1);
         EXPECT_EQ(vibrations(), c.vibrations);
