@@ -241,7 +241,8 @@ void StepBatchArgs(benchmark::internal::Benchmark* b) {
 
 // The same as BM_StepBatchAfterIdle with a lead of 100 us, alternating step by step between the
 // calling thread alone and a pool of the given number of threads, so the machine's drifting load
-// weighs on both alike; reports each one's median time (one_us, pool_us) and their ratio.
+// weighs on both alike; reports each one's median time (one_us, pool_us) and their ratio, with the
+// tree's upkeep, and the same for the batch alone after it (one_rays_us, pool_rays_us, rays_speedup).
 void BM_StepBatchPaired(benchmark::State& state) {
     Course& c = TheCourse();
     const bool ground = state.range(0) == 0;
@@ -249,7 +250,7 @@ void BM_StepBatchPaired(benchmark::State& state) {
     hd::JobSystem one(0), pool(threads - 1);
     hd::PhysicsWorld& world = c.crowd.physics();
     const auto& rays = ground ? c.step_ground : c.step_steering;
-    std::vector<double> took[2];
+    std::vector<double> took[2], rays_only[2];
     int step = 0;
     for (auto _ : state) {
         StepThenIdle(state, c);
@@ -260,8 +261,11 @@ void BM_StepBatchPaired(benchmark::State& state) {
         }
         const auto start = std::chrono::steady_clock::now();
         world.PrepareQueries();
+        const auto mid = std::chrono::steady_clock::now();
         hd::RaycastCommand::ScheduleBatch(on, rays, c.step_hits, ground ? 20 : 10).Complete();
-        took[step++ % 2].push_back(std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start).count());
+        const auto end = std::chrono::steady_clock::now();
+        rays_only[step % 2].push_back(std::chrono::duration<double, std::micro>(end - mid).count());
+        took[step++ % 2].push_back(std::chrono::duration<double, std::micro>(end - start).count());
     }
     auto median = [](std::vector<double>& v) {
         std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
@@ -271,6 +275,10 @@ void BM_StepBatchPaired(benchmark::State& state) {
     state.counters["one_us"] = one_us;
     state.counters["pool_us"] = pool_us;
     state.counters["speedup"] = one_us / pool_us;
+    const double one_rays = median(rays_only[0]), pool_rays = median(rays_only[1]);
+    state.counters["one_rays_us"] = one_rays;
+    state.counters["pool_rays_us"] = pool_rays;
+    state.counters["rays_speedup"] = one_rays / pool_rays;
     state.SetLabel(std::string(ground ? "500 ground rays by 20, 1 vs " : "216 steering rays by 10, 1 vs ") +
                    std::to_string(threads) + " threads, lead 100 us");
 }

@@ -183,6 +183,29 @@ else
     failures=$((failures + 1))
 fi
 
+# --stage and --bonus fly over a stage headless without errors or saves; a stage that does not
+# exist is reported by name and stage 1 stands in.
+for view in "--stage 99" "--bonus 6"; do
+    status=0
+    # shellcheck disable=SC2086
+    "$game" --headless $view --frames 300 --data-dir "$work/stageview" >/dev/null 2>"$work/stageview.log" || status=$?
+    if [ "$status" -eq 0 ] && ! grep -qi "error" "$work/stageview.log" && [ -z "$(ls -A "$work/stageview" 2>/dev/null)" ]; then
+        passes=$((passes + 1))
+    else
+        echo "smoke: FAILED: $view runs headless (status $status) without errors or saves"
+        head -5 "$work/stageview.log"
+        failures=$((failures + 1))
+    fi
+done
+status=0
+"$game" --headless --stage 150 --frames 30 --data-dir "$work/stageview" --events "$work/stageview.jsonl" >/dev/null 2>&1 || status=$?
+if [ "$status" -eq 0 ] && grep -q '"source":"stage","asset":"Stage_150"' "$work/stageview.jsonl"; then
+    passes=$((passes + 1))
+else
+    echo "smoke: FAILED: --stage 150 reports the missing stage and goes on with stage 1 (status $status)"
+    failures=$((failures + 1))
+fi
+
 # The same seed and input give the same run.
 "$game" --headless --autoplay --frames 900 --seed 7 --data-dir "$work/data2" --events "$work/again.jsonl"
 if cmp -s "$work/boot.jsonl" "$work/again.jsonl"; then

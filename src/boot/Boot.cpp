@@ -21,6 +21,7 @@
 #include "level/runner/RunnerEffect.h"
 #include "level/runner/RunnerLayoutTypes.h"
 #include "level/settings/GameConstant.h"
+#include "level/stage/StageLayoutTypes.h"
 #include "level/stage/StagePropsLayoutTypes.h"
 #include "platform/app/Application.h"
 #include "platform/content/LayoutLoader.h"
@@ -31,6 +32,7 @@
 #include "screens/ScreensLayoutTypes.h"
 #include "services/ServicesLayoutTypes.h"
 #include "showcase/Showcase.h"
+#include "stageview/StageViewer.h"
 
 using NUK::PartManager;
 using ePart = NUK::PartDefinitions::ePart;
@@ -62,6 +64,7 @@ void Boot::RegisterContent() {
         });
     RegisterCameraLayoutTypes();
     RegisterStagePropsLayoutTypes();
+    RegisterStageLayoutTypes();
     NUK::ResourceScene::Register();
 }
 
@@ -88,6 +91,10 @@ void Boot::BuildFirstScene() {
         BuildShowcase();
         return;
     }
+    if (app && app->options().stage_view) {
+        BuildStageView(*app->options().stage_view, app->options().stage_view_bonus);
+        return;
+    }
     RegisterParts();
     RegisterContent();
     // The tuning record is published before any part runs.
@@ -99,6 +106,14 @@ void Boot::BuildFirstScene() {
         hd::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(app->options().seed);
     auto* manager = hd::GameObject::Create("PartManager")->AddComponent<PartManager>();
     manager->startPart = ePart::Logo;
+}
+
+void Boot::BuildStageView(int number, bool is_bonus) {
+    RegisterContent();
+    hd::GameObject::Create("GameConstant")->AddComponent<GameConstant>();
+    // The resource scene holds what a stage rents (the title logo).
+    hd::World::current().LoadSceneAdditive(NUK::ResourceScene::kSceneName);
+    StageViewer::BuildScene(number, is_bonus);
 }
 
 void Boot::BuildShowcase() {

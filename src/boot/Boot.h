@@ -17,4 +17,6 @@ private:
     static void SetUpCover();
     /// The showcase's first scene: the content types, the tuning record and the showcase's stages.
     static void BuildShowcase();
+    /// --stage N / --bonus N: that stage with a fly-over of its course instead of the game.
+    static void BuildStageView(int number, bool is_bonus);
 };

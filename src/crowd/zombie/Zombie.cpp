@@ -1,9 +1,9 @@
 #include "crowd/zombie/Zombie.h"
 
 #include "crowd/zombie/ZombieModel.h"
+#include "data/haptics/Haptics.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
-#include "platform/device/Vibration.h"
 #include "platform/math/Vector3.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
@@ -236,7 +236,7 @@ void Zombie::PlayMotion(std::uint8_t motion, bool force_reset, bool vibrate_enab
             player->SendProperty();
         }
     }
-    if (motion == Z::ATTACK_CLING && vibrate_enable) hd::Vibration::Vibrate(hd::Vibration::eStrength::Light);
+    if (motion == Z::ATTACK_CLING && vibrate_enable) Haptics::Light();
 }
 
 void Zombie::FitDrag(std::uint8_t state) {

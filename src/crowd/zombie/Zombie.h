@@ -89,7 +89,8 @@ private:
     /// Finds its body, collider and animation player and sets the player up.
     void BindParts();
     /// Starts the clip of `motion` on a state change (or always with `force_reset`); entering
-    /// ATTACK_CLING with `vibrate_enable` vibrates the device lightly.
+    /// ATTACK_CLING with `vibrate_enable` vibrates the device lightly (unless the player has
+    /// switched vibration off).
     void PlayMotion(std::uint8_t motion, bool force_reset, bool vibrate_enable);
     /// The body's drag for the state: low in the air.
     void FitDrag(std::uint8_t state);

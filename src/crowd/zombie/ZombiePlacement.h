@@ -5,8 +5,12 @@
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
 
-/// A zombie as a stage's author placed it: what the crowd builds one zombie body from. The
-/// defaults are those of a new zombie.
+namespace hd {
+class Transform;
+}
+
+/// A zombie as a stage's author placed it (a ZombieAllocation point): what the crowd builds one
+/// zombie body from. The defaults are those of a new zombie.
 struct ZombiePlacement {
     hd::Vector3 position;  // its feet
     hd::Quaternion rotation = hd::Quaternion::identity();
@@ -21,4 +25,7 @@ struct ZombiePlacement {
     float deceleration_value = 1.0f;
     /// Patrol waypoints (world positions) for WalkAround.
     std::vector<hd::Vector3> target_positions;
+
+    /// The zombie points (ZombieAllocation) below a stage's node, in node order, hidden ones too.
+    static std::vector<ZombiePlacement> FromStage(const hd::Transform& stage);
 };

@@ -135,6 +135,10 @@ public:
     }
     /// Whether low walls collide with this runner (off while it slides).
     bool lowWallsCollide() const;
+    /// Lets this runner pass through every low wall (false) or collide with them again (true):
+    /// all at once, by its layer, so a slide under two walls in a row never catches on the second.
+    /// The stage's ThroughWall::SetActivateWall is this rule.
+    void SetActivateLowWalls(bool is_activate);
 
     // --- Interplay with zombies and runners ---
     /// The record for the zombie crowd, refreshed.
@@ -228,8 +232,6 @@ private:
     void ClimbWall();
     void ThroughWall();
     void CheckActionRayCast();
-    /// Low walls collide with this runner again (all of them, as the stage's low walls switch).
-    void SetActivateLowWalls(bool is_activate);
     void SetInvisible(bool enable);
     void SetInvincible(bool enable);
     void CheckRespawn();

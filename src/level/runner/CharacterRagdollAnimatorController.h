@@ -6,6 +6,7 @@
 #include "level/settings/GameConstant.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
 #include "platform/math/Color.h"
 #include "platform/math/Quaternion.h"
 #include "platform/math/Vector3.h"
@@ -16,7 +17,6 @@ class Collider;
 class Material;
 class Renderer;
 class Rigidbody;
-class Transform;
 }  // namespace hd
 class CharacterChainHit;
 class CharacterDropShadow;

@@ -1,9 +1,11 @@
 #include "level/stage/EnvironmentScenery.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 
+#include "level/settings/GameConstant.h"
 #include "platform/core/GameObject.h"
 #include "platform/math/Mathf.h"
 #include "platform/math/Matrix4x4.h"
@@ -166,13 +168,17 @@ void AddMeshChild(hd::Transform* parent, const char* name, const MeshBuilder& bu
 void EnvironmentScenery::Awake() {
     if (transform()->Find("Ground")) return;  // a copy of a built one
     Dice dice(_seed);
+    // A runner that falls off the course comes back at the respawn height: the ground lies below
+    // its whole body there, so a fall never shows it sinking through the ground first.
+    const float ground_y =
+        std::min(_ground_y, static_cast<float>(GameConstant::settings().RespawnHeight) - kFallClearance);
     MeshBuilder props, glow, ground;
     ground.SetColor(_ground_color)
-        .AddPlane({0, _ground_y, _length * 0.5f}, _far * 2.0f + 40.0f, _length + 120.0f, 8);
+        .AddPlane({0, ground_y, _length * 0.5f}, _far * 2.0f + 40.0f, _length + 120.0f, 8);
     for (float side : {-1.0f, 1.0f}) {
         for (float z = -30.0f; z < _length; z += dice.Range(9, 16)) {
             const float x = side * dice.Range(_near, _far);
-            const Vector3 at{x, _ground_y, z + dice.Range(-3, 3)};
+            const Vector3 at{x, ground_y, z + dice.Range(-3, 3)};
             switch (_style) {
                 case eStyle::Suburb:
                     BuildSuburb(props, dice, at);

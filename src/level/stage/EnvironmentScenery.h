@@ -14,7 +14,10 @@ public:
     eStyle _style = eStyle::Suburb;
     uint32_t _seed = 1;
     hd::Color _ground_color = hd::Color::white();
-    /// The ground's height (below the course, so gaps in it read as drops).
+    /// A runner's height and a margin: how far the ground lies below the respawn height at least.
+    static constexpr float kFallClearance = 2.5f;
+    /// The ground's height (below the course, so gaps in it read as drops); never above the
+    /// settings' RespawnHeight - kFallClearance.
     float _ground_y = -4.0f;
     /// Props stand between these distances either side of the course's centre line...
     float _near = 16.0f;

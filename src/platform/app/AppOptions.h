@@ -45,6 +45,10 @@ struct AppOptions {
     bool desktop_services = false;
     /// The first scene is the art showcase instead of the logo part.
     bool showcase = false;
+    /// The first scene shows this stage (a bonus stage with stage_view_bonus) with a fly-over.
+    std::optional<int> stage_view;
+    bool stage_view_bonus = false;
+    static constexpr int kMaxStageView = 999;
     /// Threads of every worker pool (hd::WorkerThreads); none means the core count.
     std::optional<int> threads;
 };

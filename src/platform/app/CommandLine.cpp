@@ -32,7 +32,9 @@ bool ParseInRange(const std::string& text, std::optional<int>& out, int lo, int 
     return true;
 }
 
-std::string Range(int lo, int hi) { return fmt::format("a whole number from {} to {}", lo, hi); }
+std::string Range(int lo, int hi) {
+    return fmt::format("a whole number from {} to {}", lo, hi);
+}
 
 const std::vector<Switch>& Switches() {
     static const std::vector<Switch> s = {
@@ -86,13 +88,27 @@ const std::vector<Switch>& Switches() {
         {"--showcase", nullptr,
          "show every runner model, zombie clip and effect with captions instead of the game",
          [](AppOptions& o, const std::string&) { return o.showcase = true; }},
+        {"--stage", "N", "show stage N (1 to 999) with a fly-over of its course instead of the game",
+         [](AppOptions& o, const std::string& v) {
+             o.stage_view_bonus = false;
+             return ParseInRange(v, o.stage_view, 1, AppOptions::kMaxStageView);
+         },
+         Range(1, AppOptions::kMaxStageView)},
+        {"--bonus", "N", "show bonus stage N (1 to 999) with a fly-over of its course instead of the game",
+         [](AppOptions& o, const std::string& v) {
+             o.stage_view_bonus = true;
+             return ParseInRange(v, o.stage_view, 1, AppOptions::kMaxStageView);
+         },
+         Range(1, AppOptions::kMaxStageView)},
         {"--screenshot", "FILE", "write the last frame as a PNG before quitting",
          [](AppOptions& o, const std::string& v) {
              o.screenshot_path = v;
              return !v.empty();
          }},
         {"--fps", "N", "frames per second, 10 to 240 (default 30); the game runs the same at any rate",
-         [](AppOptions& o, const std::string& v) { return ParseInRange(v, o.fps, AppOptions::kMinFps, AppOptions::kMaxFps); },
+         [](AppOptions& o, const std::string& v) {
+             return ParseInRange(v, o.fps, AppOptions::kMinFps, AppOptions::kMaxFps);
+         },
          Range(AppOptions::kMinFps, AppOptions::kMaxFps)},
     };
     return s;
@@ -130,8 +146,9 @@ CommandLine::eResult CommandLine::Parse(const std::vector<std::string>& args, Ap
             return eResult::Error;
         }
         if (!sw->apply(options, value)) {
-            error = !sw->expected.empty() ? fmt::format("bad value '{}' for {} ({})", value, sw->name, sw->expected)
-                                 : fmt::format("bad value '{}' for {}", value, sw->name);
+            error = !sw->expected.empty()
+                        ? fmt::format("bad value '{}' for {} ({})", value, sw->name, sw->expected)
+                        : fmt::format("bad value '{}' for {}", value, sw->name);
             return eResult::Error;
         }
     }

@@ -79,9 +79,11 @@ bool LayoutReader::Read(std::string_view key, std::vector<std::string>& out) con
 bool LayoutReader::ReadFloats(std::string_view key, float* out, size_t count) const {
     const auto* f = Field(key);
     if (!f) return false;
-    if (!f->is_array() || f->size() != count) Fail(key, "expected an array of " + std::to_string(count) + " numbers");
+    if (!f->is_array() || f->size() != count)
+        Fail(key, "expected an array of " + std::to_string(count) + " numbers");
     for (size_t i = 0; i < count; ++i) {
-        if (!AsFloat((*f)[i], out[i])) Fail(key, "expected an array of " + std::to_string(count) + " numbers");
+        if (!AsFloat((*f)[i], out[i]))
+            Fail(key, "expected an array of " + std::to_string(count) + " numbers");
     }
     return true;
 }
@@ -107,20 +109,39 @@ bool LayoutReader::Read(std::string_view key, Vector4& out) const {
     return true;
 }
 
-bool LayoutReader::Read(std::string_view key, std::vector<Vector2>& out) const {
-    const auto* f = Field(key);
+namespace {
+
+// A list of fixed-size number lists, each turned into a T by `make`.
+template <size_t N, class T, class Make>
+bool ReadTuples(const nlohmann::json* f, std::string_view key, const LayoutReader& r, std::vector<T>& out,
+                const char* shape, Make make) {
     if (!f) return false;
-    if (!f->is_array()) Fail(key, "expected a list of [a, b] pairs");
-    std::vector<Vector2> pairs;
+    if (!f->is_array()) r.Fail(key, std::string("expected a list of ") + shape);
+    std::vector<T> items;
     for (size_t i = 0; i < f->size(); ++i) {
         const auto& p = (*f)[i];
-        float v[2];
-        if (!p.is_array() || p.size() != 2 || !AsFloat(p[0], v[0]) || !AsFloat(p[1], v[1]))
-            Fail(std::string(key) + "/" + std::to_string(i), "expected [a, b] as two numbers");
-        pairs.push_back({v[0], v[1]});
+        float v[N];
+        bool ok = p.is_array() && p.size() == N;
+        for (size_t k = 0; ok && k < N; ++k) ok = AsFloat(p[k], v[k]);
+        if (!ok) r.Fail(std::string(key) + "/" + std::to_string(i), std::string("expected ") + shape);
+        items.push_back(make(v));
     }
-    out = std::move(pairs);
+    out = std::move(items);
     return true;
+}
+
+}  // namespace
+
+bool LayoutReader::Read(std::string_view key, std::vector<Vector2>& out) const {
+    return ReadTuples<2>(Field(key), key, *this, out, "[a, b] pairs", [](const float* v) {
+        return Vector2{v[0], v[1]};
+    });
+}
+
+bool LayoutReader::Read(std::string_view key, std::vector<Vector3>& out) const {
+    return ReadTuples<3>(Field(key), key, *this, out, "[x, y, z] points", [](const float* v) {
+        return Vector3{v[0], v[1], v[2]};
+    });
 }
 
 bool LayoutReader::Read(std::string_view key, Color& out) const {
@@ -163,12 +184,14 @@ bool LayoutReader::Read(std::string_view key, AnimationCurve& out) const {
             Fail(key, "unknown curve \"" + s + "\" (expected easeInOut, linear or a list of keys)");
         return true;
     }
-    if (!f->is_array() || f->empty()) Fail(key, "expected a curve name or a list of [time, value, in, out] keys");
+    if (!f->is_array() || f->empty())
+        Fail(key, "expected a curve name or a list of [time, value, in, out] keys");
     std::vector<Keyframe> keys;
     for (size_t i = 0; i < f->size(); ++i) {
         const auto& k = (*f)[i];
         const std::string at = std::string(key) + "/" + std::to_string(i);
-        if (!k.is_array() || (k.size() != 2 && k.size() != 4)) Fail(at, "expected [time, value] or [time, value, in, out]");
+        if (!k.is_array() || (k.size() != 2 && k.size() != 4))
+            Fail(at, "expected [time, value] or [time, value, in, out]");
         float v[4] = {0, 0, 0, 0};
         for (size_t j = 0; j < k.size(); ++j) {
             if (!AsFloat(k[j], v[j])) Fail(at, "expected numbers");

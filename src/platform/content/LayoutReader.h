@@ -19,7 +19,8 @@ namespace hd {
 
 /// A problem in a layout file: where (a JSON pointer into the file) and what.
 struct LayoutError : std::runtime_error {
-    LayoutError(std::string where, const std::string& what) : std::runtime_error(what), path(std::move(where)) {}
+    LayoutError(std::string where, const std::string& what)
+        : std::runtime_error(what), path(std::move(where)) {}
     std::string path;
 };
 
@@ -47,6 +48,8 @@ public:
     bool Read(std::string_view key, Vector4& out) const;
     /// A list of [a, b] pairs (particle bursts as [time, count]).
     bool Read(std::string_view key, std::vector<Vector2>& out) const;
+    /// A list of [x, y, z] points.
+    bool Read(std::string_view key, std::vector<Vector3>& out) const;
     /// "#RRGGBB", "#RRGGBBAA" or [r, g, b] / [r, g, b, a] in 0..1.
     bool Read(std::string_view key, Color& out) const;
     /// "easeInOut", "linear" or [[time, value, inTangent, outTangent], ...].
@@ -54,7 +57,8 @@ public:
 
     /// A name from a fixed list.
     template <class E>
-    bool ReadEnum(std::string_view key, E& out, std::initializer_list<std::pair<std::string_view, E>> names) const {
+    bool ReadEnum(std::string_view key, E& out,
+                  std::initializer_list<std::pair<std::string_view, E>> names) const {
         std::string name;
         if (!Read(key, name)) return false;
         for (const auto& [n, v] : names)

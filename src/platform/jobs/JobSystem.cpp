@@ -23,6 +23,14 @@ constexpr int kPauseRounds = 256;
 // last chunk; with all of them asleep, a thread wake-up. A loop with less work stays inline.
 constexpr float kHandOutAwakeNs = 3000.0f;
 constexpr float kHandOutAsleepNs = 60000.0f;
+// Awake scopes that open at a steady pace (the fixed step) are expected: sleepers wake themselves
+// this long before the next one is due, so they are on a core when it opens, and poll until it
+// does or until kBurstLate after it was due. A thread wake-up after 20 ms asleep takes up to
+// 150 us here, which a wake at the opening would add to the step's first loop.
+constexpr auto kBurstLead = std::chrono::microseconds(300);
+constexpr auto kBurstLate = std::chrono::microseconds(2000);
+constexpr auto kBurstMinPeriod = std::chrono::milliseconds(1);
+constexpr auto kBurstMaxPeriod = std::chrono::milliseconds(100);
 
 void CpuRelax() {
 #if defined(__x86_64__) || defined(__i386__)
@@ -92,13 +100,31 @@ void JobSystem::Wake(bool all, bool sleepers) {
     // this change or we see them (both sequentially consistent).
     _epoch.fetch_add(1);
     if (!sleepers || _sleepers.load() == 0) return;
-    if (all) _epoch.notify_all();
-    else _epoch.notify_one();
+    NotifySleepers(all ? -1 : 1);
+}
+
+void JobSystem::NotifySleepers(int count) {
+    // A sleeper checks the epoch under the lock: taking it once orders our change before its
+    // check or its wait.
+    { std::lock_guard lock(_sleep_lock); }
+    if (count < 0) _sleep_cv.notify_all();
+    else
+        for (int i = 0; i < count; ++i) _sleep_cv.notify_one();
 }
 
 void JobSystem::BeginAwake() {
+    if (_awake.fetch_add(1) != 0) return;
+    // Scopes opening at a steady pace predict the next one, which sleepers wake for by themselves.
+    // A scope right after another (a second fixed step in one frame) keeps the pace; a long
+    // pause forgets it.
+    const Clock::duration now = Clock::now().time_since_epoch();
+    const Clock::duration interval = now - _last_burst;
+    _last_burst = now;
+    if (interval > kBurstMaxPeriod) _burst_period = {};
+    else if (interval >= kBurstMinPeriod) _burst_period = interval;
+    _next_burst.store(_burst_period != Clock::duration{} ? (now + _burst_period).count() : 0);
     // One sleeper: it wakes the others, so the caller pays for a single wake-up.
-    if (_awake.fetch_add(1) == 0) Wake(false);
+    Wake(false);
 }
 
 void JobSystem::EndAwake() {
@@ -240,7 +266,7 @@ void JobSystem::RunChunks(uint32_t slot, uint32_t generation) {
             s.generation.notify_all();
             // Polling workers look again; a sleeper is woken only for a loop that waited on this one.
             _epoch.fetch_add(1);
-            if (_sleepers.load() > 0 && HasDependent(slot, generation)) _epoch.notify_one();
+            if (_sleepers.load() > 0 && HasDependent(slot, generation)) NotifySleepers(1);
             return;
         }
         cur = s.next.load(std::memory_order_acquire);
@@ -262,23 +288,44 @@ void JobSystem::WorkerLoop(std::stop_token stop) {
             const bool more = _awake.load() > 0 ||
                               (slot >= 0 && _slots[static_cast<size_t>(slot)].chunks.load(std::memory_order_relaxed) -
                                                     static_cast<int>(static_cast<uint32_t>(cur)) > 1);
-            if (more && _sleepers.load() > 0) {
-                _epoch.notify_one();
-                _epoch.notify_one();
-            }
+            if (more && _sleepers.load() > 0) NotifySleepers(2);
         }
         if (slot >= 0) {
             RunChunks(static_cast<uint32_t>(slot), static_cast<uint32_t>(cur >> 32));
             continue;
         }
         if (SpinUntil([&] { return _epoch.load(std::memory_order_acquire) != seen; })) continue;
-        _sleepers.fetch_add(1);
-        if (_epoch.load() == seen && !_stopping.load()) {
-            _epoch.wait(seen);
-            woken = true;
-        }
-        _sleepers.fetch_sub(1);
+        if (Sleep(seen)) woken = true;
     }
+}
+
+bool JobSystem::Sleep(uint32_t seen) {
+    _sleepers.fetch_add(1);
+    Clock::time_point due{};
+    bool early = false;
+    {
+        std::unique_lock lock(_sleep_lock);
+        while (_epoch.load() == seen && !_stopping.load()) {
+            due = Clock::time_point(Clock::duration(_next_burst.load()));
+            const Clock::time_point wake_at = due - kBurstLead;
+            if (due == Clock::time_point{} || wake_at <= Clock::now()) {
+                _sleep_cv.wait(lock);
+            } else if (_sleep_cv.wait_until(lock, wake_at) == std::cv_status::timeout) {
+                early = true;
+                break;
+            }
+        }
+    }
+    _sleepers.fetch_sub(1);
+    if (!early) return true;
+    // Up before the expected scope: poll for it, politely, until a while after it was due.
+    const Clock::time_point give_up = due + kBurstLate;
+    for (int i = 0; _epoch.load(std::memory_order_acquire) == seen; ++i) {
+        if (i < kPauseRounds) CpuRelax();
+        else std::this_thread::yield();
+        if ((i & 63) == 63 && Clock::now() >= give_up) break;
+    }
+    return false;
 }
 
 void JobSystem::Complete(JobHandle h) {

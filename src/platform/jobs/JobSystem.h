@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -145,12 +147,23 @@ private:
     void RecordRun(const Slot& s);
     /// Tells polling workers that something changed, and wakes one sleeper (or all) if `sleepers`.
     void Wake(bool all, bool sleepers = true);
+    /// Wakes `count` sleepers, all of them for -1.
+    void NotifySleepers(int count);
+    /// Sleeps until the epoch moves past `seen` (true: woken) or, when an awake scope is
+    /// expected, wakes shortly before it and polls for it (false).
+    bool Sleep(uint32_t seen);
 
     std::mutex _schedule;  // one scheduler at a time picks and fills a slot
     // Grows whenever a job may have become runnable or an AwakeScope opened: idle workers poll it,
-    // then sleep on it.
+    // then sleep until it moves.
     alignas(64) std::atomic<uint32_t> _epoch{0};
     std::atomic<int> _sleepers{0};
+    std::mutex _sleep_lock;  // sleepers wait on _sleep_cv for the epoch to move
+    std::condition_variable _sleep_cv;
+    // Steady-clock ticks at which the next awake scope is due (0: not expected); the last one's
+    // opening and the pace, main-thread only like the scopes.
+    std::atomic<int64_t> _next_burst{0};
+    std::chrono::steady_clock::duration _last_burst{}, _burst_period{};
     std::atomic<int> _awake{0};  // open AwakeScopes
     std::atomic<bool> _stopping{false};
     std::atomic<uint64_t> _loops{0};

@@ -665,12 +665,20 @@ void BulletWorld::PrepareQueries() {
     _query_tree.Build(items);
 }
 
-// A leaf reached this way has passed the mask and trigger rule already (its node holds its layer).
+// A leaf reached this way has passed the mask and trigger rule already (its parent holds its layers).
 template <class Test, class Leaf>
 void BulletWorld::WalkQueryTree(int mask, bool triggers, Test&& test, Leaf&& leaf) const {
     HD_ASSERT(!_query_rebuild && !_query_refit);
     _query_tree.Walk(static_cast<uint32_t>(mask), triggers, test,
                      [&](int id) { leaf(_query_leaves[static_cast<size_t>(id)]); });
+}
+
+template <class Leaf>
+void BulletWorld::WalkQueryRay(const QueryRay& ray, int mask, bool triggers, float& max_t, Leaf&& leaf) const {
+    HD_ASSERT(!_query_rebuild && !_query_refit);
+    const QueryTree::Ray tree_ray{{ray.from.x(), ray.from.y(), ray.from.z()}, {ray.inv.x(), ray.inv.y(), ray.inv.z()}};
+    _query_tree.WalkRay(tree_ray, static_cast<uint32_t>(mask), triggers, max_t,
+                        [&](int id) { leaf(_query_leaves[static_cast<size_t>(id)]); });
 }
 
 bool BulletWorld::Raycast(const btVector3& from, const btVector3& dir, float max_distance, int mask,
@@ -680,7 +688,7 @@ bool BulletWorld::Raycast(const btVector3& from, const btVector3& dir, float max
     float best_t = max_distance;
     const QueryLeaf* best = nullptr;
     btVector3 best_n(0, 0, 0);
-    auto test = [&](const QueryTree::Node& n) { return ray.HitsBox(n.min, n.max, best_t); };
+    // Nearest boxes first: once a hit is found, boxes entered beyond it are skipped.
     auto leaf = [&](const QueryLeaf& l) {
         float t;
         btVector3 n;
@@ -690,7 +698,7 @@ bool BulletWorld::Raycast(const btVector3& from, const btVector3& dir, float max
         best_t = t;
         best_n = n;
     };
-    WalkQueryTree(mask, triggers, test, leaf);
+    WalkQueryRay(ray, mask, triggers, best_t, leaf);
     if (!best) return false;
     if (hit) {
         hit->point = FromBt(from + dir * best_t);
@@ -708,7 +716,7 @@ void BulletWorld::RaycastAll(const btVector3& from, const btVector3& dir, float 
     if (!(max_distance > 0.0f)) return;
     const QueryRay ray(from, dir);
     std::vector<std::pair<RaycastHit, uint32_t>> hits;
-    auto test = [&](const QueryTree::Node& n) { return ray.HitsBox(n.min, n.max, max_distance); };
+    float max_t = max_distance;
     auto leaf = [&](const QueryLeaf& l) {
         float t;
         btVector3 n;
@@ -716,7 +724,7 @@ void BulletWorld::RaycastAll(const btVector3& from, const btVector3& dir, float 
         hits.push_back(
             {RaycastHit{FromBt(from + dir * t), FromBt(n), t, l.proxy->collider, l.layer}, l.serial});
     };
-    WalkQueryTree(mask, triggers, test, leaf);
+    WalkQueryRay(ray, mask, triggers, max_t, leaf);
     std::sort(hits.begin(), hits.end(), [](const auto& x, const auto& y) {
         return x.first.distance != y.first.distance ? x.first.distance < y.first.distance
                                                     : x.second < y.second;
@@ -729,9 +737,9 @@ void BulletWorld::OverlapSphere(const btVector3& center, float radius, int mask,
     out.clear();
     if (!(radius >= 0.0f)) return;
     std::vector<const QueryLeaf*> found;
-    auto test = [&](const QueryTree::Node& n) {
+    auto test = [&](const QueryBounds& box) {
         for (int i = 0; i < 3; ++i)
-            if (center[i] + radius < n.min[i] || center[i] - radius > n.max[i]) return false;
+            if (center[i] + radius < box.min[i] || center[i] - radius > box.max[i]) return false;
         return true;
     };
     auto leaf = [&](const QueryLeaf& l) {

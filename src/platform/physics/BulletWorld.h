@@ -154,6 +154,9 @@ private:
     bool ReadLeaf(const ColliderProxy& p, QueryLeaf& leaf, QueryBounds& box) const;
     template <class Test, class Leaf>
     void WalkQueryTree(int mask, bool triggers, Test&& test, Leaf&& leaf) const;
+    /// The leaves whose boxes the ray crosses within `max_t`, nearest first; `leaf` may lower it.
+    template <class Leaf>
+    void WalkQueryRay(const QueryRay& ray, int mask, bool triggers, float& max_t, Leaf&& leaf) const;
 
     struct Filter : btOverlapFilterCallback {
         const BulletWorld* world = nullptr;

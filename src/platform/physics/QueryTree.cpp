@@ -14,6 +14,16 @@ float Area(const float* lo, const float* hi) {
     return x * y + y * z + z * x;
 }
 
+// The box around a node's children (its empty slots hold inverted boxes, neutral here).
+QueryBounds Union(const QueryTree::Node& n) {
+    QueryBounds b;
+    for (int a = 0; a < 3; ++a) {
+        b.min[a] = std::min(std::min(n.min[a][0], n.min[a][1]), std::min(n.min[a][2], n.min[a][3]));
+        b.max[a] = std::max(std::max(n.max[a][0], n.max[a][1]), std::max(n.max[a][2], n.max[a][3]));
+    }
+    return b;
+}
+
 }  // namespace
 
 void QueryTree::Clear() {
@@ -23,10 +33,12 @@ void QueryTree::Clear() {
 }
 
 void QueryTree::Build(std::span<const Leaf> leaves) {
+    HD_ASSERT(leaves.size() < (size_t(1) << 24));  // keeps the depth, and so the walk's stack, bounded
     ++_builds;
     if (leaves.data() != _leaves.data()) _leaves.assign(leaves.begin(), leaves.end());
     _nodes.clear();
     _items.clear();
+    _binary.clear();
     for (size_t i = 0; i < _leaves.size(); ++i) {
         const QueryBounds& b = _leaves[i].box;
         Item item;
@@ -36,13 +48,13 @@ void QueryTree::Build(std::span<const Leaf> leaves) {
         _items.push_back(item);
     }
     std::stable_sort(_items.begin(), _items.end(), [](const Item& x, const Item& y) { return x.layer < y.layer; });
-    if (!_items.empty()) BuildRange(_items.data(), _items.data() + _items.size());
+    if (!_items.empty()) Collapse(BuildRange(_items.data(), _items.data() + _items.size(), 0));
     _built_area = InnerArea();
 }
 
-void QueryTree::BuildRange(Item* begin, Item* end) {
-    const int index = static_cast<int>(_nodes.size());
-    _nodes.push_back({});
+int QueryTree::BuildRange(Item* begin, Item* end, int depth) {
+    const int index = static_cast<int>(_binary.size());
+    _binary.push_back({});
     float lo[3] = {kHuge, kHuge, kHuge}, hi[3] = {-kHuge, -kHuge, -kHuge};
     float clo[3] = {kHuge, kHuge, kHuge}, chi[3] = {-kHuge, -kHuge, -kHuge};
     uint32_t layers = 0, solid = 0;
@@ -75,7 +87,7 @@ void QueryTree::BuildRange(Item* begin, Item* end) {
             for (int i = 1; i < 3; ++i)
                 if (chi[i] - clo[i] > chi[axis] - clo[axis]) axis = i;
             const float extent = chi[axis] - clo[axis];
-            if (extent > 1e-6f) {
+            if (extent > 1e-6f && depth < kMaxSplitDepth) {
                 constexpr int kBins = 12;
                 struct Bin {
                     float lo[3] = {kHuge, kHuge, kHuge};
@@ -127,48 +139,103 @@ void QueryTree::BuildRange(Item* begin, Item* end) {
                 });
             }
         }
-        BuildRange(begin, mid);
-        BuildRange(mid, end);
+        const int left = BuildRange(begin, mid, depth + 1);
+        const int right = BuildRange(mid, end, depth + 1);
+        _binary[static_cast<size_t>(index)].left = left;
+        _binary[static_cast<size_t>(index)].right = right;
     }
-    Node& n = _nodes[static_cast<size_t>(index)];
+    Binary& b = _binary[static_cast<size_t>(index)];
     for (int i = 0; i < 3; ++i) {
-        n.min[i] = lo[i];
-        n.max[i] = hi[i];
+        b.box.min[i] = lo[i];
+        b.box.max[i] = hi[i];
     }
-    n.escape = static_cast<int>(_nodes.size());
-    n.leaf = leaf;
-    n.layers = layers;
-    n.solid_layers = solid;
+    if (leaf >= 0) b.left = b.right = -1;
+    b.leaf = leaf;
+    b.layers = layers;
+    b.solid_layers = solid;
+    return index;
+}
+
+int QueryTree::Collapse(int binary) {
+    // The node takes the binary node's two children, then opens its largest inner child into
+    // that one's two until it has four: the layer and surface-area splits stay as they were, a
+    // node spanning about two of their levels.
+    int children[4] = {_binary[static_cast<size_t>(binary)].left, _binary[static_cast<size_t>(binary)].right};
+    int count = _binary[static_cast<size_t>(binary)].left < 0 ? 0 : 2;
+    if (count == 0) children[count++] = binary;  // a tree of one leaf
+    while (count < 4) {
+        int widest = -1;
+        float widest_area = -1.0f;
+        for (int k = 0; k < count; ++k) {
+            const Binary& c = _binary[static_cast<size_t>(children[k])];
+            const float area = Area(c.box.min, c.box.max);
+            if (c.left >= 0 && area > widest_area) widest = k, widest_area = area;
+        }
+        if (widest < 0) break;
+        const Binary& c = _binary[static_cast<size_t>(children[widest])];
+        children[widest] = c.left;
+        children[count++] = c.right;
+    }
+    const int index = static_cast<int>(_nodes.size());
+    _nodes.push_back({});
+    for (int k = 0; k < 4; ++k) {
+        Node& n = _nodes[static_cast<size_t>(index)];
+        if (k >= count) {
+            for (int a = 0; a < 3; ++a) n.min[a][k] = kHuge, n.max[a][k] = -kHuge;
+            n.child[k] = kNoChild;
+            n.layers[k] = n.solid_layers[k] = 0;
+            continue;
+        }
+        const Binary& c = _binary[static_cast<size_t>(children[k])];
+        for (int a = 0; a < 3; ++a) n.min[a][k] = c.box.min[a], n.max[a][k] = c.box.max[a];
+        n.layers[k] = c.layers;
+        n.solid_layers[k] = c.solid_layers;
+        // Collapse grows _nodes: index again afterwards.
+        const int child = c.left < 0 ? ~c.leaf : Collapse(children[k]);
+        _nodes[static_cast<size_t>(index)].child[k] = child;
+    }
+    return index;
 }
 
 void QueryTree::Refit(std::span<const QueryBounds> boxes) {
     HD_ASSERT(boxes.size() == _leaves.size());
     for (size_t i = 0; i < boxes.size(); ++i) _leaves[i].box = boxes[i];
-    // Children sit after their parent, so one backward pass sees both before the parent.
+    // Children sit after their parent, so one backward pass sees a node's children first.
     Node* nodes = _nodes.data();
     float area = 0.0f;
     for (int i = static_cast<int>(_nodes.size()) - 1; i >= 0; --i) {
         Node& n = nodes[i];
-        if (n.leaf >= 0) {
-            const QueryBounds& b = boxes[static_cast<size_t>(n.leaf)];
-            for (int k = 0; k < 3; ++k) n.min[k] = b.min[k], n.max[k] = b.max[k];
-            continue;
+        for (int k = 0; k < 4; ++k) {
+            const int child = n.child[k];
+            if (child == kNoChild) continue;
+            if (child < 0) {
+                const QueryBounds& b = boxes[static_cast<size_t>(~child)];
+                for (int a = 0; a < 3; ++a) n.min[a][k] = b.min[a], n.max[a][k] = b.max[a];
+                continue;
+            }
+            const QueryBounds b = Union(nodes[child]);
+            for (int a = 0; a < 3; ++a) n.min[a][k] = b.min[a], n.max[a][k] = b.max[a];
+            area += Area(b.min, b.max);
         }
-        const Node& a = nodes[i + 1];
-        const Node& b = nodes[a.escape];
-        for (int k = 0; k < 3; ++k) {
-            n.min[k] = std::min(a.min[k], b.min[k]);
-            n.max[k] = std::max(a.max[k], b.max[k]);
-        }
-        area += Area(n.min, n.max);
+    }
+    if (!_nodes.empty()) {
+        const QueryBounds root = Union(nodes[0]);
+        area += Area(root.min, root.max);
     }
     if (area > kRebuildGrowth * _built_area) Build(_leaves);
 }
 
 float QueryTree::InnerArea() const {
-    float area = 0.0f;
+    // Every inner node's box: the root's, and each inner child's as its parent holds it.
+    if (_nodes.empty()) return 0.0f;
+    const QueryBounds root = Union(_nodes[0]);
+    float area = Area(root.min, root.max);
     for (const Node& n : _nodes)
-        if (n.leaf < 0) area += Area(n.min, n.max);
+        for (int k = 0; k < 4; ++k) {
+            if (n.child[k] < 0) continue;
+            const float lo[3] = {n.min[0][k], n.min[1][k], n.min[2][k]}, hi[3] = {n.max[0][k], n.max[1][k], n.max[2][k]};
+            area += Area(lo, hi);
+        }
     return area;
 }
 

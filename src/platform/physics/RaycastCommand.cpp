@@ -7,9 +7,8 @@
 
 namespace hd {
 
-JobHandle RaycastCommand::ScheduleBatch(const NativeArray<RaycastCommand>& commands,
-                                        NativeArray<RaycastHit>& results, int min_commands_per_job,
-                                        JobHandle depends_on) {
+JobHandle RaycastCommand::ScheduleBatch(const NativeArray<RaycastCommand>& commands, NativeArray<RaycastHit>& results,
+                                        int min_commands_per_job, JobHandle depends_on) {
     return ScheduleBatch(JobSystem::Default(), commands, results, min_commands_per_job, depends_on);
 }
 
@@ -35,8 +34,7 @@ JobHandle RaycastCommand::ScheduleBatch(JobSystem& pool, const NativeArray<Rayca
         [world = static_cast<const PhysicsWorld*>(world), in, out](int i) {
             const RaycastCommand& c = in[i];
             RaycastHit hit;
-            if (world->QueryRaycast(c.from, c.direction, c.distance, c.layerMask, c.triggers, &hit))
-                out[i] = hit;
+            if (world->QueryRaycast(c.from, c.direction, c.distance, c.layerMask, c.triggers, &hit)) out[i] = hit;
         },
         depends_on);
     world->TrackBatch(batch);

@@ -75,14 +75,11 @@ void Rigidbody::setConstraints(RigidbodyConstraints value) {
         // Frozen axes stop at once rather than keeping the speed they had.
         Refresh(_proxy);
         _proxy->body->setLinearVelocity(_proxy->body->getLinearVelocity() * _proxy->body->getLinearFactor());
-        _proxy->body->setAngularVelocity(_proxy->body->getAngularVelocity() *
-                                         _proxy->body->getAngularFactor());
+        _proxy->body->setAngularVelocity(_proxy->body->getAngularVelocity() * _proxy->body->getAngularFactor());
     }
 }
 
-Vector3 Rigidbody::velocity() const {
-    return _proxy ? FromBt(_proxy->body->getLinearVelocity()) : _velocity;
-}
+Vector3 Rigidbody::velocity() const { return _proxy ? FromBt(_proxy->body->getLinearVelocity()) : _velocity; }
 
 void Rigidbody::setVelocity(Vector3 value) {
     if (!_proxy) {
@@ -108,24 +105,18 @@ void Rigidbody::setAngularVelocity(Vector3 value) {
     _proxy->body->activate(true);
 }
 
-Vector3 Rigidbody::position() const {
-    return _proxy ? _proxy->pose_position : transform()->position();
-}
+Vector3 Rigidbody::position() const { return _proxy ? _proxy->pose_position : transform()->position(); }
 
-Quaternion Rigidbody::rotation() const {
-    return _proxy ? _proxy->pose_rotation : transform()->rotation();
-}
+Quaternion Rigidbody::rotation() const { return _proxy ? _proxy->pose_rotation : transform()->rotation(); }
 
 void Rigidbody::setPosition(Vector3 value) {
     transform()->setPosition(value);
-    if (BulletWorld* w = BulletWorld::current(); w && _proxy)
-        w->TeleportBody(*_proxy, value, _proxy->pose_rotation);
+    if (BulletWorld* w = BulletWorld::current(); w && _proxy) w->TeleportBody(*_proxy, value, _proxy->pose_rotation);
 }
 
 void Rigidbody::setRotation(Quaternion value) {
     transform()->setRotation(value);
-    if (BulletWorld* w = BulletWorld::current(); w && _proxy)
-        w->TeleportBody(*_proxy, _proxy->pose_position, value);
+    if (BulletWorld* w = BulletWorld::current(); w && _proxy) w->TeleportBody(*_proxy, _proxy->pose_position, value);
 }
 
 void Rigidbody::MovePosition(Vector3 value) {
@@ -150,28 +141,18 @@ void Rigidbody::MoveRotation(Quaternion value) {
 
 void Rigidbody::AddForce(Vector3 force, ForceMode mode) {
     if (!_proxy) {
-        if (mode == ForceMode::VelocityChange)
-            _velocity += force;
-        else if (mode == ForceMode::Impulse)
-            _velocity += force / _mass;
+        if (mode == ForceMode::VelocityChange) _velocity += force;
+        else if (mode == ForceMode::Impulse) _velocity += force / _mass;
         return;
     }
     if (_proxy->kinematic) return;
     btRigidBody& body = *_proxy->body;
     const btVector3 f = ToBt(force);
     switch (mode) {
-        case ForceMode::Force:
-            body.applyCentralForce(f);
-            break;
-        case ForceMode::Acceleration:
-            body.applyCentralForce(f * _mass);
-            break;
-        case ForceMode::Impulse:
-            body.setLinearVelocity(body.getLinearVelocity() + f * body.getLinearFactor() / _mass);
-            break;
-        case ForceMode::VelocityChange:
-            body.setLinearVelocity(body.getLinearVelocity() + f * body.getLinearFactor());
-            break;
+        case ForceMode::Force: body.applyCentralForce(f); break;
+        case ForceMode::Acceleration: body.applyCentralForce(f * _mass); break;
+        case ForceMode::Impulse: body.setLinearVelocity(body.getLinearVelocity() + f * body.getLinearFactor() / _mass); break;
+        case ForceMode::VelocityChange: body.setLinearVelocity(body.getLinearVelocity() + f * body.getLinearFactor()); break;
     }
     body.activate(true);
 }
@@ -184,9 +165,7 @@ void Rigidbody::Stop() {
     _proxy->body->clearForces();
 }
 
-bool Rigidbody::IsSleeping() const {
-    return _proxy && !_proxy->kinematic && !_proxy->body->isActive();
-}
+bool Rigidbody::IsSleeping() const { return _proxy && !_proxy->kinematic && !_proxy->body->isActive(); }
 
 void Rigidbody::WakeUp() {
     if (_proxy) _proxy->body->activate(true);

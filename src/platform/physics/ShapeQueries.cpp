@@ -22,10 +22,6 @@ float SegmentParameter(const btVector3& p, int axis, float h) { return std::clam
 
 QueryRay::QueryRay(const btVector3& f, const btVector3& d) : from(f), dir(d) {
     for (int i = 0; i < 3; ++i) inv[i] = d[i] == 0.0f ? btScalar(BT_LARGE_FLOAT) : 1.0f / d[i];
-#if defined(__SSE2__)
-    from4 = _mm_set_ps(0.0f, from.z(), from.y(), from.x());
-    inv4 = _mm_set_ps(0.0f, inv.z(), inv.y(), inv.x());
-#endif
 }
 
 bool RayShape(const ExactShape& p, const btTransform& frame, const QueryRay& ray, float max_t, float& out_t,

@@ -12,7 +12,7 @@
 #include "platform/ui/Graphic.h"
 #include "rewards/coin/Item_Coin.h"
 #include "rewards/coin/Menu_Coin.h"
-#include "services/haptics/Haptics.h"
+#include "data/haptics/Haptics.h"
 
 using NUK::Routine;
 

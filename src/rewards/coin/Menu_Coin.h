@@ -4,6 +4,7 @@
 #include "rewards/coin/Item_RareCoin.h"
 
 #include "framework/menu/MenuBase.h"
+#include "level/stage/RareCoinCounter.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Vector2.h"
 
@@ -11,7 +12,7 @@
 /// by mode. Screens open it in the mode they need, and grant coins or keys through it. The key
 /// pickup of a stage reaches it by renting "Canvas_Coin" and calling OpenRareCoin and GetRareCoin.
 /// Main-thread only.
-class Menu_Coin : public hd::ComponentT<Menu_Coin, NUK::MenuBase> {
+class Menu_Coin : public hd::ComponentT<Menu_Coin, NUK::MenuBase>, public RareCoinCounter {
 public:
     static constexpr const char* kFileName = "Canvas_Coin";
     enum class eMode : int { None = 0, Coin = 1, RareCoin = 2, All = 3 };
@@ -31,9 +32,9 @@ public:
     /// Item_Coin::GetCoin from the layout's start point "CoinStart".
     NUK::Routine GetCoin(int add_value, bool immediate_count_up, std::string reason);
     /// Item_RareCoin::GetRareCoin.
-    NUK::Routine GetRareCoin(int add_value, bool is_production);
+    NUK::Routine GetRareCoin(int add_value, bool is_production) override;
     /// Open(eMode::RareCoin), as a key pickup asks for it.
-    NUK::Routine OpenRareCoin();
+    NUK::Routine OpenRareCoin() override;
 
     eMode currentMode() const { return _current_mode; }
     Item_Coin* itemCoin() const { return _item_coin.get(); }

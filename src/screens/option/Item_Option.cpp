@@ -13,7 +13,7 @@
 #include "platform/device/Url.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextGraphic.h"
-#include "services/haptics/Haptics.h"
+#include "data/haptics/Haptics.h"
 
 using NUK::Co;
 using NUK::Routine;

@@ -9,6 +9,7 @@
 
 #include "CrowdFixture.h"
 #include "framework/routine/Co.h"
+#include "level/stage/ZombieAllocation.h"
 
 namespace {
 
@@ -286,6 +287,38 @@ TEST_F(ZombieManagerTest, TheBuffersAreAllocatedOnceAndAgainAfterAReEnable) {
     crowd().gameObject()->SetActive(false);
     Simulate(0.5);
     EXPECT_EQ(StateOf(z[0]), Z::IDLE);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ZombieManagerTest, AStagesZombiePointsBecomeItsZombiesInNodeOrder) {
+    hd::GameObject* stage = hd::GameObject::Create("Stage_001");
+    hd::GameObject* group = hd::GameObject::Create("Zombies", stage->transform());
+    auto point = [&](Vector3 at, int action, float speed) {
+        hd::GameObject* go = hd::GameObject::Create("ZombiePoint", group->transform());
+        go->transform()->setPosition(at);
+        auto* a = go->AddComponent<ZombieAllocation>();
+        a->_action_type = action;
+        a->_speed = speed;
+        a->targetPositions = {at + Vector3{2, 0, 0}, at + Vector3{0, 0, 2}};
+        return go;
+    };
+    point({1, 0, 5}, Action::WalkAround, 2.0f);
+    point({-1, 0, 6}, Action::Normal, 4.0f)->SetActive(false);  // hidden points count too
+    const std::vector<ZombiePlacement> placements = ZombiePlacement::FromStage(*stage->transform());
+    ASSERT_EQ(placements.size(), 2u);
+    const std::vector<Zombie*> z = Place(placements);
+    ASSERT_EQ(z.size(), 2u);
+    EXPECT_EQ(z[0]->transform()->position(), Vector3(1, 0, 5));
+    EXPECT_EQ(z[1]->transform()->position(), Vector3(-1, 0, 6));
+    EXPECT_FLOAT_EQ(z[0]->GetState().speed, 2.0f);
+    EXPECT_FLOAT_EQ(z[1]->GetState().speed, 4.0f);
+    // A patrol starts for its first waypoint; both stand out of play, kinematic, until the race.
+    EXPECT_EQ(z[0]->state().defaultPosition, Vector3(3, 0, 5));
+    EXPECT_EQ(z[0]->state().state, Z::DISABLE);
+    EXPECT_TRUE(z[0]->rigidbody()->isKinematic());
 }
 
 }  // namespace

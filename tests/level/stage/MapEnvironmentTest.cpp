@@ -7,8 +7,11 @@
 
 #include "StagePropsFixture.h"
 #include "level/camera/MainLightController.h"
+#include "level/settings/GameConstant.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Renderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Shader.h"
 
@@ -40,6 +43,23 @@ TEST_F(MapEnvironmentTest, EachEnvironmentBringsItsSkyLightMusicAndSceneryAndHid
         if (e > 1) {
             EXPECT_FALSE(Environment(e - 1)->gameObject()->activeInHierarchy());
         }
+    }
+}
+
+// A runner that falls off the course comes back at the respawn height: the scenery ground must lie
+// below its whole body there, or the fall shows it sinking through the ground first.
+TEST_F(MapEnvironmentTest, TheSceneryGroundLiesBelowWhereAFallingRunnerComesBack) {
+    const float respawn = static_cast<float>(GameConstant::settings().RespawnHeight);
+    constexpr float kRunnerHeight = 2.0f;
+    for (int e = 1; e <= kEnvironments; ++e) {
+        MapEnvironment::Setup(e);
+        Frame();
+        hd::Transform* ground = Environment(e)->transform()->Find("Ground");
+        ASSERT_NE(ground, nullptr) << e;
+        const auto mesh = ground->gameObject()->GetComponent<hd::MeshFilter>()->sharedMesh;
+        ASSERT_NE(mesh, nullptr) << e;
+        const float top = ground->TransformPoint(mesh->bounds().max()).y;
+        EXPECT_LT(top, respawn - kRunnerHeight) << "environment " << e;
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <thread>
@@ -67,6 +68,29 @@ TEST(JobSystemTest, LoopsInNestedAwakeScopesAndAfterThem) {
     // Outside any scope the workers go back to sleep; loops still run.
     pool.Schedule(kCount, 10, [b](int i) { b[i] = -i; }).Complete();
     for (int i = 0; i < kCount; ++i) ASSERT_EQ(b[i], -i);
+}
+
+// Scopes opening at a steady pace, as fixed steps do, make the sleepers wake ahead of the next
+// one by themselves. Loops give the same results whether the next scope comes as expected, much
+// later (the early risers give up and sleep again) or never (the pool still shuts down).
+TEST(JobSystemTest, LoopsAroundExpectedScopesThatComeLateOrNever) {
+    constexpr int kCount = 2000;
+    for (int workers : {1, 4}) {
+        JobSystem pool(workers);
+        NativeArray<int> out(kCount);
+        int* o = out.data();
+        for (int round = 0; round < 12; ++round) {
+            // Steady 2 ms steps with a second step right after some (two in one frame), one
+            // 10 ms late, then steady again.
+            if (round % 3 != 2) std::this_thread::sleep_for(std::chrono::milliseconds(round == 6 ? 12 : 2));
+            JobSystem::AwakeScope awake(pool);
+            pool.Schedule(kCount, 25, [o, round](int i) { o[i] = i * 3 + round; }).Complete();
+            for (int i = 0; i < kCount; ++i) ASSERT_EQ(o[i], i * 3 + round) << workers << " workers, round " << round;
+        }
+        // The next expected scope never opens: a loop outside any scope, then the pool goes away.
+        pool.Schedule(kCount, 25, [o](int i) { o[i] = -i; }).Complete();
+        for (int i = 0; i < kCount; ++i) ASSERT_EQ(o[i], -i) << workers << " workers";
+    }
 }
 
 TEST(JobSystemTest, ChunksHoldBatchSizeContiguousIndices) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/core/Random.h"
@@ -55,7 +56,7 @@ protected:
             const uint32_t mask = q % 3 == 0 ? ~0u : (q % 3 == 1 ? (1u << 10) | (1u << 14) : 1u << 24 | 1u << 12);
             const bool triggers = q % 2 == 0;
             std::vector<int> found, expect;
-            tree.Walk(mask, triggers, [&](const QueryTree::Node& n) { return Overlaps(lo, hi, {{n.min[0], n.min[1], n.min[2]}, {n.max[0], n.max[1], n.max[2]}}); },
+            tree.Walk(mask, triggers, [&](const QueryBounds& box) { return Overlaps(lo, hi, box); },
                       [&](int id) {
                           const QueryTree::Leaf& l = leaves[static_cast<size_t>(id)];
                           if (((mask >> l.layer) & 1u) && (triggers || !l.trigger) && Overlaps(lo, hi, l.box)) found.push_back(id);
@@ -66,6 +67,59 @@ protected:
             }
             std::sort(found.begin(), found.end());
             ASSERT_EQ(found, expect) << "query " << q;
+        }
+        ExpectNearestHitsAsBruteForce(rng);
+    }
+    // The nearest hit (distance, then lowest id) of random rays, walking nearest boxes first and
+    // cutting the ray at each hit, is bit for bit the one testing every leaf gives. A leaf's
+    // "shape" is the sphere inside its box, so boxes are crossed that the shape misses. Rays start
+    // inside and outside the boxes, run level, steep and along the axes.
+    void ExpectNearestHitsAsBruteForce(RandomStream& rng) {
+        for (int q = 0; q < 400; ++q) {
+            const Vector3 from{rng.Range(-12.0f, 12.0f), rng.Range(-1.0f, 3.0f), rng.Range(-10.0f, 210.0f)};
+            Vector3 dir{rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f), rng.Range(-1.0f, 1.0f)};
+            if (q % 4 == 1) dir.y = 0;  // level, as steering rays run
+            if (q % 8 == 3) dir = q % 16 == 3 ? Vector3{0, -1, 0} : Vector3{0, 0, 1};
+            dir = dir.normalized();
+            const float max_distance = q % 5 == 0 ? 1.0f : 100.0f;
+            const uint32_t mask = q % 3 == 0 ? ~0u : (q % 3 == 1 ? (1u << 10) | (1u << 14) : 1u << 24 | 1u << 12);
+            const bool triggers = q % 2 == 0;
+            QueryTree::Ray ray{{from.x, from.y, from.z}, {}};
+            for (int a = 0; a < 3; ++a) ray.inv[a] = dir[a] == 0.0f ? 1e18f : 1.0f / dir[a];
+            auto shape_hit = [&](const QueryTree::Leaf& l, float& t) {
+                const Vector3 centre{0.5f * (l.box.min[0] + l.box.max[0]), 0.5f * (l.box.min[1] + l.box.max[1]),
+                                     0.5f * (l.box.min[2] + l.box.max[2])};
+                const float r = 0.5f * std::min({l.box.max[0] - l.box.min[0], l.box.max[1] - l.box.min[1], l.box.max[2] - l.box.min[2]});
+                const Vector3 o = from - centre;
+                const float b = Vector3::Dot(o, dir), c = Vector3::Dot(o, o) - r * r;
+                if (c <= 0.0f || b > 0.0f || b * b - c < 0.0f) return false;
+                t = -b - std::sqrt(b * b - c);
+                return true;
+            };
+            float best_t = max_distance;
+            int best = -1, leaves_tested = 0;
+            tree.WalkRay(ray, mask, triggers, best_t, [&](int id) {
+                ++leaves_tested;
+                const QueryTree::Leaf& l = leaves[static_cast<size_t>(id)];
+                ASSERT_TRUE(((mask >> l.layer) & 1u) && (triggers || !l.trigger)) << "query " << q;
+                float t;
+                if (!shape_hit(l, t) || t > best_t || (best >= 0 && t == best_t && id > best)) return;
+                best = id;
+                best_t = t;
+            });
+            float expect_t = max_distance;
+            int expect = -1;
+            for (size_t i = 0; i < leaves.size(); ++i) {
+                const QueryTree::Leaf& l = leaves[i];
+                float t;
+                if (!((mask >> l.layer) & 1u) || (!triggers && l.trigger) || !shape_hit(l, t)) continue;
+                if (t > expect_t || (expect >= 0 && t == expect_t)) continue;  // ties: the lowest id
+                expect = static_cast<int>(i);
+                expect_t = t;
+            }
+            ASSERT_EQ(best, expect) << "query " << q;
+            ASSERT_EQ(best_t, expect_t) << "query " << q;
+            EXPECT_LT(leaves_tested, static_cast<int>(leaves.size()) / 4) << "query " << q;  // the tree prunes
         }
     }
 
@@ -78,7 +132,17 @@ protected:
 
 TEST_F(QueryTreeTest, FindsWhatBruteForceFinds) {
     EXPECT_EQ(tree.leafCount(), static_cast<int>(leaves.size()));
-    EXPECT_EQ(static_cast<int>(tree.nodes().size()), 2 * tree.leafCount() - 1);
+    // Each leaf hangs under exactly one node, each node but the root under one other.
+    std::vector<int> seen(leaves.size(), 0);
+    int children = 0;
+    for (const QueryTree::Node& n : tree.nodes())
+        for (int c : n.child) {
+            if (c == QueryTree::kNoChild) continue;
+            ++children;
+            if (c < 0) ++seen[static_cast<size_t>(~c)];
+        }
+    EXPECT_EQ(seen, std::vector<int>(leaves.size(), 1));
+    EXPECT_EQ(children, static_cast<int>(tree.nodes().size()) - 1 + tree.leafCount());
     RandomStream rng(3);
     ExpectSameAsBruteForce(rng);
 }

@@ -1,4 +1,4 @@
-#include "services/haptics/Haptics.h"
+#include "data/haptics/Haptics.h"
 
 #include "data/save/SaveDataHolder.h"
 #include "platform/device/Vibration.h"
