@@ -42,6 +42,7 @@ protected:
     /// A fresh race, as each case of a table gets (the whole fixture torn down and set up).
     void Restart() {
         TearDown();
+        level = RaceLevel{};  // its runners went with the old world
         SetUp();
     }
 
