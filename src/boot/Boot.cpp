@@ -19,6 +19,7 @@
 #include "framework/tween/TweenLayoutTypes.h"
 #include "level/camera/CameraLayoutTypes.h"
 #include "level/driver/DriverLayoutTypes.h"
+#include "level/gimmick/GimmickLayoutTypes.h"
 #include "level/runner/RunnerEffect.h"
 #include "level/runner/RunnerLayoutTypes.h"
 #include "level/settings/GameConstant.h"
@@ -58,6 +59,7 @@ void Boot::RegisterContent() {
     RegisterScreensLayoutTypes();
     RegisterEffectLayoutTypes();
     RegisterRunnerLayoutTypes();
+    RegisterGimmickLayoutTypes();
     RunnerEffect::SetPlayer(
         [](int effect_id, hd::Transform* parent, hd::Vector3 local_position) -> RunnerEffect::Stop {
             auto fx = EffectPlayer::Create(effect_id, parent, local_position, true);

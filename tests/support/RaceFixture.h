@@ -193,20 +193,7 @@ protected:
     template <class T = ScriptedRunner>
     T* CreateRunner(hd::Vector3 position, int layer = kLayer(Layer::Player1), Levels levels = {},
                     bool with_rig = true) {
-        hd::GameObject* go = hd::GameObject::Create("Runner" + std::to_string(layer));
-        go->setLayer(layer);
-        go->transform()->setPosition(position);
-        auto* capsule = go->AddComponent<hd::CapsuleCollider>();
-        capsule->setCenter({0.0f, 1.0f, 0.0f});
-        capsule->setRadius(kRunnerRadius);
-        capsule->setHeight(2.0f);
-        go->AddComponent<hd::Rigidbody>()->setConstraints(hd::RigidbodyConstraints::FreezeRotation);
-        hd::GameObject::Create("LooAtOffset", go->transform())
-            ->transform()
-            ->setLocalPosition({0.0f, 1.5f, 0.0f});
-        hd::GameObject::Create("LiftUpTransform", go->transform())
-            ->transform()
-            ->setLocalPosition({0.0f, 2.3f, 0.0f});
+        hd::GameObject* go = RunnerBody("Runner" + std::to_string(layer), position, layer);
         T* runner = go->AddComponent<T>();
         if (with_rig) {
             // The shipped skin model: the game's runner controller, its ragdoll and blob shadow.
@@ -224,6 +211,30 @@ protected:
         level.runners.push_back(runner);
         return runner;
     }
+
+public:
+    /// A runner's body without its runner: a capsule with its origin at the feet, rotation frozen,
+    /// and the two child points a runner binds.
+    static hd::GameObject* RunnerBody(const std::string& name, hd::Vector3 position, int layer,
+                                      hd::Transform* parent = nullptr) {
+        hd::GameObject* go = hd::GameObject::Create(name, parent);
+        go->setLayer(layer);
+        go->transform()->setPosition(position);
+        auto* capsule = go->AddComponent<hd::CapsuleCollider>();
+        capsule->setCenter({0.0f, 1.0f, 0.0f});
+        capsule->setRadius(kRunnerRadius);
+        capsule->setHeight(2.0f);
+        go->AddComponent<hd::Rigidbody>()->setConstraints(hd::RigidbodyConstraints::FreezeRotation);
+        hd::GameObject::Create("LooAtOffset", go->transform())
+            ->transform()
+            ->setLocalPosition({0.0f, 1.5f, 0.0f});
+        hd::GameObject::Create("LiftUpTransform", go->transform())
+            ->transform()
+            ->setLocalPosition({0.0f, 2.3f, 0.0f});
+        return go;
+    }
+
+protected:
     /// The player's runner at `position` facing +z, its levels stored in the progress record.
     PlayerCharacter* CreatePlayer(hd::Vector3 position, Levels levels = {}) {
         SystemSaveData& record = SaveDataHolder::instance()->system_data;

@@ -9,7 +9,7 @@
 
 #include "level/settings/GameConstant.h"
 #include "level/stage/CoinObject.h"
-#include "level/stage/GimmickAllocation.h"
+#include "level/gimmick/GimmickAllocation.h"
 #include "level/stage/KeyObject.h"
 #include "level/stage/StageController.h"
 #include "level/stage/ThroughWall.h"

@@ -27,6 +27,11 @@ public:
         list->clear();
         pool().push_back(std::move(list));
     }
+    /// Drops the idle lists and the count, as at start-up (for the process-wide reset of a user).
+    static void Reset() {
+        pool().clear();
+        counts().created = 0;
+    }
     static int listCount() { return counts().created; }
     static int inactiveListCount() { return static_cast<int>(pool().size()); }
     static int activeListCount() { return listCount() - inactiveListCount(); }

@@ -112,6 +112,9 @@ void MiniCoroutine::Run() {
 
 void MiniCoroutine::StopSlot(size_t slot) {
     IRoutine* r = _coroutines[slot].get();
+    // A routine made later may reuse the address of this one once it is freed: it must not pass
+    // for one added already.
+    _add_coroutine_table.erase(r);
     while (r) {
         _link_object_table.erase(r);
         auto it = _nest_table.find(r);

@@ -231,6 +231,7 @@ Routine Menu_InGame::SetUpStage(StageController& stage, StageChoice choice) {
         for (Character* npc : _npcs->Characters()) _character_list.push_back(npc);
     _level.Setup(&stage, _character_list, _crowd);
     stage.Setup(_character_list);
+    if (GimmickManager* gimmicks = stage._gimmick_manager.get()) gimmicks->SetLevel(this);
 
     if (_player_name) _player_name->Setup(_player.get());
     const std::vector<Character*> npcs = _npcs ? _npcs->Characters() : std::vector<Character*>{};

@@ -6,6 +6,7 @@
 #include "level/driver/InGameLevel.h"
 #include "level/driver/InGameRace.h"
 #include "level/driver/InGameRules.h"
+#include "level/gimmick/IGimmickLevel.h"
 #include "level/runner/PlayerCharacter.h"
 #include "level/stage/StageController.h"
 #include "level/stage/StageLoader.h"
@@ -31,7 +32,7 @@ class Transform;
 /// screen through the matching, the start count and the race to the goal scene and the hand-over
 /// to the result or failure screen; offers the level-wide gimmick effects. Rented and initialised
 /// once, opened again before every level. Main-thread only.
-class Menu_InGame : public hd::ComponentT<Menu_InGame, NUK::MenuBase> {
+class Menu_InGame : public hd::ComponentT<Menu_InGame, NUK::MenuBase>, public IGimmickLevel {
 public:
     static constexpr const char* kFileName = "Canvas_InGame";
     static constexpr float MAX_TIME_LIMIT = InGameRules::MAX_TIME_LIMIT;
@@ -60,9 +61,9 @@ public:
     /// The boost gimmick at the player's start (a watched advertisement's reward).
     void SpawnBoost();
     /// Shows a congratulation line: `flavor_id`, or a random one for a negative id.
-    void ShowFlavor(int flavor_id);
-    void SpeedDown(Character* ignore_character) { _level.SpeedDown(ignore_character); }
-    void Thunder(Character* ignore_character) { _level.Thunder(ignore_character); }
+    void ShowFlavor(int flavor_id) override;
+    void SpeedDown(Character& ignore_character) override { _level.SpeedDown(&ignore_character); }
+    void Thunder(Character& ignore_character) override { _level.Thunder(&ignore_character); }
     void Invisible(Character& target_character, bool enable) { _level.Invisible(target_character, enable); }
     /// Whether a runner is at the goal, and which (the player before the computer runners).
     bool IsInGameEnd(Character*& winner) const;

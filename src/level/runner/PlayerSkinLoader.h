@@ -33,6 +33,8 @@ public:
     /// not own the skin. Returns whether the model was swapped.
     bool ChangeSkinUI(int skin_id, bool play_effect, const SystemSaveData& record);
 
+    /// The layer models are set up on from now on (a computer runner's changes with its slot).
+    void setLayer(int layer) { _layer = layer; }
     /// The loaded model, or null.
     CharacterRagdollAnimatorController* rig() const { return _rig.get(); }
     /// "Skin_" and the resource id in two digits.

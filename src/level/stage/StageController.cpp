@@ -5,7 +5,6 @@
 #include "framework/routine/Coroutine.h"
 #include "level/settings/GameConstant.h"
 #include "level/stage/CoinObject.h"
-#include "level/stage/StageGimmicks.h"
 #include "platform/core/CloneMap.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -78,13 +77,13 @@ NUK::Routine StageController::TitleLogoOut() {
 }
 
 void StageController::Setup(const std::vector<Character*>& characters) {
-    if (StageGimmicks* g = gimmicks()) g->Setup(characters);
+    if (GimmickManager* g = gimmicks()) g->Setup(characters);
 }
 
-StageGimmicks* StageController::gimmicks() {
+GimmickManager* StageController::gimmicks() {
     if (!_gimmick_manager)
         if (hd::Transform* node = transform()->FindDescendant(kGimmickManagerName))
-            _gimmick_manager = node->gameObject()->GetComponent<StageGimmicks>();
+            _gimmick_manager = node->gameObject()->GetComponent<GimmickManager>();
     return _gimmick_manager.get();
 }
 
@@ -140,19 +139,19 @@ void StageController::SpawnBoost() {
     hd::Vector3 position;
     hd::Quaternion rotation;
     TryGetPlayerStartPosition(position, rotation);
-    if (StageGimmicks* g = gimmicks()) g->SpawnBoost(position);
+    if (GimmickManager* g = gimmicks()) g->SpawnBoost(position);
 }
 
 void StageController::StartInGame() {
-    if (StageGimmicks* g = gimmicks()) g->StartInGame();
+    if (GimmickManager* g = gimmicks()) g->StartInGame();
 }
 
 void StageController::EndInGame() {
-    if (StageGimmicks* g = gimmicks()) g->EndInGame();
+    if (GimmickManager* g = gimmicks()) g->EndInGame();
 }
 
-const std::vector<Gimmick_Base*>& StageController::GetGimmickList() const {
-    static const std::vector<Gimmick_Base*> kNone;
+const GimmickManager::GimmickList& StageController::GetGimmickList() const {
+    static const GimmickManager::GimmickList kNone;
     return _gimmick_manager ? _gimmick_manager->GetGimmickList() : kNone;
 }
 

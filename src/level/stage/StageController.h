@@ -6,6 +6,7 @@
 #include "framework/routine/IRoutine.h"
 #include "framework/tween/TweenUtility.h"
 #include "level/camera/MainCameraController.h"
+#include "level/gimmick/GimmickManager.h"
 #include "level/runner/Character.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -14,8 +15,6 @@
 #include "platform/math/Vector3.h"
 
 class CoinObject;
-class Gimmick_Base;
-class StageGimmicks;
 namespace hd {
 class GameObject;
 }
@@ -39,7 +38,7 @@ public:
     hd::Ref<hd::Transform> _player_start_potision;
     std::vector<hd::Ref<hd::Transform>> _npc_start_potision;
     /// Found on the stage's "GimmickManager" object when the asset does not name it.
-    hd::Ref<StageGimmicks> _gimmick_manager;
+    hd::Ref<GimmickManager> _gimmick_manager;
     hd::Ref<hd::Transform> _start_transform;
     hd::Ref<hd::Transform> _goal_transform;
     hd::Vector3 _production_start_offset;
@@ -71,7 +70,7 @@ public:
     void StartInGame();
     void EndInGame();
     /// The spawner's gimmicks (empty without a spawner).
-    const std::vector<Gimmick_Base*>& GetGimmickList() const;
+    const GimmickManager::GimmickList& GetGimmickList() const;
     /// Whether a coin of the stage is still there to take.
     bool IsAnyCoinRemained();
 
@@ -91,7 +90,7 @@ public:
 
 private:
     hd::Transform* FindPoint(const char* name) const;
-    StageGimmicks* gimmicks();
+    GimmickManager* gimmicks();
     void ShowTitleLogo();
 
     hd::Ref<hd::GameObject> _title_logo;

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "level/gimmick/GimmickLayoutTypes.h"
 #include "level/settings/GameConstant.h"
 #include "level/stage/CoinObject.h"
-#include "level/stage/GimmickAllocation.h"
 #include "level/stage/KeyObject.h"
 #include "level/stage/StageController.h"
 #include "level/stage/ThroughWall.h"
@@ -71,11 +71,11 @@ void ReadZombie(ZombieAllocation& z, hd::LayoutReader& r) {
 }  // namespace
 
 void RegisterStageLayoutTypes() {
+    RegisterGimmickLayoutTypes();  // stages name the spawner and its points
     hd::ComponentRegistry& registry = hd::ComponentRegistry::instance();
     registry.Register<StageController>("StageController", ReadController);
     registry.Register<CoinObject>("CoinObject", nullptr);
     registry.Register<KeyObject>("KeyObject", nullptr);
     registry.Register<ThroughWall>("ThroughWall", ReadThroughWall);
-    registry.Register<GimmickAllocation>("GimmickAllocation", nullptr);
     registry.Register<ZombieAllocation>("ZombieAllocation", ReadZombie);
 }

@@ -355,6 +355,7 @@ void BulletWorld::ConfigureBody(BodyProxy& bp, bool reinsert) {
     body.updateInertiaTensor();
     body.setFlags(rb._use_gravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
     body.setDamping(BulletDamping(rb._drag, _last_dt), BulletDamping(rb._angular_drag, _last_dt));
+    body.setFriction(rb._friction);
     body.setLinearFactor(LinearFactor(rb._constraints));
     body.setAngularFactor(AngularFactor(rb._constraints));
     if (reinsert) _world->addRigidBody(&body);
@@ -372,7 +373,7 @@ void BulletWorld::AddBody(Rigidbody* rb) {
     bp.pose_position = t->position();
     bp.pose_rotation = t->rotation();
     btRigidBody::btRigidBodyConstructionInfo info(std::max(rb->_mass, 1e-6f), nullptr, &bp.empty_shape);
-    info.m_friction = 0.6f;
+    info.m_friction = rb->_friction;
     bp.body = std::make_unique<btRigidBody>(info);
     // Slow enough that a walking body never dozes off; anything the game does to a body wakes it.
     bp.body->setSleepingThresholds(0.2f, 0.2f);

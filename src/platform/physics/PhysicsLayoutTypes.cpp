@@ -33,6 +33,8 @@ void ReadRigidbody(Rigidbody& b, LayoutReader& r) {
     if (r.Read("drag", drag)) b.setDrag(drag);
     drag = b.angularDrag();
     if (r.Read("angularDrag", drag)) b.setAngularDrag(drag);
+    drag = b.friction();
+    if (r.Read("friction", drag)) b.setFriction(drag);
     flag = false;
     if (r.Read("freezeRotation", flag) && flag) b.setConstraints(RigidbodyConstraints::FreezeRotation);
 }

@@ -14,7 +14,7 @@ JobHandle RaycastCommand::ScheduleBatch(const NativeArray<RaycastCommand>& comma
 
 JobHandle RaycastCommand::ScheduleBatch(JobSystem& pool, const NativeArray<RaycastCommand>& commands,
                                         NativeArray<RaycastHit>& results, int min_commands_per_job,
-                                        JobHandle depends_on) {
+                                        JobHandle depends_on, int count) {
     PhysicsWorld* world = PhysicsWorld::current();
     if (!world) {
         Log::Error("physics", "RaycastCommand.ScheduleBatch without a running engine");
@@ -25,11 +25,12 @@ JobHandle RaycastCommand::ScheduleBatch(JobSystem& pool, const NativeArray<Rayca
                    commands.Length());
         return depends_on;
     }
+    const int rays = count < 0 ? commands.Length() : std::min(count, commands.Length());
     world->PrepareQueries();
     const RaycastCommand* in = commands.data();
     RaycastHit* out = results.data();
     const JobHandle batch = pool.Schedule(
-        commands.Length(), std::max(1, min_commands_per_job),
+        rays, std::max(1, min_commands_per_job),
         [world = static_cast<const PhysicsWorld*>(world), in, out](int i) {
             const RaycastCommand& c = in[i];
             RaycastHit hit;

@@ -20,10 +20,11 @@ struct RaycastCommand {
     /// must outlive the job; the world completes it before it steps or a collider changes.
     static JobHandle ScheduleBatch(const NativeArray<RaycastCommand>& commands, NativeArray<RaycastHit>& results,
                                    int min_commands_per_job, JobHandle depends_on = {});
-    /// The same on a given pool (benchmarks compare thread counts).
+    /// The same on a given pool (benchmarks compare thread counts), for the first `count` commands
+    /// only when `count` is not negative (a buffer sized for the most, partly in use).
     static JobHandle ScheduleBatch(JobSystem& pool, const NativeArray<RaycastCommand>& commands,
                                    NativeArray<RaycastHit>& results, int min_commands_per_job,
-                                   JobHandle depends_on = {});
+                                   JobHandle depends_on = {}, int count = -1);
 };
 
 }  // namespace hd

@@ -10,6 +10,7 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       _mass(other._mass),
       _drag(other._drag),
       _angular_drag(other._angular_drag),
+      _friction(other._friction),
       _is_kinematic(other._is_kinematic),
       _use_gravity(other._use_gravity),
       _constraints(other._constraints) {}
@@ -55,6 +56,11 @@ void Rigidbody::setUseGravity(bool value) {
 
 void Rigidbody::setDrag(float value) {
     _drag = value < 0.0f ? 0.0f : value;
+    Refresh(_proxy);
+}
+
+void Rigidbody::setFriction(float value) {
+    _friction = value < 0.0f ? 0.0f : value;
     Refresh(_proxy);
 }
 

@@ -56,6 +56,9 @@ public:
     float drag() const { return _drag; }
     void setDrag(float value);
     float angularDrag() const { return _angular_drag; }
+    /// Friction of the body's surface (0.6 unless set); a contact takes the product of both sides'.
+    float friction() const { return _friction; }
+    void setFriction(float value);
     void setAngularDrag(float value);
     RigidbodyConstraints constraints() const { return _constraints; }
     void setConstraints(RigidbodyConstraints value);
@@ -84,6 +87,7 @@ private:
     float _mass = 1.0f;
     float _drag = 0.0f;
     float _angular_drag = 0.05f;
+    float _friction = 0.6f;
     bool _is_kinematic = false;
     bool _use_gravity = true;
     RigidbodyConstraints _constraints = RigidbodyConstraints::None;

@@ -23,10 +23,16 @@ struct Box {
 
 // A box lying on the floor just ahead (the ground probes of candidates 0-4 and 32-35 meet it),
 // and a thin post 3 ahead (only the straight probe of candidate 0 meets it).
-Box LyingAhead(int layer) { return {{0, 0.05f, 0.6f}, {0.3f, 0.1f, 1.0f}, layer}; }
-Box PostAhead(int layer) { return {{0, 1, 3}, {0.2f, 2, 0.2f}, layer}; }
+Box LyingAhead(int layer) {
+    return {{0, 0.05f, 0.6f}, {0.3f, 0.1f, 1.0f}, layer};
+}
+Box PostAhead(int layer) {
+    return {{0, 1, 3}, {0.2f, 2, 0.2f}, layer};
+}
 // A pickup's trigger volume on the course from just ahead (the ground probes pass through it).
-Box PickupAhead() { return {{0, 0.5f, 0.55f}, {1, 1, 1}, kGimmick, true}; }
+Box PickupAhead() {
+    return {{0, 0.5f, 0.55f}, {1, 1, 1}, kGimmick, true};
+}
 
 struct TermCase {
     const char* name;
@@ -43,7 +49,9 @@ struct TermCase {
     Vector3 forward = Vector3::forward();
 };
 
-void PrintTo(const TermCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const TermCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ScoringTermTest : public ThoughtFixture, public ::testing::WithParamInterface<TermCase> {};
 
@@ -56,8 +64,10 @@ TEST_P(ScoringTermTest, ChoosesTheCandidateTheTermFavours) {
     if (c.ground == eGround::Floor) CreateFloor();
     if (c.ground == eGround::EdgeAhead) CreateBox("Floor", {0, -0.5f, 0.1f - 50.0f}, {100, 1, 100}, kMap);
     CreateCapsule("Opponent", {0, 1, 0}, kRunner);
-    if (c.obstacle && c.obstacle->trigger) CreateTrigger("Pickup", c.obstacle->position, c.obstacle->size, c.obstacle->layer);
-    else if (c.obstacle) CreateBox("Obstacle", c.obstacle->position, c.obstacle->size, c.obstacle->layer);
+    if (c.obstacle && c.obstacle->trigger)
+        CreateTrigger("Pickup", c.obstacle->position, c.obstacle->size, c.obstacle->layer);
+    else if (c.obstacle)
+        CreateBox("Obstacle", c.obstacle->position, c.obstacle->size, c.obstacle->layer);
 
     NPCThoughtOpponent o = Opponent({0, 0, 0}, c.weights, c.forward);
     o.state = c.state;
@@ -81,54 +91,123 @@ TEST_P(ScoringTermTest, ChoosesTheCandidateTheTermFavours) {
 INSTANTIATE_TEST_SUITE_P(
     Terms, ScoringTermTest,
     ::testing::Values(
-        TermCase{.name = "GoalPulls", .weights = {.goal_direction = 1}, .expected = 9, .expected_score = 200,
+        TermCase{.name = "GoalPulls",
+                 .weights = {.goal_direction = 1},
+                 .expected = 9,
+                 .expected_score = 200,
                  .goal = {40, 0, 0}},
         // 100 - 2 * 0 - 1 * 90 + 100 against 100 - 2 * 90 + 100 at the goal.
-        TermCase{.name = "TurningCostsMoreThanTheGoalGives", .weights = {.goal_direction = 1, .turn_direction = 2},
-                 .expected = 0, .expected_score = 110, .goal = {40, 0, 0}},
-        TermCase{.name = "RunningOnTheGoalBeatsHalfTheTurn", .weights = {.goal_direction = 1, .turn_direction = 0.5f},
-                 .expected = 9, .expected_score = 155, .goal = {40, 0, 0}},
-        TermCase{.name = "JumpingOffLeavesTheGoalOut", .weights = {.goal_direction = 1, .turn_direction = 0.5f},
-                 .expected = 0, .expected_score = 200, .goal = {40, 0, 0}, .state = eCharacterState::JumpOff},
-        TermCase{.name = "PlayerLevelAlongTheCoursePulls", .weights = {.goal_direction = 1, .player_direction = 2},
-                 .expected = 27, .expected_score = 20, .goal = {40, 0, 0}, .player = Vector3{-10, 0, 0}},
-        TermCase{.name = "PlayerBehindIsIgnored", .weights = {.goal_direction = 1, .player_direction = 2},
-                 .expected = 9, .expected_score = 200, .goal = {40, 0, 0}, .player = Vector3{-10, 0, -0.5f}},
-        TermCase{.name = "NoPlayerIsIgnored", .weights = {.goal_direction = 1, .player_direction = 2},
-                 .expected = 9, .expected_score = 200, .goal = {40, 0, 0}},
-        TermCase{.name = "NegativeWeightFleesTheNearestZombie", .weights = {.zombie_direction = -1}, .expected = 27,
-                 .expected_score = 380, .zombie_direction = {1, 0, 0}},
-        TermCase{.name = "SeeksTheNearestGimmick", .weights = {.gimmick_direction = 1}, .expected = 9,
-                 .expected_score = 200, .gimmicks = {{{4, 0, 0}, true}}},
-        TermCase{.name = "GimmickBehindDoesNotPullBack", .weights = {.gimmick_direction = 1}, .expected = 0,
-                 .expected_score = 200, .gimmicks = {{{0, 0, -2}, true}}},
-        TermCase{.name = "TakenGimmickIsSkipped", .weights = {.gimmick_direction = 1}, .expected = 9,
-                 .expected_score = 200, .gimmicks = {{{-3, 0, 0}, false}, {{4, 0, 0}, true}}},
+        TermCase{.name = "TurningCostsMoreThanTheGoalGives",
+                 .weights = {.goal_direction = 1, .turn_direction = 2},
+                 .expected = 0,
+                 .expected_score = 110,
+                 .goal = {40, 0, 0}},
+        TermCase{.name = "RunningOnTheGoalBeatsHalfTheTurn",
+                 .weights = {.goal_direction = 1, .turn_direction = 0.5f},
+                 .expected = 9,
+                 .expected_score = 155,
+                 .goal = {40, 0, 0}},
+        TermCase{.name = "JumpingOffLeavesTheGoalOut",
+                 .weights = {.goal_direction = 1, .turn_direction = 0.5f},
+                 .expected = 0,
+                 .expected_score = 200,
+                 .goal = {40, 0, 0},
+                 .state = eCharacterState::JumpOff},
+        TermCase{.name = "PlayerLevelAlongTheCoursePulls",
+                 .weights = {.goal_direction = 1, .player_direction = 2},
+                 .expected = 27,
+                 .expected_score = 20,
+                 .goal = {40, 0, 0},
+                 .player = Vector3{-10, 0, 0}},
+        TermCase{.name = "PlayerBehindIsIgnored",
+                 .weights = {.goal_direction = 1, .player_direction = 2},
+                 .expected = 9,
+                 .expected_score = 200,
+                 .goal = {40, 0, 0},
+                 .player = Vector3{-10, 0, -0.5f}},
+        TermCase{.name = "NoPlayerIsIgnored",
+                 .weights = {.goal_direction = 1, .player_direction = 2},
+                 .expected = 9,
+                 .expected_score = 200,
+                 .goal = {40, 0, 0}},
+        TermCase{.name = "NegativeWeightFleesTheNearestZombie",
+                 .weights = {.zombie_direction = -1},
+                 .expected = 27,
+                 .expected_score = 380,
+                 .zombie_direction = {1, 0, 0}},
+        TermCase{.name = "SeeksTheNearestGimmick",
+                 .weights = {.gimmick_direction = 1},
+                 .expected = 9,
+                 .expected_score = 200,
+                 .gimmicks = {{{4, 0, 0}, true}}},
+        TermCase{.name = "GimmickBehindDoesNotPullBack",
+                 .weights = {.gimmick_direction = 1},
+                 .expected = 0,
+                 .expected_score = 200,
+                 .gimmicks = {{{0, 0, -2}, true}}},
+        TermCase{.name = "TakenGimmickIsSkipped",
+                 .weights = {.gimmick_direction = 1},
+                 .expected = 9,
+                 .expected_score = 200,
+                 .gimmicks = {{{-3, 0, 0}, false}, {{4, 0, 0}, true}}},
         // Candidates 0-4 and 32-35 probe past the edge (0 each); 5-31 tie at 200 and the lowest wins.
-        TermCase{.name = "OffCourseAheadTieGoesToTheLowestIndex", .weights = {.course_out = -100}, .expected = 5,
-                 .expected_score = 200, .ground = eGround::EdgeAhead},
+        TermCase{.name = "OffCourseAheadTieGoesToTheLowestIndex",
+                 .weights = {.course_out = -100},
+                 .expected = 5,
+                 .expected_score = 200,
+                 .ground = eGround::EdgeAhead},
         // The probe of the candidate running back points down behind, not up into the sky.
-        TermCase{.name = "GroundProbeFollowsTheHeadingBackwards", .weights = {.goal_direction = 1, .course_out = -1000},
-                 .expected = 18, .expected_score = 200, .goal = {0, 0, -40}},
-        TermCase{.name = "ZombieLyingAheadIsNoGround", .weights = {.course_out = -100}, .expected = 5,
-                 .expected_score = 200, .obstacle = LyingAhead(kZombie)},
-        TermCase{.name = "RunnerLyingAheadIsNoGround", .weights = {.course_out = -100}, .expected = 5,
-                 .expected_score = 200, .obstacle = LyingAhead(kRunner)},
-        TermCase{.name = "WallLyingAheadIsGround", .weights = {.course_out = -100}, .expected = 0,
-                 .expected_score = 200, .obstacle = LyingAhead(kWall)},
-        TermCase{.name = "PickupTriggerAheadIsNoGap", .weights = {.course_out = -100}, .expected = 0,
-                 .expected_score = 200, .obstacle = PickupAhead()},
-        TermCase{.name = "CourseObstacleAheadIsAvoided", .weights = {.static_wall = -100}, .expected = 1,
-                 .expected_score = 200, .obstacle = PostAhead(kMap)},
-        TermCase{.name = "ZombieAheadIsAvoided", .weights = {.zombie = -100}, .expected = 1, .expected_score = 200,
+        TermCase{.name = "GroundProbeFollowsTheHeadingBackwards",
+                 .weights = {.goal_direction = 1, .course_out = -1000},
+                 .expected = 18,
+                 .expected_score = 200,
+                 .goal = {0, 0, -40}},
+        TermCase{.name = "ZombieLyingAheadIsNoGround",
+                 .weights = {.course_out = -100},
+                 .expected = 5,
+                 .expected_score = 200,
+                 .obstacle = LyingAhead(kZombie)},
+        TermCase{.name = "RunnerLyingAheadIsNoGround",
+                 .weights = {.course_out = -100},
+                 .expected = 5,
+                 .expected_score = 200,
+                 .obstacle = LyingAhead(kRunner)},
+        TermCase{.name = "WallLyingAheadIsGround",
+                 .weights = {.course_out = -100},
+                 .expected = 0,
+                 .expected_score = 200,
+                 .obstacle = LyingAhead(kWall)},
+        TermCase{.name = "PickupTriggerAheadIsNoGap",
+                 .weights = {.course_out = -100},
+                 .expected = 0,
+                 .expected_score = 200,
+                 .obstacle = PickupAhead()},
+        TermCase{.name = "CourseObstacleAheadIsAvoided",
+                 .weights = {.static_wall = -100},
+                 .expected = 1,
+                 .expected_score = 200,
+                 .obstacle = PostAhead(kMap)},
+        TermCase{.name = "ZombieAheadIsAvoided",
+                 .weights = {.zombie = -100},
+                 .expected = 1,
+                 .expected_score = 200,
                  .obstacle = PostAhead(kZombie)},
-        TermCase{.name = "WallLayerAheadChangesNothing", .weights = {.static_wall = -100, .zombie = -100},
-                 .expected = 0, .expected_score = 200, .obstacle = PostAhead(kWall)},
-        TermCase{.name = "RunnerAheadChangesNothing", .weights = {.static_wall = -100, .zombie = -100},
-                 .expected = 0, .expected_score = 200, .obstacle = PostAhead(kRunner)},
+        TermCase{.name = "WallLayerAheadChangesNothing",
+                 .weights = {.static_wall = -100, .zombie = -100},
+                 .expected = 0,
+                 .expected_score = 200,
+                 .obstacle = PostAhead(kWall)},
+        TermCase{.name = "RunnerAheadChangesNothing",
+                 .weights = {.static_wall = -100, .zombie = -100},
+                 .expected = 0,
+                 .expected_score = 200,
+                 .obstacle = PostAhead(kRunner)},
         // Facing 5° off the course, so world forward is no candidate heading.
-        TermCase{.name = "NothingAboveZeroHeadsAlongTheCourse", .weights = {.course_out = -300}, .expected = -1,
-                 .expected_score = 0, .ground = eGround::None,
+        TermCase{.name = "NothingAboveZeroHeadsAlongTheCourse",
+                 .weights = {.course_out = -300},
+                 .expected = -1,
+                 .expected_score = 0,
+                 .ground = eGround::None,
                  .forward = {std::sin(5 * hd::Mathf::Deg2Rad), 0, std::cos(5 * hd::Mathf::Deg2Rad)}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -175,7 +254,9 @@ struct SearchCase {
     Vector3 expected;  // from an opponent at (0, 0, 10)
 };
 
-void PrintTo(const SearchCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const SearchCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class GimmickSearchTest : public ThoughtFixture, public ::testing::WithParamInterface<SearchCase> {};
 
@@ -197,11 +278,13 @@ TEST_P(GimmickSearchTest, FindsTheNearestGimmickInRangeAlongTheCourse) {
 INSTANTIATE_TEST_SUITE_P(
     Search, GimmickSearchTest,
     ::testing::Values(SearchCase{"NoGimmick", {}, {}},
-                      SearchCase{"FarToTheSideButWithinRangeAlongZ", {{{30, 0, 14.9f}, true}},
+                      SearchCase{"FarToTheSideButWithinRangeAlongZ",
+                                 {{{30, 0, 14.9f}, true}},
                                  Vector3{30, 0, 4.9f}.normalized()},
                       SearchCase{"JustBeyondTheRangeAlongZ", {{{0, 0, 15.1f}, true}}, {}},
                       SearchCase{"BehindWithinRange", {{{0, 0, 5.1f}, true}}, {0, 0, -1}},
-                      SearchCase{"NearestInSpaceWins", {{{3, 0, 10}, true}, {{-2, 0, 11}, true}},
+                      SearchCase{"NearestInSpaceWins",
+                                 {{{3, 0, 10}, true}, {{-2, 0, 11}, true}},
                                  Vector3{-2, 0, 1}.normalized()},
                       SearchCase{"TieKeepsTheEarlier", {{{3, 0, 10}, true}, {{-3, 0, 10}, true}}, {1, 0, 0}},
                       SearchCase{"TakenOneIsSkipped", {{{1, 0, 10}, false}, {{4, 0, 10}, true}}, {1, 0, 0}},

@@ -86,6 +86,29 @@ TEST_F(CoTest, EndEmptiesTheHandleOnlyWhenFound) {
     EXPECT_FALSE(Co::IsRun(p));
 }
 
+TEST_F(CoTest, ARoutineStartedRightAfterAnEndedOneRuns) {
+    // The new routine is often made where the ended one lay in memory.
+    auto counting = [](int& steps) -> Routine {
+        for (;;) {
+            ++steps;
+            co_yield nullptr;
+        }
+    };
+    for (int i = 0; i < 20; ++i) {
+        int ended_steps = 0, steps = 0;
+        Routine handle = Co::Run(counting(ended_steps));
+        Co::End(handle);
+        ASSERT_EQ(handle, nullptr);
+        handle = Co::Run(counting(steps));
+        Pass();
+        Pass();
+        EXPECT_TRUE(Co::IsRun(handle)) << "round " << i;
+        EXPECT_EQ(steps, 2) << "round " << i;  // at its start and in the second pass (it sits the first one out)
+        EXPECT_EQ(ended_steps, 1);
+        Co::End(handle);
+    }
+}
+
 TEST_F(CoTest, IsRunIgnoresTheKindItIsGiven) {
     Routine fixed = Co::Run(Forever(), eType::FixedUpdate);
     for (eType kind : {eType::Update, eType::LateUpdate, eType::FixedUpdate}) EXPECT_TRUE(Co::IsRun(fixed, kind));

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "RigFixture.h"
+#include "RigPool.h"
 #include "data/masterdata/MasterDataManager.h"
 #include "data/masterdata/MasterData_Skin.h"
 #include "data/save/SystemSaveData.h"
@@ -61,17 +62,7 @@ protected:
         RigFixture::TearDown();
         std::filesystem::remove_all(_tree);
     }
-    void AddModelPool(const std::string& name) {
-        hd::LayoutResult rig = hd::LayoutLoader::Load("anim/rigs/RagdollRunner.json");
-        ASSERT_TRUE(rig) << rig.error;
-        rig.root->setName(name);
-        NUK::ResourcePack::ObjectPool pool;
-        pool.parent = hd::GameObject::Create(name + "_Pool", pack->transform())->transform();
-        pool.is_enable_multi_instance = true;
-        pool.list.emplace();
-        pool.original = std::move(rig.root);
-        pack->AddPool(std::move(pool));
-    }
+    void AddModelPool(const std::string& name) { AddRigPool(*pack, name, "anim/rigs/RagdollRunner.json"); }
     static SaveData_Skin OwnedSkin(int id) {
         SaveData_Skin s;
         s.id = id;

@@ -1,0 +1,134 @@
+// The zombie crowd's physics step without the physics engine's own step: snapshots, the batched
+// ground rays, the zombie and runner loops, the attacker lottery, the results applied to the
+// bodies and the reports to the runners. 500 and 5,000 zombies on a course of the same density,
+// four runners sweeping through them along +z; on one thread and on all. The world steps between
+// crowd steps (untimed), so the crowd chases, clings, piles and falls as in a race.
+//
+//   crowd_bench --benchmark_repetitions=3 --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
+
+#include "crowd/zombie/ZombieManager.h"
+#include "level/runner/Character.h"
+#include "level/settings/GameConstant.h"
+#include "platform/app/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/io/Paths.h"
+#include "platform/jobs/WorkerThreads.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace {
+
+constexpr int kRunners = 4;
+constexpr float kStep = 0.02f;
+constexpr float kRunnerSpeed = 5.0f;
+
+std::shared_ptr<const AnimationVertexInfo> Clips() {
+    auto info = std::make_shared<AnimationVertexInfo>();
+    for (const char* n : {"Idle", "Walk", "Run_1", "Run_2", "Attack", "AttackCling", "Damage", "Fall", "Down",
+                          "DownKeep", "Dam_StandUp"})
+        info->motion.push_back({n, 0.0f, 0.1f, 1.0f, true});
+    return info;
+}
+
+struct Race {
+    std::unique_ptr<hd::Engine> engine = std::make_unique<hd::Engine>();
+    ZombieManager* crowd = nullptr;
+    std::vector<hd::Rigidbody*> runners;
+
+    explicit Race(int zombies) {
+        hd::Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
+        auto settings = std::make_shared<GameSettings>(*GameSettings::LoadFile(GameSettings::DefaultPath()));
+        settings->ZombieMax = zombies;
+        GameConstant::SetSettings(settings);
+        hd::Random::InitState(7);
+        // 500 zombies a course 20 wide and 220 long, with 40 walls; more zombies, a longer one.
+        const float length = 220.0f * static_cast<float>(zombies) / 500.0f;
+        Box({0, -0.5f, length * 0.5f - 10.0f}, {20, 1, length}, 10);
+        hd::RandomStream rng(11);
+        for (int i = 0; i < zombies / 12; ++i)
+            Box({rng.Range(-8.0f, 8.0f), 1, rng.Range(10.0f, length - 20.0f)}, {3, 2, 0.5f}, 14);
+        std::vector<ZombiePlacement> placements(static_cast<size_t>(zombies));
+        for (ZombiePlacement& p : placements) {
+            p.position = {rng.Range(-9.0f, 9.0f), 0.0f, rng.Range(0.0f, length - 20.0f)};
+            p.rotation = hd::Quaternion::Euler(0, rng.Range(0.0f, 360.0f), 0);
+            p.is_runner = rng.Range(0, 3);
+            p.action_type = rng.Range(0, 3);  // standing, guarding or patrolling
+            p.target_positions = {p.position + hd::Vector3{2, 0, 0}, p.position + hd::Vector3{0, 0, 2}};
+            p.cling_power = rng.Range(0.05f, 0.5f);
+        }
+        hd::GameObject* manager = hd::GameObject::Create("ZombieManager");
+        crowd = manager->AddComponent<ZombieManager>();
+        crowd->Initialize(Clips());
+        crowd->Setup(placements, hd::GameObject::Create("Stage")->transform());
+        std::vector<Character*> targets;
+        for (int i = 0; i < kRunners; ++i) {
+            const hd::Vector3 at{-6.0f + 4.0f * static_cast<float>(i), 0.0f, -5.0f + length * i / kRunners};
+            hd::GameObject* go = hd::GameObject::Create("Runner");
+            go->setLayer(20 + i);
+            go->transform()->setPosition(at);
+            auto* capsule = go->AddComponent<hd::CapsuleCollider>();
+            capsule->setCenter({0, 1, 0});
+            capsule->setRadius(0.4f);
+            auto* body = go->AddComponent<hd::Rigidbody>();
+            body->setIsKinematic(true);  // swept along by the benchmark
+            auto* runner = go->AddComponent<Character>();
+            runner->Setup(at, hd::Quaternion::identity(), 20 + i, "bench", false);
+            targets.push_back(runner);
+            runners.push_back(body);
+        }
+        crowd->StartIngame(targets);
+        engine->physics().Step(kStep);
+    }
+    static void Box(hd::Vector3 at, hd::Vector3 size, int layer) {
+        hd::GameObject* go = hd::GameObject::Create("Box");
+        go->setLayer(layer);
+        go->transform()->setPosition(at);
+        go->AddComponent<hd::BoxCollider>()->setSize(size);
+    }
+    // The runners move on and the world steps: the part of a physics step that is not the crowd's.
+    void World() {
+        for (hd::Rigidbody* r : runners)
+            r->MovePosition(r->position() + hd::Vector3{0, 0, kRunnerSpeed * kStep});
+        engine->physics().Step(kStep);
+    }
+};
+
+void BM_CrowdStep(benchmark::State& state) {
+    const int zombies = static_cast<int>(state.range(0));
+    const int threads = state.range(1) == 0 ? hd::WorkerThreads::cores() : 1;
+    hd::JobSystem pool(threads - 1);
+    Race race(zombies);
+    double seconds = 0.0;
+    for (auto _ : state) {
+        // As the engine does for a physics step with loops: the workers poll through it.
+        hd::JobSystem::AwakeScope awake(pool);
+        const auto start = std::chrono::steady_clock::now();
+        race.crowd->Step(pool);
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(s);
+        seconds += s;
+        race.World();
+    }
+    state.counters["threads"] = threads;
+    state.counters["ns_per_zombie"] = seconds * 1e9 / static_cast<double>(state.iterations() * zombies);
+}
+
+}  // namespace
+
+// 300 steps: six seconds of race, the crowd closing on the runners as they pass.
+BENCHMARK(BM_CrowdStep)
+    ->ArgsProduct({{500, 5000}, {1, 0}})
+    ->ArgNames({"zombies", "one_thread"})
+    ->UseManualTime()
+    ->Iterations(300)
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
