@@ -18,6 +18,7 @@
 #include "framework/screen/ScreenLayoutTypes.h"
 #include "framework/tween/TweenLayoutTypes.h"
 #include "level/camera/CameraLayoutTypes.h"
+#include "level/driver/DriverLayoutTypes.h"
 #include "level/gimmick/GimmickLayoutTypes.h"
 #include "level/runner/RunnerEffect.h"
 #include "level/runner/RunnerLayoutTypes.h"
@@ -69,6 +70,7 @@ void Boot::RegisterContent() {
     RegisterCameraLayoutTypes();
     RegisterStagePropsLayoutTypes();
     RegisterStageLayoutTypes();
+    RegisterDriverLayoutTypes();
     NUK::ResourceScene::Register();
 }
 

@@ -2,10 +2,12 @@
 
 #include <array>
 
+#include "boot/InGameScreens.h"
 #include "framework/menu/MenuBase.h"
 #include "framework/menu/ResourcePack.h"
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
+#include "level/driver/Menu_InGame.h"
 #include "platform/app/EventLog.h"
 #include "platform/core/Log.h"
 #include "platform/render/Shader.h"
@@ -36,6 +38,9 @@ Routine Part_Main::Setup(const NUK::PartArguments&) {
         hd::Log::Warning("Boot", "the resource pack has no screen '{}'; it is left out", name);
         hd::EventLog::Emit("screen_missing", {{"name", name}});
     }
+    // The level hands over to the between-level screens.
+    static InGameScreens screens;
+    if (Menu_InGame* ingame = Menu_InGame::Rent()) ingame->SetSystems(nullptr, nullptr, &screens);
     if (Menu_Title* title = Menu_Title::Rent()) co_yield title->Open(true);
     Co::Run(Execute(), Co::eType::Update, gameObject());
 }

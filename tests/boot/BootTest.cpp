@@ -54,9 +54,10 @@ TEST_F(BootTest, FirstStartShowsTheLogoAndWaitsForConsent) {
     BootRun run(true);
     EXPECT_LT(run.UntilMain(), 900);
     EXPECT_EQ(run.bot->tapCount(), 1);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"part:Logo", "menu:Canvas_Logo+", "menu:Canvas_Logo-",
-                                                  "menu:Canvas_Policy+", "menu:Canvas_Policy-", "part:Main",
-                                                  "menu:Canvas_Coin+", "menu:Canvas_Title+"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"part:Logo", "menu:Canvas_Logo+", "menu:Canvas_Logo-",
+                                        "menu:Canvas_Policy+", "menu:Canvas_Policy-", "part:Main",
+                                        "menu:Canvas_InGame+", "menu:Canvas_Coin+", "menu:Canvas_Title+"}));
     run.Frame();
     EXPECT_EQ(hd::GameObject::Find("Part_Logo"), nullptr);
     EXPECT_NE(hd::GameObject::Find("Part_Main"), nullptr);
@@ -75,9 +76,8 @@ TEST_F(BootTest, FirstStartShowsTheLogoAndWaitsForConsent) {
     ASSERT_NE(title, nullptr);
     EXPECT_TRUE(title->isOpen());
     EXPECT_FALSE(title->IsBlockInput()) << "its buttons take the pointer";
-    // Screens of later features are named when the pack lacks them, and the rest still start.
-    EXPECT_EQ(g_missing,
-              (std::vector<std::string>{"Canvas_InGame"}));
+    // Every screen of the main part is in the pack (one missing would be named, the rest still start).
+    EXPECT_EQ(g_missing, std::vector<std::string>{});
 
     NUK::ResourcePack* pack = NUK::ResourcePack::instance();
     ASSERT_NE(pack, nullptr);
@@ -119,8 +119,9 @@ TEST_F(BootTest, StoredConsentSkipsThePolicy) {
     g_events.clear();
     BootRun run(false);
     EXPECT_LT(run.UntilMain(), 400);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"part:Logo", "menu:Canvas_Logo+", "menu:Canvas_Logo-",
-                                                  "part:Main", "menu:Canvas_Coin+", "menu:Canvas_Title+"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"part:Logo", "menu:Canvas_Logo+", "menu:Canvas_Logo-", "part:Main",
+                                        "menu:Canvas_InGame+", "menu:Canvas_Coin+", "menu:Canvas_Title+"}));
 }
 
 }  // namespace

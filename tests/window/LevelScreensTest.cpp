@@ -124,6 +124,7 @@ TEST(LevelScreensWindowTest, TheTitleTheResultWithFlyingCoinsAndTheFailure) {
     std::filesystem::remove_all(data);
     Paths::SetPersistentDataPath(data.string());
     Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
+    Paths::SetGeneratedResourcesPath(HD_GENERATED_RESOURCES);  // the stages this build made
     NUK::Aes::Unload();
 
     ASSERT_TRUE(RunInWindow(20000, [] {
@@ -144,7 +145,8 @@ TEST(LevelScreensWindowTest, TheTitleTheResultWithFlyingCoinsAndTheFailure) {
     EXPECT_GT(title.InkRows(g.rects["title/Top/Name"], White), 12) << "the player's name";
     EXPECT_GT(title.InkRows(g.rects["title/Top/Level/Value"], White), 20) << "the level";
     const ScreenRect sky = g.rects["title/Backdrop/Sky"];
-    EXPECT_TRUE(Near(title.At(sky.cx(), sky.cy()), 0x5B, 0x4B, 0x9A)) << "the plain backdrop, uncovered";
+    EXPECT_FALSE(Near(title.At(sky.cx(), sky.cy()), 0x5B, 0x4B, 0x9A))
+        << "the coming stage shows, not the plain backdrop";
 
     Screenshot result;
     ASSERT_TRUE(result.Load(g.result_png));

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "PathFollower.h"
 #include "RaceFixture.h"
 #include "StageGenerator.h"
 #include "StageValidator.h"
@@ -41,25 +42,6 @@ protected:
         return stage;
     }
 
-    /// The course's own path points, in order.
-    static std::vector<hd::Vector3> PathOf(const StageController& stage) {
-        std::vector<hd::Vector3> points;
-        if (hd::Transform* path = stage.transform()->Find("Path"))
-            for (int i = 0; i < path->childCount(); ++i) points.push_back(path->GetChild(i)->position());
-        return points;
-    }
-
-    /// The finger's drag from where the touch began that makes the runner want `direction`
-    /// (x, z): the forward bias of the touch steering taken out again.
-    static hd::Vector2 DragFor(hd::Vector3 direction) {
-        constexpr float kReach = 200.0f;
-        const float bias = kScreenWidth / GameConstant::settings().InputDirectionCorrectionValue;
-        const float x = direction.x * kReach;
-        float y = direction.z * kReach;
-        if (y >= 0.0f) y = std::max(y - std::max(bias - std::fabs(x), 0.0f), 0.0f);
-        return {x, y};
-    }
-
     struct RunResult {
         bool reached = false;
         double seconds = 0.0;
@@ -76,7 +58,7 @@ protected:
         RunResult result;
         StageController* stage = LoadStage(n);
         if (!stage) return result;
-        const std::vector<hd::Vector3> path = PathOf(*stage);
+        const std::vector<hd::Vector3> path = PathFollower::PathOf(*stage);
         EXPECT_GE(path.size(), 2u) << "stage " << n << " has no path";
         hd::Vector3 start;
         hd::Quaternion rotation;
@@ -87,7 +69,7 @@ protected:
         player->IngameStart();
         Script().Press(Now() + 1, kCentre);
 
-        size_t next = 0;
+        PathFollower follower(path);
         const double begin = engine().clock();
         double traced = begin;
         std::ostringstream trace;
@@ -103,20 +85,11 @@ protected:
                 result.slides += last == State::Through;
                 result.jumps += last == State::JumpOff;
             }
-            while (next + 1 < path.size()) {
-                const hd::Vector3 d = path[next] - p;
-                if (p.z < path[next].z - 0.2f && std::hypot(d.x, d.z) > 0.6f) break;
-                ++next;
-            }
-            hd::Vector3 to = path[next] - p;
-            to.y = 0.0f;
-            const float length = std::hypot(to.x, to.z);
-            const hd::Vector3 direction = length > 1e-3f ? to / length : hd::Vector3{0, 0, 1};
-            Script().Move(Now() + 1, kCentre + DragFor(direction));
+            Script().Move(Now() + 1, kCentre + follower.Drag(p, kScreenWidth));
             if (engine().clock() - traced >= 5.0) {
                 traced = engine().clock();
                 trace << " t" << static_cast<int>(traced - begin) << " (" << p.x << ", " << p.y << ", " << p.z
-                      << ") " << static_cast<int>(player->state()) << " ->P" << next << ";";
+                      << ") " << static_cast<int>(player->state()) << " ->P" << follower.next() << ";";
             }
             return false;
         });
@@ -138,7 +111,9 @@ TEST_P(StageRunTest, AScriptedPlayerFollowingThePathReachesTheGoal) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, StageRunTest, ::testing::Values(1, 2, 3, 10, 50),
-                         [](const ::testing::TestParamInfo<int>& info) { return "Stage" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "Stage" + std::to_string(info.param);
+                         });
 
 // Each move at the edge of what the validator lets a stage ask, done by the weakest runner (all
 // levels 1) on the fixture's course: a stage that passes the validator is one a runner can finish.
