@@ -117,7 +117,9 @@ TEST_F(InGameRaceTest, TheFurthestRunnerLeadsAndTheFirstAtTheGoalWins) {
     auto* second = static_cast<ScriptedRunner*>(field[2]);
     second->move = true;
     const InGameRace::Step step = RunRace(race, 20.0, [&] {
-        if (second->GetPosition().z > 2.0f) EXPECT_EQ(race.leader(), 2);
+        if (second->GetPosition().z > 2.0f) {
+            EXPECT_EQ(race.leader(), 2);
+        }
     });
     ASSERT_TRUE(step.ended);
     EXPECT_EQ(step.winner, second);
@@ -196,7 +198,9 @@ TEST_F(InGameRaceTest, ABonusStageEndsWithNobodyWhenItsTimeRunsOut) {
     while (!step.ended && seconds < 40.0) {
         step = race.Update(0.1f);
         seconds += 0.1;
-        if (!step.ended && race.remainingTime() < 10.0f) EXPECT_TRUE(race.timer().danger);
+        if (!step.ended && race.remainingTime() < 10.0f) {
+            EXPECT_TRUE(race.timer().danger);
+        }
     }
     EXPECT_TRUE(step.ended);
     EXPECT_EQ(step.winner, nullptr);
