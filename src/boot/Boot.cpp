@@ -19,6 +19,7 @@
 #include "framework/tween/TweenLayoutTypes.h"
 #include "level/camera/CameraLayoutTypes.h"
 #include "level/driver/DriverLayoutTypes.h"
+#include "level/driver/Menu_InGame.h"
 #include "level/gimmick/GimmickLayoutTypes.h"
 #include "level/runner/RunnerEffect.h"
 #include "level/runner/RunnerLayoutTypes.h"
@@ -106,6 +107,14 @@ void Boot::BuildFirstScene() {
     // The title's quit question ends the run as closing the window does.
     ScreenSeams::Quit() = [] {
         if (hd::Application* running = hd::Application::current()) running->Quit();
+    };
+    // The title's start and its boost offer go to the level on the in-game screen.
+    ScreenSeams::InGameStart() = []() -> NUK::Routine {
+        Menu_InGame* ingame = Menu_InGame::Rent();
+        return ingame ? ingame->InGameStart() : NUK::Routine{};
+    };
+    ScreenSeams::SpawnBoost() = [] {
+        if (Menu_InGame* ingame = Menu_InGame::Rent()) ingame->SpawnBoost();
     };
     // The result's bonus offer reads what the last spin won; a ×1 segment still counts as a spin.
     ScreenSeams::SpinMagnification() = []() -> std::optional<int> {

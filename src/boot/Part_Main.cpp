@@ -3,6 +3,7 @@
 #include <array>
 
 #include "boot/InGameScreens.h"
+#include "boot/RaceCast.h"
 #include "framework/menu/MenuBase.h"
 #include "framework/menu/ResourcePack.h"
 #include "framework/routine/Co.h"
@@ -30,6 +31,9 @@ constexpr std::array kScreens = {
 Routine Part_Main::Setup(const NUK::PartArguments&) {
     hd::Shader::SetGlobalFloat("_Dulk_Exposure", 0.0f);
     NUK::ResourcePack* pack = NUK::ResourcePack::instance();
+    // The level hands over to the between-level screens; its cast is built before it initialises.
+    static InGameScreens screens;
+    if (Menu_InGame* ingame = Menu_InGame::Rent()) gameObject()->AddComponent<RaceCast>()->Build(*ingame, &screens);
     for (const char* name : kScreens) {
         if (NUK::MenuBase* menu = pack ? pack->Rent<NUK::MenuBase>(name) : nullptr) {
             co_yield menu->Initialize();
@@ -38,9 +42,6 @@ Routine Part_Main::Setup(const NUK::PartArguments&) {
         hd::Log::Warning("Boot", "the resource pack has no screen '{}'; it is left out", name);
         hd::EventLog::Emit("screen_missing", {{"name", name}});
     }
-    // The level hands over to the between-level screens.
-    static InGameScreens screens;
-    if (Menu_InGame* ingame = Menu_InGame::Rent()) ingame->SetSystems(nullptr, nullptr, &screens);
     if (Menu_Title* title = Menu_Title::Rent()) co_yield title->Open(true);
     Co::Run(Execute(), Co::eType::Update, gameObject());
 }

@@ -1,9 +1,8 @@
 #include "showcase/ShowcaseList.h"
 
-#include <charconv>
-
 #include <fmt/format.h>
 
+#include "crowd/zombie/ZombieVariants.h"
 #include "platform/content/AssetText.h"
 #include "platform/io/BoundedJson.h"
 
@@ -37,16 +36,6 @@ float Seconds(const Json& node, const std::string& where) {
     return node.get<float>();
 }
 
-hd::Color HexColor(const Json& node, const std::string& where) {
-    const std::string text = node.is_string() ? node.get<std::string>() : std::string();
-    unsigned rgb = 0;
-    const char* first = text.data() + 1;
-    const char* last = text.data() + text.size();
-    if (text.size() != 7 || text[0] != '#' || std::from_chars(first, last, rgb, 16).ptr != last)
-        throw ListError{where, "expected a colour \"#RRGGBB\""};
-    return hd::Color::FromHex(rgb);
-}
-
 ShowcaseList::ePlace Place(const Json& node, const std::string& where) {
     static constexpr std::pair<std::string_view, ShowcaseList::ePlace> kPlaces[] = {
         {"runner", ShowcaseList::ePlace::Runner},
@@ -75,28 +64,10 @@ Json ParseText(std::string_view text) {
 }
 
 void ReadVariants(ShowcaseList& list, const std::string& file) {
-    auto text = ReadAsset(file);
-    if (!text) throw ListError{"/zombies", fmt::format("\"{}\": {}", file, text.error())};
-    try {
-        const Json doc = ParseText(text.value());
-        CheckKeys(doc, {"rig", "variants"}, "");
-        list.zombieRig = String(Need(doc, "rig", ""), "/rig");
-        const Json& variants = Need(doc, "variants", "");
-        if (!variants.is_array() || variants.empty())
-            throw ListError{"/variants", "expected a non-empty array"};
-        for (size_t i = 0; i < variants.size(); ++i) {
-            const std::string at = fmt::format("/variants/{}", i);
-            CheckKeys(variants[i], {"name", "colors"}, at);
-            ShowcaseList::ZombieVariant v{String(Need(variants[i], "name", at), at + "/name"), {}};
-            const Json& colors = Need(variants[i], "colors", at);
-            if (!colors.is_object()) throw ListError{at + "/colors", "expected an object"};
-            for (const auto& [slot, color] : colors.items())
-                v.colors[slot] = HexColor(color, at + "/colors/" + slot);
-            list.zombieVariants.push_back(std::move(v));
-        }
-    } catch (const ListError& e) {
-        throw ListError{"/zombies -> " + file + ":" + (e.where.empty() ? "/" : e.where), e.what};
-    }
+    auto variants = ZombieVariants::Load(file);
+    if (!variants) throw ListError{"/zombies", variants.error()};
+    list.zombieRig = variants.value().rig;
+    list.zombieVariants = variants.value().variants;
 }
 
 }  // namespace

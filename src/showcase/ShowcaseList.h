@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "crowd/zombie/ZombieVariants.h"
 #include "platform/io/Result.h"
 #include "platform/math/Color.h"
 
@@ -21,11 +22,8 @@ struct ShowcaseList {
         std::string name;
         ePlace place = ePlace::Ground;
     };
-    /// One colour look of the zombie body: material slot name -> colour.
-    struct ZombieVariant {
-        std::string name;
-        std::map<std::string, hd::Color> colors;
-    };
+    /// One colour look of the zombie body.
+    using ZombieVariant = ZombieVariants::Variant;
 
     std::string runnerFallback = "anim/rigs/ExampleRunner.json";
     float motionSeconds = 1.6f;

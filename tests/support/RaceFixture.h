@@ -29,6 +29,7 @@
 #include "level/runner/IRunnerLevel.h"
 #include "level/runner/IRunnerZombie.h"
 #include "level/runner/PlayerCharacter.h"
+#include "level/runner/RunnerBody.h"
 #include "level/runner/RunnerLayoutTypes.h"
 #include "level/settings/GameConstant.h"
 #include "platform/anim/AnimationLibrary.h"
@@ -213,25 +214,10 @@ protected:
     }
 
 public:
-    /// A runner's body without its runner: a capsule with its origin at the feet, rotation frozen,
-    /// and the two child points a runner binds.
+    /// A runner's body without its runner (the game's own body).
     static hd::GameObject* RunnerBody(const std::string& name, hd::Vector3 position, int layer,
                                       hd::Transform* parent = nullptr) {
-        hd::GameObject* go = hd::GameObject::Create(name, parent);
-        go->setLayer(layer);
-        go->transform()->setPosition(position);
-        auto* capsule = go->AddComponent<hd::CapsuleCollider>();
-        capsule->setCenter({0.0f, 1.0f, 0.0f});
-        capsule->setRadius(kRunnerRadius);
-        capsule->setHeight(2.0f);
-        go->AddComponent<hd::Rigidbody>()->setConstraints(hd::RigidbodyConstraints::FreezeRotation);
-        hd::GameObject::Create("LooAtOffset", go->transform())
-            ->transform()
-            ->setLocalPosition({0.0f, 1.5f, 0.0f});
-        hd::GameObject::Create("LiftUpTransform", go->transform())
-            ->transform()
-            ->setLocalPosition({0.0f, 2.3f, 0.0f});
-        return go;
+        return ::RunnerBody::Create(name, position, layer, parent);
     }
 
 protected:
@@ -274,7 +260,7 @@ protected:
         return done();
     }
 
-    static constexpr float kRunnerRadius = 0.4f;
+    static constexpr float kRunnerRadius = ::RunnerBody::kRadius;
     static constexpr int kScreenWidth = 540;
     static constexpr int kScreenHeight = 960;
     /// The screen's centre, where scripted touches begin.

@@ -23,11 +23,11 @@ constexpr int kHasAttacker = -2;  // the lottery's mark of a runner that already
 }  // namespace
 
 void ZombieManager::Initialize(std::shared_ptr<const AnimationVertexInfo> clips,
-                               std::shared_ptr<const ZombieModel> model) {
+                               std::shared_ptr<const ZombieModel> model, int extra) {
     _model = std::move(model);
     if (!clips && _model) clips = _model->info();
     _motions = ZombieMotions::Create(std::move(clips));
-    _capacity = std::max(0, GameConstant::settings().ZombieMax);
+    _capacity = std::max(0, GameConstant::settings().ZombieMax) + std::max(0, extra);
     _initialized = true;
     Release();
     if (isActiveAndEnabled()) Allocate();

@@ -53,10 +53,11 @@ public:
     /// Indices per worker chunk: ground rays, zombies, runner slots (all four in one).
     static constexpr int kRayBatch = 20, kZombieBatch = 10, kRunnerBatch = kSlots;
 
-    /// Sizes the buffers for the settings' ZombieMax and allocates them (now if enabled, else when
-    /// it is). The zombies play the clips of `clips` and are drawn by `model` (none: not drawn).
+    /// Sizes the buffers for the settings' ZombieMax plus `extra` (the goal show's zombies) and
+    /// allocates them (now if enabled, else when it is). The zombies play the clips of `clips` and
+    /// are drawn by `model` (none: not drawn).
     void Initialize(std::shared_ptr<const AnimationVertexInfo> clips,
-                    std::shared_ptr<const ZombieModel> model = nullptr);
+                    std::shared_ptr<const ZombieModel> model = nullptr, int extra = 0);
     /// A stage's zombies, built from its placements under `parent` (the stage's node, so they go
     /// with it), standing out of play in their idle clips; the crowd is paused, its speed 1 and its
     /// clock 0. The zombies of an earlier Setup are destroyed.
