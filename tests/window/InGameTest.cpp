@@ -1,82 +1,43 @@
-// A race on stage 1 in a real window (under Xvfb): the in-game screen sets the level up, runs its
-// start show and count, and the player's runner, steered by a scripted finger along the course,
-// races three opponents. One picture is taken mid-race (the progress bars, the name tags and the
-// leader mark over the course), one in the goal scene.
+// A race on stage 1 in a real window (under Xvfb) with the game's own cast: the in-game screen sets
+// the level up, runs its start show and count, and the player's runner, steered by a scripted
+// finger along the course, races the three opponents through the stage's zombies with every
+// gimmick kind unlocked. One picture is taken mid-race once a gimmick lies on the course (the
+// progress bars, the name tags and the leader mark over it), one in the goal scene.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "PathFollower.h"
 #include "Screenshot.h"
-#include "StageGenerator.h"
-#include "StageWriter.h"
 #include "WindowRun.h"
+#include "boot/Boot.h"
+#include "boot/RaceCast.h"
+#include "crowd/zombie/ZombieManager.h"
 #include "data/masterdata/MasterDataManager.h"
 #include "data/save/SaveDataHolder.h"
-#include "framework/menu/MenuLayoutTypes.h"
-#include "framework/menu/ResourcePack.h"
 #include "framework/menu/ResourceScene.h"
+#include "framework/message/MessageManager.h"
 #include "framework/routine/Co.h"
-#include "framework/tween/TweenLayoutTypes.h"
-#include "level/camera/CameraLayoutTypes.h"
-#include "level/driver/DriverLayoutTypes.h"
-#include "level/driver/IInGameNpcs.h"
 #include "level/driver/Item_InGameCharacterName.h"
 #include "level/driver/Menu_InGame.h"
-#include "level/runner/CharacterRagdollAnimatorController.h"
-#include "level/runner/RunnerLayoutTypes.h"
-#include "level/stage/StageLayoutTypes.h"
-#include "level/stage/StagePropsLayoutTypes.h"
+#include "level/gimmick/Gimmick_Base.h"
+#include "level/runner/PlayerCharacter.h"
+#include "level/settings/GameConstant.h"
 #include "platform/app/Application.h"
-#include "platform/content/LayoutLoader.h"
-#include "platform/content/ResourceTree.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
 #include "platform/io/Paths.h"
-#include "platform/physics/CapsuleCollider.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/ui/Slider.h"
 
 using namespace hd;
 
 namespace {
-
-/// An opponent that runs straight on once the race is on, a little slower than the player.
-class Opponent final : public Character {
-protected:
-    bool IsMoved() override { return true; }
-};
-
-class Opponents final : public IInGameNpcs {
-public:
-    std::vector<Character*> runners;
-    std::vector<Character*> Characters() const override { return runners; }
-    void StageSetup(StageController&) override {}
-    void Activate() override {}
-    NUK::Routine InGameSetUp(const std::vector<Vector3>&) override { return {}; }
-    void MatchingProduction(const std::vector<Vector3>&) override {}
-    void EndMatchingProduction() override {}
-    NUK::Routine MatchingComplete(const std::vector<Transform*>& points) override {
-        for (size_t i = 0; i < runners.size() && i < points.size(); ++i)
-            runners[i]->Setup(points[i]->position(), points[i]->rotation(), runners[i]->layerIndex(),
-                              runners[i]->GetUserName(), false);
-        return {};
-    }
-    void IngameStart(Character&) override {
-        for (Character* r : runners) r->IngameStart();
-    }
-    void IngameEnd(Character*) override {}
-    Character* IsSomeoneGoal() const override {
-        for (Character* r : runners)
-            if (r->isGoal()) return r;
-        return nullptr;
-    }
-};
 
 struct Seen {
     std::string race_png;
@@ -86,31 +47,11 @@ struct Seen {
     float progress[4] = {};
     int leader = -1;
     int tags_shown = 0;
+    int gimmicks_on_course = 0;
+    std::set<std::string> skins;
+    size_t zombies = 0;
 };
 Seen g_seen;
-Opponents g_opponents;
-
-template <class T>
-T* MakeRunner(Vector3 position, int layer, const char* name) {
-    GameObject* go = GameObject::Create(name);
-    go->setLayer(layer);
-    go->transform()->setPosition(position);
-    auto* capsule = go->AddComponent<CapsuleCollider>();
-    capsule->setCenter({0.0f, 1.0f, 0.0f});
-    capsule->setRadius(0.4f);
-    capsule->setHeight(2.0f);
-    go->AddComponent<Rigidbody>()->setConstraints(RigidbodyConstraints::FreezeRotation);
-    GameObject::Create("LooAtOffset", go->transform())->transform()->setLocalPosition({0.0f, 1.5f, 0.0f});
-    GameObject::Create("LiftUpTransform", go->transform())->transform()->setLocalPosition({0.0f, 2.3f, 0.0f});
-    T* runner = go->AddComponent<T>();
-    GameObject* rig = LayoutLoader::Instantiate("anim/rigs/skin/Skin_01.json");
-    if (auto* skin = rig ? rig->GetComponent<CharacterRagdollAnimatorController>() : nullptr) {
-        skin->SetupPlayable(go->transform(), layer);
-        runner->SetSkinRig(skin);
-    }
-    runner->Setup(position, Quaternion::identity(), layer, name, false);
-    return runner;
-}
 
 // Loads the data, sets the level up on the in-game screen, starts it and steers the player.
 class Director final : public ComponentT<Director> {
@@ -120,10 +61,11 @@ public:
         switch (_step) {
             case 0:
                 NUK::Co::Run(data->LoadAll(), NUK::Co::eType::Update, data->gameObject());
+                NUK::MessageManager::instance()->LoadAll();
                 ++_step;
                 break;
             case 1:
-                if (!data->isLoading()) Begin();
+                if (!data->isLoading() && !NUK::MessageManager::instance()->isLoading()) Begin();
                 break;
             case 2:
                 Steer();
@@ -145,53 +87,49 @@ public:
 private:
     void Begin() {
         ++_step;
-        NUK::ResourcePack* pack = NUK::ResourcePack::instance();
-        _menu = pack ? pack->Rent<Menu_InGame>(Menu_InGame::kFileName) : nullptr;
-        hd::LayoutResult layout =
-            LayoutLoader::LoadFromText(stages::WriteStage(stages::GenerateStage(1)), "Stage_001");
-        StageController* stage =
-            layout ? Instantiate(*layout.root)->GetComponent<StageController>() : nullptr;
-        GameObject* rig = LayoutLoader::Instantiate("camera/MainCameraRoot.json");
-        auto* camera = rig ? rig->GetComponent<MainCameraController>() : nullptr;
-        if (!_menu || !stage || !camera) return;
-        Vector3 start;
-        Quaternion rotation;
-        stage->TryGetPlayerStartPosition(start, rotation);
-        SaveDataHolder::instance()->system_data.username = "You";
-        _player = MakeRunner<PlayerCharacter>(start, static_cast<int>(GameConstant::eLayer::Player1), "You");
-        const char* names[] = {"ZedSlayer", "Runaway", "BrainFree"};
-        std::vector<Transform*> starts;
-        stage->TryGetNPCStartPosition(starts);
-        for (size_t i = 0; i < starts.size() && i < 3; ++i)
-            g_opponents.runners.push_back(MakeRunner<Opponent>(
-                starts[i]->position(), static_cast<int>(GameConstant::eLayer::Player2) + static_cast<int>(i),
-                names[i]));
-        _menu->SetPlayer(_player);
-        _menu->SetCamera(camera);
-        _menu->SetSystems(&g_opponents, nullptr, nullptr);
-        _follower = std::make_shared<PathFollower>(PathFollower::PathOf(*stage));
+        _menu = Menu_InGame::Rent();
+        if (!_menu) return;
+        SystemSaveData& record = SaveDataHolder::instance()->system_data;
+        record.username = "You";
+        record.stage = 1;
+        record.gimmickList.clear();
+        for (int id = 0; id < 8; ++id) {
+            SaveData_Gimmick kind;
+            kind.id = id;
+            kind.isOpen = true;
+            record.gimmickList.push_back(kind);
+        }
+        auto* cast = GameObject::Create("RaceCast")->AddComponent<RaceCast>();
+        cast->Build(*_menu, nullptr);
+        _player = cast->player();
         _input = std::make_shared<ScriptedInput>();
         Input::AddSource(_input);
-        StageChoice choice;
-        NUK::Co::Run(Level(stage, choice));
+        NUK::Co::Run(Level());
     }
 
-    NUK::Routine Level(StageController* stage, StageChoice choice) {
+    NUK::Routine Level() {
         co_yield _menu->Initialize();
         co_yield _menu->Open();
-        co_yield _menu->SetUpStage(*stage, choice);
+        if (StageController* stage = _menu->stageController())
+            _follower = std::make_shared<PathFollower>(PathFollower::PathOf(*stage));
         co_yield _menu->InGameStart();
     }
 
     void Steer() {
-        if (!_menu || !_menu->isRacing()) return;
+        if (!_menu || !_menu->isRacing() || !_follower) return;
         const Vector2 centre{270, 480};
         if (!_pressed) _input->Press(Time::frameCount() + 1, centre);
         _pressed = true;
         _input->Move(Time::frameCount() + 1, centre + _follower->Drag(_player->GetPosition(), 540));
         g_seen.racing = true;
-        if (!g_seen.race_shot && Time::time() - _race_since > kRaceShotAt && _race_since > 0.0f) {
+        if (!g_seen.race_shot && Time::time() - _race_since > kRaceShotAt && _race_since > 0.0f &&
+            (GimmicksInView() > 0 || Time::time() - _race_since > kRaceShotLatest)) {
             g_seen.race_shot = RenderSystem::current()->SaveScreenshot(g_seen.race_png);
+            g_seen.gimmicks_on_course = GimmicksInView();
+            for (Character* runner : _menu->characterList())
+                if (runner->skin()) g_seen.skins.insert(runner->skin()->gameObject()->name());
+            if (GameObject* crowd = GameObject::Find("ZombieManager"))
+                g_seen.zombies = crowd->GetComponent<ZombieManager>()->zombies().size();
             g_seen.tags_shown = 0;
             if (_menu->_player_name && _menu->_player_name->isShown()) ++g_seen.tags_shown;
             for (auto& tag : _menu->_npc_names) g_seen.tags_shown += tag && tag->isShown();
@@ -202,7 +140,18 @@ private:
         g_seen.leader = _menu->race().leader();
     }
 
+    // Gimmicks lying ahead of the player, not yet taken, in front of the camera.
+    int GimmicksInView() const {
+        int n = 0;
+        const float z = _player->GetPosition().z;
+        for (const auto& gimmick : _menu->stageController()->GetGimmickList())
+            if (gimmick && gimmick->isAvailable() && gimmick->position().z > z + 2.0f && gimmick->position().z < z + 25.0f)
+                ++n;
+        return n;
+    }
+
     static constexpr float kRaceShotAt = 4.0f;
+    static constexpr float kRaceShotLatest = 20.0f;
     static constexpr float kGoalShowAt = 6.0f;
     int _step = 0;
     float _race_since = 0.0f;
@@ -216,22 +165,14 @@ private:
 
 void BuildScene() {
     Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
-    ResourceTree::SetRoot(std::string(HORDEDASH_SOURCE_ASSETS) + "/resources");
-    NUK::RegisterTweenLayoutTypes();
-    NUK::RegisterMenuLayoutTypes();
-    RegisterRunnerLayoutTypes();
-    RegisterCameraLayoutTypes();
-    RegisterStagePropsLayoutTypes();
-    RegisterStageLayoutTypes();
-    RegisterDriverLayoutTypes();
-    NUK::ResourceScene::Build(
-        R"({"pools": [{"template": "stage/MapEnvironment_01.json"}, {"template": "anim/rigs/Hellicopter.json"},
-                      {"template": "stage/Item_TitleLogo.json"}, {"template": "layouts/Canvas_InGame.json"}]})",
-        "window pools");
+    Paths::SetGeneratedResourcesPath(HD_GENERATED_RESOURCES);
+    Boot::RegisterContent();
+    GameObject::Create("GameConstant")->AddComponent<GameConstant>();
+    World::current().LoadSceneAdditive(NUK::ResourceScene::kSceneName);
     GameObject::Create("Director")->AddComponent<Director>();
 }
 
-TEST(InGameTest, TheRaceShowsProgressBarsNameTagsAndTheLeaderMarkThenTheGoalScene) {
+TEST(InGameTest, TheRaceShowsProgressBarsNameTagsTheLeaderMarkAndGimmicksThenTheGoalScene) {
     g_seen = {};
     g_seen.race_png = FreshArtifactPath("ingame_race.png");
     const std::string goal_png = FreshArtifactPath("ingame_goal.png");
@@ -242,6 +183,9 @@ TEST(InGameTest, TheRaceShowsProgressBarsNameTagsAndTheLeaderMarkThenTheGoalScen
     EXPECT_EQ(g_seen.tags_shown, 4);
     EXPECT_GE(g_seen.leader, 0);
     EXPECT_GE(g_seen.winner, 0) << "nobody reached the goal";
+    EXPECT_GT(g_seen.gimmicks_on_course, 0) << "no gimmick on the course in the picture";
+    EXPECT_EQ(g_seen.skins.size(), 4u) << "every runner wears a skin of its own";
+    EXPECT_GT(g_seen.zombies, 0u) << "the stage's zombies are in the crowd";
     Screenshot race, goal;
     ASSERT_TRUE(race.Load(g_seen.race_png));
     ASSERT_TRUE(goal.Load(goal_png));

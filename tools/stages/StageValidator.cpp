@@ -10,6 +10,7 @@
 #include "level/settings/GameConstant.h"
 #include "level/stage/CoinObject.h"
 #include "level/gimmick/GimmickAllocation.h"
+#include "level/gimmick/GimmickManager.h"
 #include "level/stage/KeyObject.h"
 #include "level/stage/StageController.h"
 #include "level/stage/ThroughWall.h"
@@ -384,6 +385,9 @@ std::vector<std::string> ValidateStage(const hd::GameObject& root, bool is_bonus
     std::vector<GimmickAllocation*> spawns;
     root.GetComponentsInChildren<GimmickAllocation>(spawns, true);
     for (auto* g : spawns) c.CheckOnGround("a gimmick spawn point", g->transform()->position());
+    std::vector<GimmickManager*> spawners;
+    root.GetComponentsInChildren<GimmickManager>(spawners, true);
+    if (!spawns.empty() && spawners.empty()) c.Fail("gimmick spawn points without a GimmickManager to draw them");
     std::vector<ZombieAllocation*> zombies;
     root.GetComponentsInChildren<ZombieAllocation>(zombies, true);
     if (static_cast<int>(zombies.size()) > settings.ZombieMax)

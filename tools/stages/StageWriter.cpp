@@ -178,11 +178,14 @@ std::string WriteStage(const StagePlan& plan) {
                                                      {"size", Vec(plan.goal_area_size)}}})}});
     children.push_back(Group("Coins", plan.coins, CoinNode));
     children.push_back(Group("Keys", plan.keys, KeyNode));
-    children.push_back(Group("GimmickManager", plan.gimmick_points, [](int i, hd::Vector3 p) {
+    json gimmicks = Group("GimmickManager", plan.gimmick_points, [](int i, hd::Vector3 p) {
         json node = Point(fmt::format("GimmickAllocation_{:02}", i), p);
         node["components"] = json::array({{{"type", "GimmickAllocation"}}});
         return node;
-    }));
+    });
+    // The spawner on the points' parent: without it the points would never be drawn.
+    gimmicks["components"] = json::array({{{"type", "GimmickManager"}}});
+    children.push_back(gimmicks);
     children.push_back(Group("Zombies", plan.zombies, ZombieNode));
     children.push_back(
         Group("Path", plan.path, [](int i, hd::Vector3 p) { return Point(fmt::format("P_{:03}", i), p); }));
