@@ -160,6 +160,10 @@ TEST_F(StageContentTest, TheValidatorNamesWhatIsWrong) {
              [](json& j) { Child(j, "GimmickManager")["children"][0]["transform"]["position"][0] = 30.0; },
              settings),
          "a gimmick spawn point at"},
+        {"gimmick points without their spawner",
+         Broken(
+             5, false, [](json& j) { Child(j, "GimmickManager").erase("components"); }, settings),
+         "gimmick spawn points without a GimmickManager"},
         {"more zombies than the crowd holds",
          Broken(
              3, false, [](json&) {}, small_crowd),
