@@ -175,8 +175,11 @@ TEST_F(SoundManagerTest, EachStartIsASoundEventAtTheVolumeItIsHeardAndTheSwitchS
     sound->PlayBGM(6, 0, true, true);
     EXPECT_EQ(log.Take(), (std::vector<std::string>{"volume bgm 0", "volume se 0", "se 2 0", "bgm 6 0"}));
     const NUK::SoundPlayer& se = *sound->player(eAudioClipType::SE);
-    for (int i = 0; i < se.channelCount(); ++i)
-        if (se.channelSound(i)) EXPECT_FLOAT_EQ(se.channel(i)->volume(), 0.0f) << i;
+    for (int i = 0; i < se.channelCount(); ++i) {
+        if (se.channelSound(i)) {
+            EXPECT_FLOAT_EQ(se.channel(i)->volume(), 0.0f) << i;
+        }
+    }
 
     sound_off = false;
     sound->SetVolumeDefaultSE();
