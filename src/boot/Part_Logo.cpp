@@ -12,9 +12,11 @@
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
 #include "framework/sound/SoundManager.h"
+#include "level/settings/GameSounds.h"
 #include "platform/app/EventLog.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Button.h"
 #include "services/notification/LocalNotificationManager.h"
 
 using NUK::Co;
@@ -69,6 +71,7 @@ Routine Part_Logo::BackgroundLoading() {
         std::string(NUK::SoundManager::kSoundBundlePath),
         [&sound_count](const NUK::SoundManager::SoundList& added) { sound_count = added.size(); });
     hd::EventLog::Emit("sounds_loaded", {{"count", sound_count}});
+    hd::Button::SetPressFeedback([] { GameSounds::Play(GameSounds::kButton); });
 
     // The main part's screens wait in the resource pack.
     hd::World::current().LoadSceneAdditive(NUK::ResourceScene::kSceneName);
@@ -109,4 +112,5 @@ Routine Part_Logo::OnTerminate() {
         return SaveDataHolder::instance()->system_data.isOptionFlag(SystemSaveData::eOptionFlag::BGMOff);
     });
     sound->SetVolumeDefaultBGM();
+    sound->SetVolumeDefaultSE();
 }

@@ -3,7 +3,6 @@
 #include "platform/content/LayoutLoader.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
-#include "screens/ScreenSounds.h"
 
 hd::Button* ScreenButton::Bind(hd::GameObject* root, std::string_view path, std::function<void()> handler,
                                bool optional) {
@@ -14,10 +13,6 @@ hd::Button* ScreenButton::Bind(hd::GameObject* root, std::string_view path, std:
     } else {
         button = hd::BindChild<hd::Button>(root, path);
     }
-    if (button)
-        button->onClick().AddListener([handler = std::move(handler)] {
-            ScreenSounds::Play(ScreenSounds::kButton);
-            handler();
-        });
+    if (button) button->onClick().AddListener(std::move(handler));
     return button;
 }

@@ -7,7 +7,7 @@ class Button;
 class GameObject;
 }  // namespace hd
 
-/// The buttons of the between-level screens: a click plays the tap sound and calls the handler.
+/// The buttons of the between-level screens, bound to their handlers by path.
 class ScreenButton {
 public:
     /// Binds the button at `path` below `root`; null (logged unless `optional`) when there is none.

@@ -140,6 +140,44 @@ std::vector<Effect> Effects() {
                  return 3.0 * low * std::exp(-t * 3.0) + 0.4 * crack;
              });
          }},
+        {"SE_0013", "zombie grab",
+         [] {
+             double low = 0.0;
+             return Render(
+                 0.32,
+                 [low](double t, double& p, Rng& rng) mutable {
+                     // A rough low growl: a wobbling buzz through a throat-like band of noise.
+                     p += (95.0 - 40.0 * t + 8.0 * std::sin(kTau * 23.0 * t)) / kRate;
+                     low += 0.12 * (rng.Noise() - low);
+                     const double buzz = 2.0 * (p - std::floor(p)) - 1.0;
+                     const double env = std::min(1.0, t / 0.03) * std::exp(-t * 6.0);
+                     return env * (0.7 * buzz * (0.6 + 0.4 * std::sin(kTau * 7.0 * t)) + 1.5 * low);
+                 },
+                 0.5);
+         }},
+        {"SE_0014", "coin count",
+         [] {
+             // Fourteen rising ticks over the counter's one-second count.
+             return Render(
+                 1.0,
+                 [](double t, double&, Rng&) {
+                     constexpr double kTicks = 14.0;
+                     const double k = std::floor(t * kTicks);
+                     const double u = t - k / kTicks;
+                     const double hz = 2000.0 + 60.0 * k;
+                     return std::sin(kTau * hz * u) * std::exp(-u * 55.0) * (0.7 + 0.3 * k / kTicks);
+                 },
+                 0.45);
+         }},
+        {"SE_0015", "tick",
+         [] {
+             return Render(
+                 0.05,
+                 [](double t, double&, Rng& rng) {
+                     return (std::sin(kTau * 1700.0 * t) + 0.3 * rng.Noise()) * std::exp(-t * 110.0);
+                 },
+                 0.4);
+         }},
     };
 }
 

@@ -2,6 +2,7 @@
 
 #include "crowd/zombie/ZombieModel.h"
 #include "data/haptics/Haptics.h"
+#include "level/settings/GameSounds.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
 #include "platform/math/Vector3.h"
@@ -236,7 +237,11 @@ void Zombie::PlayMotion(std::uint8_t motion, bool force_reset, bool vibrate_enab
             player->SendProperty();
         }
     }
-    if (motion == Z::ATTACK_CLING && vibrate_enable) Haptics::Light();
+    if (motion == Z::ATTACK_CLING && vibrate_enable) {
+        Haptics::Light();
+        // Several often grab in one step: they restart one growl instead of taking every channel.
+        GameSounds::PlayRestart(GameSounds::kGrab);
+    }
 }
 
 void Zombie::FitDrag(std::uint8_t state) {

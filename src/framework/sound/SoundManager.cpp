@@ -161,7 +161,6 @@ Routine SoundManager::PlayBGMRoutine(int sound_id, float fade_time, bool is_repl
             bgm.Stop(false, sound_id);
             bgm.setFadeTime(fade_time);
             bgm.Play(bgm.Find(sound_id), is_loop, true, 0.0f, bgm.fadeTime() > 0.0f);
-            hd::EventLog::Emit("bgm", {{"id", sound_id}, {"replay", true}});
         }
         co_return;
     }
@@ -191,7 +190,6 @@ Routine SoundManager::PlayBGMRoutine(int sound_id, float fade_time, bool is_repl
     const bool is_fade = bgm.fadeTime() > 0.0f;
     bgm.Stop(is_fade);
     bgm.Play(sound, is_loop, true, 0.0f, is_fade);
-    hd::EventLog::Emit("bgm", {{"id", sound_id}, {"replay", false}});
 }
 
 float SoundManager::GetVolume(eAudioClipType type) const {
@@ -206,6 +204,11 @@ void SoundManager::SetVolume(eAudioClipType type, float volume) {
 void SoundManager::SetVolumeDefaultBGM() {
     const bool is_off = _is_bgm_off && _is_bgm_off();
     SetVolume(eAudioClipType::BGM, is_off ? 0.0f : BGM_VOLUME_DEFAULT);
+}
+
+void SoundManager::SetVolumeDefaultSE() {
+    const bool is_off = _is_bgm_off && _is_bgm_off();
+    SetVolume(eAudioClipType::SE, is_off ? 0.0f : SE_VOLUME_DEFAULT);
 }
 
 void SoundManager::PauseBGM(bool is_paused) {

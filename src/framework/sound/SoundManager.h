@@ -29,6 +29,7 @@ public:
     static constexpr float SE_VOLUME_OFFSET = 1.0f;
     static constexpr float VOICE_VOLUME_OFFSET = 1.0f;
     static constexpr float BGM_VOLUME_DEFAULT = 1.0f;
+    static constexpr float SE_VOLUME_DEFAULT = 1.0f;
     static constexpr std::string_view BGM_DIR_PATH = "AssetBundles/InApp/Sound/";
     /// The sound bundle the boot loads.
     static constexpr std::string_view kSoundBundlePath = "AssetBundles/InApp/Sound";
@@ -38,8 +39,8 @@ public:
     /// Waits while a load runs.
     Routine waitLoading();
 
-    /// Tells SetVolumeDefaultBGM whether the player switched music off (the progress record's
-    /// option lives above this layer); without it music counts as on.
+    /// Tells SetVolumeDefaultBGM and SetVolumeDefaultSE whether the player switched sound off (the
+    /// progress record's option, which the boot wires from above this layer); without it sound is on.
     void SetBGMOffQuery(std::function<bool()> is_bgm_off) { _is_bgm_off = std::move(is_bgm_off); }
 
     /// Opens the bundle of the path, adds its usable clips and closes it; `action` gets the added sounds.
@@ -68,8 +69,10 @@ public:
 
     float GetVolume(eAudioClipType type) const;
     void SetVolume(eAudioClipType type, float volume);
-    /// Music volume 0 while the player has music switched off, otherwise the default.
+    /// Music volume 0 while the player has sound switched off, otherwise the default.
     void SetVolumeDefaultBGM();
+    /// Effect volume likewise: the options' one sound switch silences music and effects.
+    void SetVolumeDefaultSE();
     void PauseBGM(bool is_paused);
 
     void Stop();

@@ -3,12 +3,26 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/app/EventLog.h"
 #include "platform/core/Time.h"
 
 namespace NUK {
 namespace {
 constexpr float kMaxFadeTime = 10.0f;
+
+const char* KindName(eAudioClipType type) {
+    switch (type) {
+        case eAudioClipType::BGM:
+            return "bgm";
+        case eAudioClipType::SE:
+            return "se";
+        case eAudioClipType::Voice:
+            return "voice";
+        default:
+            return "invalid";
+    }
 }
+}  // namespace
 
 SoundPlayer::SoundPlayer(eAudioClipType type, int channel_count, float offset_volume, hd::GameObject* host)
     : _type(type),
@@ -26,7 +40,10 @@ SoundPlayer::SoundPlayer(eAudioClipType type, int channel_count, float offset_vo
 }
 
 void SoundPlayer::setVolume(float volume) {
+    const float before = _master_volume;
     _master_volume = std::clamp(volume, 0.0f, 1.0f);
+    if (_master_volume != before)
+        hd::EventLog::Emit("sound_volume", {{"kind", KindName(_type)}, {"volume", _master_volume}});
     for (size_t i = 0; i < _sources.size(); ++i) {
         hd::AudioSource* source = _sources[i].get();
         if (!source || !_sounds[i]) continue;
@@ -55,7 +72,10 @@ void SoundPlayer::Play(const std::shared_ptr<SoundData>& sound, bool is_loop, bo
         if (is_single && source->clip() == sound->clip) {
             if (is_loop && source->loop() && source->isPlaying()) {
                 // Already looping this clip: keep it, and turn a fade-out back into a fade-in.
-                if (_fade_rest_times[i] > 0.0f) _fade_rest_times[i] -= 1.0f;
+                if (_fade_rest_times[i] > 0.0f) {
+                    _fade_rest_times[i] -= 1.0f;
+                    EmitPlay(*sound);
+                }
                 _start_frames[i] = hd::Time::frameCount();
                 _start_orders[i] = ++_play_count;
                 return;
@@ -94,6 +114,12 @@ void SoundPlayer::Play(const std::shared_ptr<SoundData>& sound, bool is_loop, bo
         source->PlayDelayed(delay);
     else
         source->Play();
+    EmitPlay(*sound);
+}
+
+void SoundPlayer::EmitPlay(const SoundData& sound) const {
+    // The volume it is heard at once any fade-in is over: 0 while its kind is switched off.
+    hd::EventLog::Emit("sound", {{"kind", KindName(_type)}, {"id", sound.id}, {"volume", FullVolume(sound)}});
 }
 
 void SoundPlayer::StopChannel(int index) {

@@ -20,14 +20,16 @@ public:
     eAudioClipType type() const { return _type; }
     int channelCount() const { return static_cast<int>(_sources.size()); }
 
-    /// Master volume in [0, 1]; setting it updates every channel at once.
+    /// Master volume in [0, 1]; setting it updates every channel at once (a change is a
+    /// `sound_volume` event).
     float volume() const { return _master_volume; }
     void setVolume(float volume);
     /// Seconds a fade lasts, in [0, 10].
     float fadeTime() const { return _fade_time; }
     void setFadeTime(float seconds);
 
-    /// Plays on a free channel, or the one the choice rule frees (see the .cpp).
+    /// Plays on a free channel, or the one the choice rule frees (see the .cpp); each start, and a
+    /// fading-out loop taken back, is a `sound` event.
     void Play(const std::shared_ptr<SoundData>& sound, bool is_loop, bool is_single, float delay,
               bool is_fade);
     /// Every channel, or those holding `id` (-1: all); a fade leaves the channel to the fade update.
@@ -60,6 +62,7 @@ public:
 
 private:
     float FullVolume(const SoundData& sound) const;
+    void EmitPlay(const SoundData& sound) const;
     void StopChannel(int index);
 
     eAudioClipType _type;

@@ -5,6 +5,7 @@
 #include "level/driver/IInGameCrowd.h"
 #include "level/runner/Character.h"
 #include "level/settings/GameConstant.h"
+#include "level/settings/GameSounds.h"
 #include "level/stage/StageController.h"
 #include "platform/physics/Physics.h"
 
@@ -32,6 +33,7 @@ void InGameLevel::SpeedDown(const Character* ignore_character) {
 }
 
 void InGameLevel::Thunder(const Character* ignore_character) {
+    GameSounds::Play(GameSounds::kThunder);
     for (Character* character : _characters) {
         if (character == ignore_character) continue;
         const hd::Vector3 position = character->GetPosition();

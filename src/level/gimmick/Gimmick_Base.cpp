@@ -2,15 +2,16 @@
 
 #include <fmt/format.h>
 
+#include "data/haptics/Haptics.h"
 #include "framework/menu/ResourcePack.h"
 #include "level/gimmick/IGimmickLevel.h"
 #include "level/runner/Character.h"
 #include "level/runner/RunnerEffect.h"
 #include "level/settings/GameConstant.h"
+#include "level/settings/GameSounds.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Transform.h"
-#include "platform/device/Vibration.h"
 #include "platform/physics/Collider.h"
 
 Gimmick_Base::Gimmick_Base(const Gimmick_Base& other) : hd::Component(other) {}
@@ -77,7 +78,8 @@ void Gimmick_Base::OnTriggerStay(hd::Collider* other) {
     _collider->setEnabled(false);
     if (other->gameObject()->layer() == static_cast<int>(GameConstant::eLayer::Player1)) {
         if (_level) _level->ShowFlavor(-1);
-        hd::Vibration::Vibrate(hd::Vibration::eStrength::Medium);
+        Haptics::Medium();
+        GameSounds::Play(GameSounds::kPowerUp);
     }
     Activate(*runner);
     if (_on_taken) _on_taken(*this, *runner);

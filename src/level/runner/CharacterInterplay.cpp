@@ -3,18 +3,19 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/haptics/Haptics.h"
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
 #include "framework/routine/Wait.h"
 #include "level/runner/Character.h"
 #include "level/runner/IRunnerLevel.h"
 #include "level/runner/IRunnerZombie.h"
+#include "level/settings/GameSounds.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
-#include "platform/device/Vibration.h"
 #include "platform/math/Mathf.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
@@ -31,6 +32,12 @@ constexpr int L(Layer layer) {
 }
 const GameSettings& S() {
     return GameConstant::settings();
+}
+
+// The player feels and hears each knock its invincible runner deals; the vibration switch holds.
+void PlayerHit() {
+    Haptics::Medium();
+    GameSounds::PlayRestart(GameSounds::kHit);
 }
 
 }  // namespace
@@ -55,7 +62,7 @@ void Character::OnCharacterContactEnter(const hd::Collision& collision, Characte
     if (isInvincible() && !other->isInvincible()) {
         hd::Vector3 normal;
         if (!TryGetContactPointNomal(collision, normal)) return;
-        if (_layer_index == L(Layer::Player1)) hd::Vibration::Vibrate(hd::Vibration::eStrength::Medium);
+        if (_layer_index == L(Layer::Player1)) PlayerHit();
         other->InvincibleForce(-normal * 5.0f);
     }
     if (_is_compete || other->_is_compete || _lift_up_zombie) return;
@@ -75,7 +82,7 @@ void Character::OnCharacterContactEnter(const hd::Collision& collision, Characte
 void Character::OnZombieContactEnter(const hd::Collision& collision, IRunnerZombie* zombie,
                                      hd::Component* component) {
     if (isInvincible()) {
-        if (_layer_index == L(Layer::Player1)) hd::Vibration::Vibrate(hd::Vibration::eStrength::Medium);
+        if (_layer_index == L(Layer::Player1)) PlayerHit();
         zombie->Tumble();
         return;
     }
@@ -171,6 +178,8 @@ NUK::Routine Character::Throw(bool /*is_move*/) {
     const hd::Vector3 direction = left ? -transform()->right() : transform()->right();
     const hd::Vector3 velocity = direction * throwPower();
     co_yield NUK::Wait::Seconds(0.1f);
+    if (_layer_index == L(Layer::Player1) && (_lift_up_character || _lift_up_zombie))
+        GameSounds::Play(GameSounds::kWhoosh);
     if (Character* held = _lift_up_character.get()) {
         held->MoveAddForce(velocity, hd::Vector3::zero(), true);
         held->setState(State::Throw);
@@ -206,8 +215,10 @@ void Character::SetJobParameter(int cling_count, float deceleration_value, float
         several = cling_count > 1;
     } else {  // the zombies have just let go
         if (!NUK::Co::IsRun(_compete_routine) && _state != State::Respawn &&
-            max_cling_power < _status_for_zombie.breakClingPower)
+            max_cling_power < _status_for_zombie.breakClingPower) {
             RunnerEffect::PlayAt(303, GetPosition());
+            if (_layer_index == L(Layer::Player1)) GameSounds::Play(GameSounds::kHit);
+        }
         _cling_count = 0;
         _non_cling_time = S().ZombieNonClingTime;
     }

@@ -5,6 +5,7 @@
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
 #include "level/settings/GameConstant.h"
+#include "level/settings/GameSounds.h"
 #include "platform/core/GameObject.h"
 
 void CoinObject::Start() {
@@ -19,6 +20,8 @@ void CoinObject::OnPickup() {
         record.setInStageCoinNum(record.inStageCoinNum() + _gain_coin_num);
     }
     Haptics::Light();
+    // A row of coins is run through in quick succession: each restarts the one chime.
+    GameSounds::PlayRestart(GameSounds::kCoin);
 }
 
 NUK::Routine CoinObject::GetProduction() {

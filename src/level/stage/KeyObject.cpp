@@ -6,6 +6,7 @@
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
 #include "framework/routine/Wait.h"
+#include "level/settings/GameSounds.h"
 #include "level/stage/RareCoinCounter.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -33,6 +34,7 @@ void KeyObject::OnPickup() {
             hd::Log::Error("stage", "a key was picked up but there is no key counter \"{}\"", kCounterName);
     }
     Haptics::Light();
+    GameSounds::Play(GameSounds::kKey);
 }
 
 NUK::Routine KeyObject::CountKey(RareCoinCounter* counter) {

@@ -12,6 +12,12 @@ public:
     void Press();
     void OnPointerClick(PointerEventData& e) override;
 
+    /// What every press does before onClick, whichever screen the button is on: the game's tap
+    /// sound, which the boot installs (null: nothing).
+    using Feedback = void (*)();
+    static void SetPressFeedback(Feedback feedback);
+    static bool hasPressFeedback();
+
 private:
     Event<> _on_click;
 };

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "data/haptics/Haptics.h"
 #include "data/masterdata/MasterDataManager.h"
 #include "data/masterdata/MasterData_Skin.h"
 #include "data/save/SaveDataHolder.h"
@@ -11,6 +12,7 @@
 #include "framework/routine/Coroutine.h"
 #include "framework/routine/Wait.h"
 #include "level/settings/GameConstant.h"
+#include "level/settings/GameSounds.h"
 #include "platform/app/EventLog.h"
 #include "platform/content/LayoutLoader.h"
 #include "platform/core/Random.h"
@@ -21,7 +23,6 @@
 #include "rewards/lottery/WeightedDraw.h"
 #include "rewards/prize/PrizeSkins.h"
 #include "services/ads/Menu_Ads.h"
-#include "data/haptics/Haptics.h"
 
 using NUK::Co;
 using NUK::Routine;
@@ -230,6 +231,7 @@ Routine Menu_Chest::RefillKeys() {
             if (!self) co_return;
             co_yield TweenUtility::PlayWhileEnd(self->tweens(), fmt::format("key{:d}_get", slot));
             Haptics::Medium();
+            GameSounds::Play(GameSounds::kKey);
         };
         Co::Run(pop(this, i), Co::eType::Update, gameObject());
     }

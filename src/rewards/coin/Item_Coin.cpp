@@ -6,6 +6,7 @@
 #include "data/save/SaveDataHolder.h"
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
+#include "level/settings/GameSounds.h"
 #include "platform/app/EventLog.h"
 #include "platform/content/LayoutLoader.h"
 #include "platform/core/GameObject.h"
@@ -99,6 +100,7 @@ Routine Item_Coin::CountUp(int before_value, int after_value, bool immediate_cou
         _is_permission_count_up = false;
         while (!_is_permission_count_up) co_yield nullptr;
     }
+    if (d > 0) GameSounds::Play(GameSounds::kCoinCount);
     for (float t = 0.0f;;) {
         t += hd::Time::deltaTime();
         if (t >= kCountDuration) {

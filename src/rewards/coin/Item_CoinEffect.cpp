@@ -4,7 +4,9 @@
 #include <numbers>
 #include <vector>
 
+#include "data/haptics/Haptics.h"
 #include "framework/routine/Coroutine.h"
+#include "level/settings/GameSounds.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/ScopeExit.h"
@@ -12,7 +14,6 @@
 #include "platform/ui/Graphic.h"
 #include "rewards/coin/Item_Coin.h"
 #include "rewards/coin/Menu_Coin.h"
-#include "data/haptics/Haptics.h"
 
 using NUK::Routine;
 
@@ -56,6 +57,8 @@ Routine Item_CoinEffect::Play(PlayParam param) {
                            param.gather_curve};
     co_yield Move(gather);
     Haptics::Light();
+    // Coins land a few frames apart: each restarts the one chime.
+    GameSounds::PlayRestart(GameSounds::kCoin);
     idle.Run();
     if (Menu_Coin* counter = Menu_Coin::Rent())
         if (Item_Coin* coin = counter->itemCoin()) coin->SetPermissionCountUp(true);

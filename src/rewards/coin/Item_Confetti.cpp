@@ -3,6 +3,7 @@
 #include "framework/menu/ResourcePack.h"
 #include "framework/routine/Coroutine.h"
 #include "framework/routine/Wait.h"
+#include "level/settings/GameSounds.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/ParticleSystem.h"
 
@@ -31,6 +32,7 @@ hd::GameObject* Item_Confetti::Target() {
 void Item_Confetti::Play() {
     // A rented item may not have been awake yet: it waits inactive in its pool.
     Awake();
+    GameSounds::Play(GameSounds::kReward);
     if (!_particle) return;
     Target()->SetActive(true);
     _particle->Play();

@@ -11,6 +11,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/RectTransform.h"
 #include "data/haptics/Haptics.h"
+#include "level/settings/GameSounds.h"
 
 using NUK::Routine;
 
@@ -144,6 +145,7 @@ Routine Item_BaseSkinPage::RandomUnLockProduction(std::vector<Item_SkinItem*> ca
             current = LotterySkinItem(candidates, current);
             current->RandomProductionSelect(true);
             Haptics::Light();
+            GameSounds::PlayRestart(GameSounds::kTick);
             ++_production_steps;
             step = 0.0f;
             elapsed += select_wait_time;

@@ -11,6 +11,7 @@
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
 #include "level/settings/GameConstant.h"
+#include "level/settings/GameSounds.h"
 #include "platform/app/EventLog.h"
 #include "platform/content/LayoutLoader.h"
 #include "platform/core/DateTime.h"
@@ -126,6 +127,7 @@ void Menu_Spin::Vibrate(float travel) {
     if (_last_vibration_rotateangle > VIBTRATION_ROTATEANGLE) {
         _last_vibration_rotateangle -= VIBTRATION_ROTATEANGLE;
         Haptics::Medium();
+        GameSounds::PlayRestart(GameSounds::kTick);
     }
 }
 

@@ -97,7 +97,9 @@ void Item_Option::OnClickSound() {
     SystemSaveData& record = Record();
     record.setOptionFlag(eOptionFlag::BGMOff, !record.isOptionFlag(eOptionFlag::BGMOff));
     UpdateLooks();
-    NUK::SoundManager::instance()->SetVolumeDefaultBGM();
+    NUK::SoundManager* sound = NUK::SoundManager::instance();
+    sound->SetVolumeDefaultBGM();
+    sound->SetVolumeDefaultSE();
 }
 
 void Item_Option::OnClickTerms() {

@@ -10,12 +10,12 @@
 #include "framework/message/MessegeManagerUtility.h"
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
+#include "level/settings/GameSounds.h"
 #include "platform/app/EventLog.h"
 #include "platform/content/LayoutLoader.h"
 #include "rewards/coin/CountSum.h"
 #include "rewards/coin/Item_Coin.h"
 #include "screens/ScreenButton.h"
-#include "screens/ScreenSounds.h"
 #include "screens/result/LevelEnd.h"
 #include "screens/result/LevelSettlement.h"
 #include "services/ads/Menu_Ads.h"
@@ -82,7 +82,7 @@ Routine Menu_LevelFailed::Open(float percentage, int keys_gained) {
     hd::EventLog::Emit("failed", {{"stage", _played_stage}, {"progress", p}});
 
     co_yield MenuBase::Open();
-    ScreenSounds::Play(ScreenSounds::kFailed);
+    GameSounds::Play(GameSounds::kFailed);
     if (Menu_Ads* ads = Menu_Ads::Rent()) co_yield ads->Open(Menu_Ads::eAdsType::RequestBannerLarge);
     if (_menu_coin) {
         if (Item_Coin* counter = _menu_coin->itemCoin()) counter->SetCoinValue(record.coinNum());

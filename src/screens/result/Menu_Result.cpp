@@ -13,6 +13,7 @@
 #include "framework/routine/Coroutine.h"
 #include "framework/routine/Wait.h"
 #include "level/settings/GameConstant.h"
+#include "level/settings/GameSounds.h"
 #include "platform/app/EventLog.h"
 #include "platform/content/LayoutLoader.h"
 #include "platform/core/Time.h"
@@ -21,7 +22,6 @@
 #include "rewards/coin/Menu_CoinEffect.h"
 #include "screens/ScreenButton.h"
 #include "screens/ScreenSeams.h"
-#include "screens/ScreenSounds.h"
 #include "screens/result/LevelEnd.h"
 #include "screens/result/LevelSettlement.h"
 #include "services/ads/Menu_Ads.h"
@@ -128,7 +128,7 @@ Routine Menu_Result::Open(eResultType type, int coin) {
         co_yield _menu_coin->Open(Menu_Coin::eMode::Coin);
     }
     co_yield MenuBase::Open();
-    ScreenSounds::Play(ScreenSounds::kReward);
+    GameSounds::Play(GameSounds::kReward);
 
     TweenUtility::Play(tweens(), type == eResultType::Bonus ? "bonus_in" : "normal_in");
     if (_reward_root) _reward_root->SetActive(true);
@@ -232,7 +232,6 @@ Routine Menu_Result::Close() {
         const bool flies = flying > 0 && effect && effect->canFly() && _coin_icon_transform;
         Routine count = Co::Run(counter->UpdateValue(_prev_coin, record.coinNum(), !flies), Co::eType::Update,
                                 counter->gameObject());
-        ScreenSounds::Play(ScreenSounds::kCoin);
         if (flies)
             co_yield effect->Open(_coin_icon_transform->position(), counter->GetIconImagePos(), flying);
         while (Co::IsRun(count)) co_yield nullptr;

@@ -12,6 +12,7 @@
 
 #include "RaceFixture.h"
 #include "crowd/zombie/ZombieManager.h"
+#include "level/settings/GameSounds.h"
 #include "platform/app/EventLog.h"
 #include "platform/jobs/JobSystem.h"
 
@@ -30,8 +31,10 @@ protected:
         _crowd->Initialize(Clips());
         _stage = hd::GameObject::Create("Stage");
         vibrations() = 0;
+        grabs() = 0;
         hd::EventLog::SetWatcher([](const nlohmann::ordered_json& line) {
             if (line["event"] == "vibrate") ++vibrations();
+            if (line["event"] == "sound" && line["id"] == GameSounds::kGrab) ++grabs();
         });
     }
     void TearDown() override {
@@ -92,6 +95,11 @@ protected:
         z->SetParameter(s, false);
     }
     static int& vibrations() {
+        static int n = 0;
+        return n;
+    }
+    /// Zombie grabs heard (with a sound manager that has the clip).
+    static int& grabs() {
         static int n = 0;
         return n;
     }

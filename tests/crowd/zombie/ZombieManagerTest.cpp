@@ -1,5 +1,5 @@
 // The crowd on real physics in a headless race: the attacker lottery, clinging and its drag on a
-// runner, shake-offs, falls, the crowd's speed changes and the player's vibrations.
+// runner, shake-offs, falls, the crowd's speed changes and what the player feels and hears.
 #include "crowd/zombie/ZombieManager.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,9 @@
 #include <cmath>
 
 #include "CrowdFixture.h"
+#include "ToneClip.h"
 #include "framework/routine/Co.h"
+#include "framework/sound/SoundManager.h"
 #include "level/stage/ZombieAllocation.h"
 
 namespace {
@@ -242,7 +244,7 @@ TEST_F(ZombieManagerTest, AtRateOneFifthTheCrowdsTimersPushesAndClockRunAtAFifth
     EXPECT_NEAR(fifth.push, 0.2f * 3.5f * 0.1f, 1e-4f);
 }
 
-TEST_F(ZombieManagerTest, OnlyThePlayersClingersVibrateAndOnlyDuringTheRace) {
+TEST_F(ZombieManagerTest, OnlyThePlayersClingersVibrateAndGrowlAndOnlyDuringTheRace) {
     struct Case {
         bool race_over;
         int vibrations;
@@ -250,6 +252,7 @@ TEST_F(ZombieManagerTest, OnlyThePlayersClingersVibrateAndOnlyDuringTheRace) {
     for (const Case c : {Case{false, 1}, Case{true, 0}}) {
         SCOPED_TRACE(c.race_over);
         Restart();
+        NUK::SoundManager::instance()->AddSound(ToneClip("SE_0013", 0.3f));
         auto* player = CreateRunner({0, 0, 0});
         auto* opponent = CreateRunner({10, 0, 0}, kLayer(Layer::Player2));
         const std::vector<Zombie*> z = Place({Unthrowable({0.9f, 0, 0}), Unthrowable({10.9f, 0, 0})});
@@ -260,6 +263,7 @@ TEST_F(ZombieManagerTest, OnlyThePlayersClingersVibrateAndOnlyDuringTheRace) {
         Simulate(0.5);
         EXPECT_EQ(z[1]->state().target_character_index, 1);
         EXPECT_EQ(vibrations(), c.vibrations);
+        EXPECT_EQ(grabs(), c.vibrations);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "SoundLog.h"
 #include "SoundTestSupport.h"
 #include "framework/routine/Co.h"
 #include "platform/app/EventLog.h"
@@ -148,6 +149,42 @@ TEST_F(SoundManagerTest, MusicSwitchedOffKeepsTracksPlayingSilently) {
     sound->SetVolumeDefaultBGM();
     EXPECT_FLOAT_EQ(sound->GetVolume(eAudioClipType::BGM), NUK::SoundManager::BGM_VOLUME_DEFAULT);
     EXPECT_FLOAT_EQ(bgm().channel(BgmChannel(6))->volume(), 1.0f);
+}
+
+TEST_F(SoundManagerTest, EachStartIsASoundEventAtTheVolumeItIsHeardAndTheSwitchSilencesBothKinds) {
+    SoundLog log;
+    bool sound_off = false;
+    sound->SetBGMOffQuery([&] { return sound_off; });
+    sound->AddSound(ToneClip("SE_0002", 0.3f));
+
+    sound->PlaySE(2);
+    sound->PlaySE(9);  // no such clip: nothing plays, nothing is reported as played
+    sound->PlayBGM(5, 1, false, true);
+    sound->PlayBGM(5, 1, false, true);  // already playing: no change
+    Simulate(1.2);
+    sound->PlayBGM(6, 1, false, true);
+    Simulate(0.3);
+    sound->PlayBGM(5, 1, false, true);  // fading out: taken back, heard again
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"se 2 1", "bgm 5 1", "bgm 6 1", "bgm 5 1"}));
+
+    sound_off = true;
+    sound->SetVolumeDefaultBGM();
+    sound->SetVolumeDefaultSE();
+    sound->SetVolumeDefaultSE();  // unchanged: no event
+    sound->PlaySE(2);
+    sound->PlayBGM(6, 0, true, true);
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"volume bgm 0", "volume se 0", "se 2 0", "bgm 6 0"}));
+    const NUK::SoundPlayer& se = *sound->player(eAudioClipType::SE);
+    for (int i = 0; i < se.channelCount(); ++i) {
+        if (se.channelSound(i)) {
+            EXPECT_FLOAT_EQ(se.channel(i)->volume(), 0.0f) << i;
+        }
+    }
+
+    sound_off = false;
+    sound->SetVolumeDefaultSE();
+    sound->PlaySE(2);
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"volume se 1", "se 2 1"}));
 }
 
 TEST_F(SoundManagerTest, VolumeChangeMidFadeKeepsTheFadeLevel) {

@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "SceneFixture.h"
+#include "SoundLog.h"
+#include "ToneClip.h"
 
 #include "framework/menu/MenuLayoutTypes.h"
+#include "framework/routine/Co.h"
+#include "framework/sound/SoundManager.h"
 #include "framework/tween/TweenLayoutTypes.h"
 #include "framework/tween/TweenUtility.h"
 #include "level/driver/DriverLayoutTypes.h"
@@ -41,6 +45,40 @@ TEST_F(InGameCanvasTest, TheShippedCanvasBindsEveryWidget) {
          {"bonus_in", "normal_in", "bonus_start", "normal_start", "flavor", "gameover", "bgm_ticker_in"})
         EXPECT_FALSE(NUK::TweenUtility::GetTweens(canvas, group, true).empty()) << group;
     EXPECT_NE(menu->_danger_time_color.g, 1.0f) << "the danger colour is set in the canvas";
+}
+
+TEST_F(InGameCanvasTest, TheStartCountBeepsOnEachStepAndGoesAtTheSoundSwitchsVolume) {
+    hd::Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
+    NUK::RegisterTweenLayoutTypes();
+    NUK::RegisterMenuLayoutTypes();
+    RegisterDriverLayoutTypes();
+    hd::GameObject* canvas = hd::LayoutLoader::Instantiate("layouts/Canvas_InGame.json");
+    ASSERT_NE(canvas, nullptr);
+    Item_StartCount* count = canvas->GetComponent<Menu_InGame>()->_item_start_count.get();
+    ASSERT_NE(count, nullptr);
+    NUK::SoundManager* sound = NUK::SoundManager::instance();
+    for (const char* clip : {"SE_0006", "SE_0007"}) sound->AddSound(ToneClip(clip, 0.2f));
+    bool sound_off = false;
+    sound->SetBGMOffQuery([&] { return sound_off; });
+    struct Case {
+        bool skip, off;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {false, false, {"se 6 1", "se 6 1", "se 6 1", "se 7 1"}},
+        {true, false, {"se 7 1"}},
+        {false, true, {"se 6 0", "se 6 0", "se 6 0", "se 7 0"}},
+    };
+    for (const Case& c : cases) {
+        sound_off = c.off;
+        sound->SetVolumeDefaultSE();
+        SoundLog log;
+        NUK::Routine routine = NUK::Co::Run(count->StartCount(c.skip));
+        // Each step's beep comes as its caption starts, not all at once.
+        EXPECT_EQ(log.lines().size(), 1u) << c.skip << c.off;
+        for (int i = 0; i < 600 && NUK::Co::IsRun(routine); ++i) Frame();
+        EXPECT_FALSE(NUK::Co::IsRun(routine));
+        EXPECT_EQ(log.lines(), c.heard) << c.skip << c.off;
+    }
 }
 
 TEST_F(InGameCanvasTest, ARaceTagOffScreenStaysAtTheEdgePointingAtItsRunner) {

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "GimmickRace.h"
+#include "ToneClip.h"
+#include "data/save/SaveDataHolder.h"
+#include "framework/sound/SoundManager.h"
 #include "level/gimmick/Gimmick_Base.h"
 #include "level/gimmick/GimmickKinds.h"
 #include "platform/physics/Rigidbody.h"
@@ -199,6 +202,40 @@ TEST_F(GimmickKindsTest, AGimmickIsTakenOnceByOneRunnerWhateverTouchesItTogether
     const int slowed = (first->speedRate() < 1.0f) + (second->speedRate() < 1.0f);
     EXPECT_EQ(slowed, 1) << "exactly one of the two took it; the other is slowed";
     EXPECT_FALSE(g->gameObject()->activeSelf()) << "a taken gimmick hides";
+}
+
+TEST_F(GimmickKindsTest, ThePlayersTakeIsFeltAndHeardAndEachSwitchSilencesItsPart) {
+    NUK::SoundManager* sound = NUK::SoundManager::instance();
+    sound->AddSound(ToneClip("SE_0004", 0.3f));
+    bool sound_off = false;
+    sound->SetBGMOffQuery([&] { return sound_off; });
+    SystemSaveData& record = SaveDataHolder::instance()->system_data;
+    struct Case {
+        Layer layer;
+        bool vibration_off, sound_off;
+        size_t pulses;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {Layer::Player2, false, false, 0, {}},  // a computer runner's take is not the player's
+        {Layer::Player1, false, false, 1, {"se 4 1"}},
+        {Layer::Player1, true, true, 0, {"se 4 0"}},
+    };
+    float x = -12.0f;
+    for (const Case& c : cases) {
+        record.setOptionFlag(SystemSaveData::eOptionFlag::VibrationOff, c.vibration_off);
+        sound_off = c.sound_off;
+        sound->SetVolumeDefaultSE();
+        events().clear();
+        Racer({x, 0.0f, 0.0f}, c.layer);
+        ASSERT_TRUE(Taken(SpawnGimmick(kSpeedUp, {x, 0.0f, 0.0f})));
+        std::vector<std::string> heard;
+        for (const auto& e : Events("sound"))
+            heard.push_back(fmt::format("{} {} {:g}", e["kind"].get<std::string>(), e["id"].get<int>(),
+                                        e["volume"].get<float>()));
+        EXPECT_EQ(Events("vibrate").size(), c.pulses) << x;
+        EXPECT_EQ(heard, c.heard) << x;
+        x += 12.0f;
+    }
 }
 
 }  // namespace

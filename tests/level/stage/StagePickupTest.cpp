@@ -3,11 +3,14 @@
 #include <memory>
 #include <vector>
 
+#include "SoundLog.h"
 #include "StageFixture.h"
+#include "ToneClip.h"
 #include "data/save/SaveDataHolder.h"
 #include "framework/menu/ResourcePack.h"
 #include "framework/routine/Coroutine.h"
 #include "framework/routine/Wait.h"
+#include "framework/sound/SoundManager.h"
 #include "level/stage/CoinObject.h"
 #include "level/stage/KeyObject.h"
 #include "level/stage/RareCoinCounter.h"
@@ -120,6 +123,26 @@ TEST_F(StagePickupTest, AKeyWithoutACounterIsReportedAndTheStageGoesOn) {
     RunThrough(20);
     EXPECT_EQ(g_calls.opens, 0);
     EXPECT_EQ(CoinsTaken(), 2);
+}
+
+TEST_F(StagePickupTest, ThePlayersPickupsChimeAndTheSoundSwitchSilencesThem) {
+    NUK::SoundManager* sound = NUK::SoundManager::instance();
+    for (const char* clip : {"SE_0002", "SE_0003"}) sound->AddSound(ToneClip(clip, 0.3f));
+    bool sound_off = false;
+    sound->SetBGMOffQuery([&] { return sound_off; });
+    SoundLog log;
+    RunThrough(21);
+    EXPECT_EQ(log.Take(), std::vector<std::string>{}) << "a computer runner's pickups are not the player's";
+    RunThrough(20);
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"se 2 1", "se 2 1", "se 3 1"}));
+
+    _stage = Build(SmallStage())->GetComponent<StageController>();
+    Frame();
+    sound_off = true;
+    sound->SetVolumeDefaultSE();
+    log.Take();
+    RunThrough(20);
+    EXPECT_EQ(log.Take(), (std::vector<std::string>{"se 2 0", "se 2 0", "se 3 0"}));
 }
 
 }  // namespace

@@ -35,6 +35,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Shader.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/UIRenderer.h"
@@ -205,6 +206,8 @@ std::vector<StatePiece> Pieces() {
              EventSystem::SetTextInputHook([](bool) {});
          },
          [] { return !EventSystem::hasPointerSource() && !EventSystem::hasTextInputHook(); }},
+        {"platform/ui/Button", [] { Button::SetPressFeedback([] {}); },
+         [] { return !Button::hasPressFeedback(); }},
         {"platform/ui/Sprite", [] { SpriteAtlas::Register("test/sprite", std::make_shared<Sprite>()); },
          [] { return SpriteAtlas::Find("test/sprite") == nullptr; }},
         {"platform/ui/UIRenderer", [] { UIRenderer::Install(); }, &UIRendererInstallsAgain},

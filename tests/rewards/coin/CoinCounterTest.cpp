@@ -6,8 +6,10 @@
 #include <vector>
 
 #include "ScreenPackFixture.h"
+#include "ToneClip.h"
 #include "data/save/SaveDataHolder.h"
 #include "framework/routine/Coroutine.h"
+#include "framework/sound/SoundManager.h"
 #include "level/settings/GameConstant.h"
 #include "platform/core/GameObject.h"
 #include "rewards/coin/Item_Coin.h"
@@ -166,6 +168,25 @@ TEST_F(CoinCounterTest, ADeferredCountWaitsForTheFirstCoinAndAnImmediateOneCount
     EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
     EXPECT_EQ(shown.back(), 700);
     EXPECT_LE(shown.size(), 36u);
+}
+
+TEST_F(CoinCounterTest, EachLandingCoinChimesAndARisingCountTicksOnceWhenItStarts) {
+    NUK::SoundManager* sound = NUK::SoundManager::instance();
+    for (const char* clip : {"SE_0002", "SE_0014"}) sound->AddSound(ToneClip(clip, 0.2f));
+    RunToEnd(counter->Open(eMode::Coin));
+    auto heard = [] {
+        std::vector<int> ids;
+        for (const auto& e : Events("sound")) ids.push_back(e["id"].get<int>());
+        return ids;
+    };
+    RunToEnd(counter->GetCoin({270, 480}, 7, false, "test"));
+    const std::vector<int> grant = heard();
+    EXPECT_EQ(std::count(grant.begin(), grant.end(), 2), 7) << "one chime a coin";
+    ASSERT_EQ(std::count(grant.begin(), grant.end(), 14), 1);
+    EXPECT_EQ(grant.front(), 2) << "the count waits for the first coin to land";
+
+    Watch(coin->UpdateValue(107, 50, true));  // a purchase counts down in silence
+    EXPECT_EQ(heard(), grant);
 }
 
 TEST_F(CoinCounterTest, APurchaseCountsDownWithoutThePop) {

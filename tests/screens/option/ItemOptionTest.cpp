@@ -47,6 +47,7 @@ protected:
         Frame(2);
     }
     static float Music() { return NUK::SoundManager::instance()->GetVolume(NUK::eAudioClipType::BGM); }
+    static float Effects() { return NUK::SoundManager::instance()->GetVolume(NUK::eAudioClipType::SE); }
 
     hd::GameObject* root = nullptr;
     Item_Option* option = nullptr;
@@ -97,19 +98,22 @@ TEST_F(ItemOptionTest, ItSlidesOpenAndShutAndAnImmediateCloseShowsItShutAtOnce) 
     EXPECT_EQ(PanelHeight(), 0.0f) << "and stays shut";
 }
 
-TEST_F(ItemOptionTest, TheMusicSwitchMutesAndRestoresTheMusic) {
+TEST_F(ItemOptionTest, TheSoundSwitchMutesAndRestoresTheMusicAndTheEffects) {
     RunToEnd(option->Open());
     Frame(30);
     ASSERT_GT(Music(), 0.0f);
+    ASSERT_GT(Effects(), 0.0f);
     Tap("Panel/Sound/On");
     EXPECT_TRUE(Record().isOptionFlag(eOptionFlag::BGMOff));
     EXPECT_TRUE(Shown("Panel/Sound/Off"));
     EXPECT_FALSE(Shown("Panel/Sound/On"));
     EXPECT_EQ(Music(), 0.0f);
+    EXPECT_EQ(Effects(), 0.0f);
     Tap("Panel/Sound/Off");
     EXPECT_FALSE(Record().isOptionFlag(eOptionFlag::BGMOff));
     EXPECT_TRUE(Shown("Panel/Sound/On"));
     EXPECT_EQ(Music(), NUK::SoundManager::BGM_VOLUME_DEFAULT);
+    EXPECT_EQ(Effects(), NUK::SoundManager::SE_VOLUME_DEFAULT);
 }
 
 TEST_F(ItemOptionTest, TheVibrationSwitchPulsesOnlyWhenSwitchedOn) {
