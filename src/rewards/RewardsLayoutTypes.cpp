@@ -9,6 +9,7 @@
 #include "rewards/coin/Item_RareCoin.h"
 #include "rewards/coin/Menu_Coin.h"
 #include "rewards/coin/Menu_CoinEffect.h"
+#include "rewards/prize/Item_SkinModel.h"
 #include "rewards/skin/Item_BaseSkinPage.h"
 #include "rewards/skin/Item_Parameterview.h"
 #include "rewards/skin/Item_SkinIcon.h"
@@ -75,5 +76,6 @@ void RegisterRewardsLayoutTypes() {
     registry.Register<Item_BaseSkinPage>("Item_BaseSkinPage", nullptr);
     registry.Register<Item_SkinItem>("Item_SkinItem", nullptr);
     registry.Register<Item_SkinIcon>("Item_SkinIcon", nullptr);
+    registry.Register<Item_SkinModel>("Item_SkinModel", nullptr);
     registry.Register<Item_Parameterview>("Item_Parameterview", nullptr);
 }

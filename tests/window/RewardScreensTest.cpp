@@ -1,18 +1,24 @@
 // The reward screens in a real window (under Xvfb), over a stand-in stage: the come-back offer,
 // the wheel mid-spin and at rest, the new-gimmick gauge filling and the unlock, the gift box
-// closed and opened, the chests closed and one opened. Each picture is probed where it matters.
+// closed, opened on coins and on a skin worn by a runner with its bonuses, the chests closed with
+// the best prize on a runner and one opened on it. Each picture is probed where it matters.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ScreenRect.h"
 #include "Screenshot.h"
 #include "WindowRun.h"
 #include "data/masterdata/MasterDataManager.h"
+#include "data/masterdata/MasterData_Skin.h"
 #include "data/save/SaveDataHolder.h"
 #include "dialogs/DialogLayoutTypes.h"
 #include "framework/cipher/Aes.h"
@@ -24,12 +30,16 @@
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
 #include "framework/tween/TweenLayoutTypes.h"
+#include "level/runner/CharacterRagdollAnimatorController.h"
+#include "level/runner/RunnerLayoutTypes.h"
 #include "platform/app/Application.h"
 #include "platform/content/LayoutLoader.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/io/Paths.h"
+#include "platform/render/Light.h"
+#include "platform/render/Palette.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/EventSystem.h"
 #include "rewards/RewardsLayoutTypes.h"
@@ -38,7 +48,9 @@
 #include "rewards/coin/Item_Coin.h"
 #include "rewards/coin/Menu_Coin.h"
 #include "rewards/comeback/Menu_ComeBack.h"
+#include "rewards/gift/Item_Gift.h"
 #include "rewards/gift/Menu_GiftBox.h"
+#include "rewards/prize/Item_SkinModel.h"
 #include "rewards/gimmick/Menu_NewGimmick.h"
 #include "rewards/spin/Menu_Spin.h"
 #include "services/ServicesLayoutTypes.h"
@@ -62,22 +74,31 @@ constexpr const char* kBackdrop = R"({"name": "Backdrop",
     {"name": "Ground", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 0.4], "sizeDelta": [0, 0]},
      "components": [{"type": "Image", "color": "#D9C7A3"}]}]})";
 
-constexpr const char* kPack = R"({"pools": [
-  {"template": "layouts/Canvas_Ads.json"}, {"template": "layouts/Canvas_Coin.json"},
-  {"template": "layouts/Canvas_CoinEffect.json"}, {"template": "layouts/Item_Confetti.json"},
-  {"template": "layouts/Canvas_Spin.json"}, {"template": "layouts/Canvas_Chest.json"},
-  {"template": "layouts/Canvas_GiftBox.json"}, {"template": "layouts/Canvas_ComeBack.json"},
-  {"template": "layouts/Canvas_NewGimmick.json"}]})";
+// The screens, and the runner rigs prizes are shown on.
+std::string Pack() {
+    std::string pools =
+        R"({"template": "layouts/Canvas_Ads.json"}, {"template": "layouts/Canvas_Coin.json"},
+           {"template": "layouts/Canvas_CoinEffect.json"}, {"template": "layouts/Item_Confetti.json"},
+           {"template": "layouts/Canvas_Spin.json"}, {"template": "layouts/Canvas_Chest.json"},
+           {"template": "layouts/Canvas_GiftBox.json"}, {"template": "layouts/Canvas_ComeBack.json"},
+           {"template": "layouts/Canvas_NewGimmick.json"})";
+    for (int i = 1; i <= 24; ++i)
+        pools += fmt::format(R"(, {{"template": "anim/rigs/skin/Skin_{:02}.json", "multiInstance": true}})", i);
+    return R"({"pools": [)" + pools + "]}";
+}
 
-const char* const kShots[] = {"comeback",        "spin_turning",     "spin_result",
-                              "gimmick_filling", "gimmick_unlocked", "gift_closed",
-                              "gift_opened",     "chest_closed",     "chest_opened"};
+const char* const kBonusRows[] = {"Power", "Speed", "Technique"};
+const char* const kShots[] = {"comeback",        "spin_turning", "spin_result", "gimmick_filling",
+                              "gimmick_unlocked", "gift_closed",  "gift_opened", "gift_skin",
+                              "chest_closed",     "chest_opened"};
 
 struct Observed {
     std::map<std::string, std::string> png;
     std::map<std::string, bool> saved;
     std::map<std::string, ScreenRect> rects;
+    std::map<std::string, Vector3> faces;
     float spin_speed = 0.0f;
+    int gift_bonuses[3] = {};  // the won skin's power, speed and technique
     bool done = false;
 };
 Observed g;
@@ -97,6 +118,11 @@ private:
         g.saved[name] = RenderSystem::current()->SaveScreenshot(g.png[name]);
     }
     static void Note(const std::string& name, Transform* t) { g.rects[name] = RectOf(t); }
+    /// Where a prize model's face is on the screen now, through its own camera.
+    static void NoteFace(const std::string& name, Item_SkinModel* model) {
+        Transform* head = model && model->rig() ? model->rig()->transform()->FindDescendant("Head") : nullptr;
+        if (head) g.faces[name] = model->camera()->WorldToScreenPoint(head->TransformPoint({0, 0.1f, 0.1f}));
+    }
     template <class T>
     static T* Rent() {
         return NUK::ResourcePack::instance()->Rent<T>(T::kFileName);
@@ -179,19 +205,63 @@ private:
         while (Co::IsRun(opening)) co_yield nullptr;
         co_yield gift->Close();
 
+        // A later gift, for a video: a locked video skin on the runner, with its bonuses.
+        record.stage = 5;
+        Co::Run(gift->Open());
+        while (!gift->isOpen() || gift->IsBlockInput()) co_yield nullptr;
+        gift->OnClickGet();
+        while (!gift->isButtonShown(Menu_GiftBox::eBottomButton::NextButton)) co_yield nullptr;
+        co_yield Frames(30);
+        Shot("gift_skin");
+        NoteFace("gift", gift->gift()->skinModel());
+        for (const char* row : kBonusRows)
+            for (int i = 0; i < 5; ++i)
+                Note(fmt::format("{}{}", row, i),
+                     gift->transform()->Find(fmt::format("Window/Parameter/{}/View/Value/On/Pip{}", row, i)));
+        if (const auto* skin = MasterDataManager::instance()->Get<MasterData_Skin>()->Find(gift->prize().count)) {
+            g.gift_bonuses[0] = skin->skin_power;
+            g.gift_bonuses[1] = skin->skin_speed;
+            g.gift_bonuses[2] = skin->skin_technique;
+        }
+        co_yield gift->Close();
+
         record.setRareCoinNum(1);
         Co::Run(chest->Open());
         co_yield Frames(24);
         Shot("chest_closed");
         Note("chest1", chest->transform()->Find("Window/Chests/Chest1/Closed"));
         Note("best", chest->transform()->Find("Window/Best"));
+        auto* best = chest->transform()->Find("Window/Best/Skin/Model")->gameObject()->GetComponent<Item_SkinModel>();
+        NoteFace("best_locked", best);
         chest->chest(1)->OnClick();
         co_yield Frames(20);
         Shot("chest_opened");
+        NoteFace("chest_won", chest->chest(1)->skinModel());
+        NoteFace("best_won", best);
         g.done = true;
         Application::current()->Quit();
     }
 };
+
+// The middle brightness of the 5 x 5 pixels around a point: a passing confetti dot does not count.
+int MedianSum(const Screenshot& img, Vector3 at) {
+    std::vector<int> sums;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) sums.push_back(img.At(at.x + dx, at.y + dy).sum());
+    std::nth_element(sums.begin(), sums.begin() + 12, sums.end());
+    return sums[12];
+}
+
+// Most of a pip's pixels carry a strong colour (lit), not the grey of an empty one.
+bool Lit(const Screenshot& img, const ScreenRect& pip) {
+    int coloured = 0, all = 0;
+    for (float y = pip.y0 + 1; y < pip.y1 - 1; ++y)
+        for (float x = pip.x0 + 1; x < pip.x1 - 1; ++x, ++all) {
+            const Rgb p = img.At(x, y);
+            coloured += std::max({p.r, p.g, p.b}) - std::min({p.r, p.g, p.b}) > 80;
+        }
+    return all > 0 && coloured * 2 > all;
+}
 
 bool Gold(Rgb p) {
     return p.r > 200 && p.g > 140 && p.b < 120;
@@ -214,7 +284,12 @@ TEST(RewardScreensWindowTest, ComeBackSpinGimmickGiftAndChests) {
         RegisterServicesLayoutTypes();
         RegisterRewardsLayoutTypes();
         GameObject::Create("EventSystem")->AddComponent<EventSystem>();
-        NUK::ResourceScene::Build(kPack, "window pack");
+        RegisterRunnerLayoutTypes();
+        NUK::ResourceScene::Build(Pack(), "window pack");
+        // The stage's sun, which lights the prize models.
+        auto* sun = GameObject::Create("Directional Light");
+        sun->transform()->setRotation(Quaternion::Euler({50, -30, 0}));
+        sun->AddComponent<Light>()->color = Palette::Sun;
         LayoutResult backdrop = LayoutLoader::LoadFromText(kBackdrop, "layouts/Backdrop.json");
         ASSERT_TRUE(backdrop) << backdrop.error;
         Instantiate(*backdrop.root);
@@ -255,6 +330,27 @@ TEST(RewardScreensWindowTest, ComeBackSpinGimmickGiftAndChests) {
     const ScreenRect chest = g.rects["chest1"];
     EXPECT_FALSE(NearRgb(chest_closed.At(chest.cx(), chest.cy() - 40), 0x0A, 0x0F, 0x1C, 30))
         << "a chest, not the dim";
+
+    // The best prize's runner, dark while locked, in its colours once the first chest gave it;
+    // the won runner stands in the opened chest.
+    for (const char* face : {"best_locked", "best_won", "chest_won", "gift"}) ASSERT_TRUE(g.faces.count(face)) << face;
+    Screenshot chest_opened;
+    ASSERT_TRUE(chest_opened.Load(g.png["chest_opened"]));
+    const int locked = MedianSum(chest_closed, g.faces["best_locked"]);
+    EXPECT_LT(locked, 120) << "a locked skin is shown dark";
+    EXPECT_GT(MedianSum(chest_opened, g.faces["best_won"]), locked + 120);
+    EXPECT_GT(MedianSum(chest_opened, g.faces["chest_won"]), locked + 120);
+
+    // The gift's runner in its colours, and its bonuses lit pip by pip.
+    Screenshot gift_skin;
+    ASSERT_TRUE(gift_skin.Load(g.png["gift_skin"]));
+    EXPECT_GT(MedianSum(gift_skin, g.faces["gift"]), locked + 120);
+    EXPECT_GT(g.gift_bonuses[0] + g.gift_bonuses[1] + g.gift_bonuses[2], 0) << "a skin with bonuses";
+    for (int row = 0; row < 3; ++row)
+        for (int i = 0; i < 5; ++i) {
+            const ScreenRect pip = g.rects[fmt::format("{}{}", kBonusRows[row], i)];
+            EXPECT_EQ(Lit(gift_skin, pip), i < g.gift_bonuses[row]) << kBonusRows[row] << " pip " << i;
+        }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The screens that spend coins in a real window (under Xvfb), over a stand-in title stage with
 // the player's runner: the upgrade panel (one parameter affordable, one short, one at the top),
 // the level-up offer, each skin page with a skin previewed on the runner in the camera's skin
-// view, and the new-skin offer. Each picture is probed where it matters.
+// view, and the new-skin offer with the skin on a runner model. Each picture is probed where it
+// matters.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -42,6 +43,7 @@
 #include "rewards/RewardsLayoutTypes.h"
 #include "rewards/coin/Menu_Coin.h"
 #include "rewards/coin/Menu_CoinEffect.h"
+#include "rewards/prize/Item_SkinModel.h"
 #include "rewards/skin/Menu_NewSkin.h"
 #include "rewards/skin/Menu_SkinList.h"
 #include "screens/ScreensLayoutTypes.h"
@@ -102,6 +104,13 @@ private:
         auto* rig = list->previewLoader()->rig();
         Transform* head = rig ? rig->transform()->FindDescendant("Head") : nullptr;
         if (cam && head) g.points[name] = cam->WorldToScreenPoint(head->TransformPoint({0, 0.1f, 0.1f}));
+    }
+
+    /// Where a prize model's face is on the screen now, through its own camera.
+    static void NoteModel(const std::string& name, Item_SkinModel* model) {
+        Transform* head = model->rig() ? model->rig()->transform()->FindDescendant("Head") : nullptr;
+        if (model->camera() && head)
+            g.points[name] = model->camera()->WorldToScreenPoint(head->TransformPoint({0, 0.1f, 0.1f}));
     }
 
     Routine Script() {
@@ -186,7 +195,7 @@ private:
         co_yield Frames(30);
         Shot("new_skin");
         Note("get", offer->transform()->Find("Window/Buttons/Get"));
-        Note("figure", offer->transform()->Find("Window/Stage/Icon/Body"));
+        NoteModel("offer_runner", offer->skinModel());
         g.done = true;
         Application::current()->Quit();
     }
@@ -265,8 +274,9 @@ TEST(ShopScreensWindowTest, UpgradePanelSkinPagesWithThePreviewAndTheNewSkinOffe
     ASSERT_TRUE(offer.Load(g.png["new_skin"]));
     const ScreenRect get = g.rects["get"];
     EXPECT_TRUE(Near(offer.At(get.x0 + 12, get.cy() + 20), 0xF2, 0xB2, 0x33));
-    const ScreenRect figure = g.rects["figure"];
-    EXPECT_FALSE(Near(offer.At(figure.cx(), figure.cy()), 0x2B, 0x3A, 0x55)) << "the skin's figure stands on the offer";
+    ASSERT_TRUE(g.points.count("offer_runner"));
+    EXPECT_LT(offer.AtPoint(g.points["offer_runner"]).sum(), 120)
+        << "the runner stands on the offer (on the window's blue), dark until bought";
 }
 
 }  // namespace

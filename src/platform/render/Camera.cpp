@@ -93,7 +93,9 @@ Camera* Camera::main() {
     const auto& all = allCameras();
     for (Camera* c : all)
         if (c->gameObject()->name() == "MainCamera") return c;
-    return all.empty() ? nullptr : all.front();
+    for (Camera* c : all)
+        if (!c->overInterface) return c;
+    return nullptr;
 }
 
 const std::vector<Camera*>& Camera::allCameras() {

@@ -29,6 +29,9 @@ public:
     Rect rect{0.0f, 0.0f, 1.0f, 1.0f};
     /// Cameras draw in increasing depth order.
     float depth = 0.0f;
+    /// Drawn after the screen-space interface, over its widgets (a 3D model shown inside a
+    /// panel); such cameras keep their depth order among themselves and are never the main one.
+    bool overInterface = false;
     eCameraClearFlags clearFlags = eCameraClearFlags::Skybox;
     Color backgroundColor = Color(0.19f, 0.3f, 0.47f, 1.0f);
     /// Bit i set: objects on layer i are drawn.
@@ -61,7 +64,8 @@ public:
     void OnEnable() override { _active.Join(this); }
     void OnDisable() override { _active.Leave(); }
 
-    /// The enabled camera on an object named "MainCamera", else the first enabled camera; null if none.
+    /// The enabled camera on an object named "MainCamera", else the first enabled camera not drawn
+    /// over the interface; null if none.
     static Camera* main();
     /// Enabled cameras on active objects, in the order they were enabled.
     static const std::vector<Camera*>& allCameras();

@@ -56,6 +56,8 @@ struct CameraPass {
 
 struct FramePlan {
     std::vector<CameraPass> cameras;
+    /// Where the interface's passes go: after the cameras drawn under it, before those drawn over it.
+    size_t interfacePass = 0;
     std::vector<InstanceData> instances;
     std::vector<ParticleVertex> particleVertices;
     /// Copies of the blocks single draws use, so the plan stays valid after its renderers are gone.
@@ -66,6 +68,7 @@ struct FramePlan {
 
     void Clear() {
         cameras.clear();
+        interfacePass = 0;
         instances.clear();
         particleVertices.clear();
         blocks.clear();

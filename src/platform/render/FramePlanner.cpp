@@ -134,8 +134,10 @@ void FramePlanner::Build(FramePlan& plan) {
     RenderSettings::AmbientColors(plan.ambientSky, plan.ambientEquator, plan.ambientGround);
 
     std::vector<Camera*> cameras = Camera::allCameras();
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](Camera* a, Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(), [](Camera* a, Camera* b) {
+        if (a->overInterface != b->overInterface) return b->overInterface;
+        return a->depth < b->depth;
+    });
 
     absl::flat_hash_map<GroupKey, size_t> group_index;
     std::vector<std::pair<DrawCall, std::vector<InstanceData>>> groups;
@@ -273,6 +275,7 @@ void FramePlanner::Build(FramePlan& plan) {
             return false;
         });
         plan.cameras.push_back(std::move(pass));
+        if (!cam->overInterface) plan.interfacePass = plan.cameras.size();
     }
 }
 

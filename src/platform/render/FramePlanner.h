@@ -4,8 +4,9 @@
 namespace hd {
 
 /// Gathers the enabled cameras, renderers, particle systems and this frame's immediate draws
-/// into a FramePlan: per camera, opaque calls grouped by material and mesh (instanced where the
-/// material allows), then transparent calls back to front.
+/// into a FramePlan: per camera (by depth, those drawn over the interface last), opaque calls
+/// grouped by material and mesh (instanced where the material allows), then transparent calls
+/// back to front.
 class FramePlanner {
 public:
     static void Build(FramePlan& plan);

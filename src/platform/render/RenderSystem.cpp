@@ -2,6 +2,7 @@
 
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -79,7 +80,14 @@ void RenderSystem::OnRender() {
     Shader::SetGlobalVector("_Time", {t / 20.0f, t, t * 2.0f, t * 3.0f});
     ParticleSystem::SimulateAll(Time::deltaTime());
     FramePlanner::Build(_plan);
-    if (g_overlay) g_overlay(_plan, Screen::width(), Screen::height());
+    if (g_overlay) {
+        const auto planned = static_cast<std::ptrdiff_t>(_plan.cameras.size());
+        g_overlay(_plan, Screen::width(), Screen::height());
+        // The interface goes between the cameras drawn under it and those drawn over it.
+        auto& passes = _plan.cameras;
+        std::rotate(passes.begin() + static_cast<std::ptrdiff_t>(_plan.interfacePass), passes.begin() + planned,
+                    passes.end());
+    }
 
     _stats = {};
     _stats.cameras = static_cast<int>(_plan.cameras.size());

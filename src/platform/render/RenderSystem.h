@@ -42,7 +42,8 @@ public:
     /// (the null back end draws nothing) or the file cannot be written.
     bool SaveScreenshot(const std::string& path);
 
-    /// Adds passes drawn over the cameras' (the UI), each frame after planning.
+    /// Adds passes drawn over the cameras' (the UI), each frame after planning; cameras marked
+    /// overInterface draw after them.
     using OverlayPlanner = std::function<void(FramePlan& plan, int width, int height)>;
     static void SetOverlayPlanner(OverlayPlanner planner);
     static bool hasOverlayPlanner();

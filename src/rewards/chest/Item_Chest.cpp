@@ -58,5 +58,6 @@ NUK::Routine Item_Chest::PlayProduction(PrizeData data) {
     SetPrizeData(data);
     if (_chest_open_root) _chest_open_root->SetActive(true);
     if (_chest_root) _chest_root->SetActive(false);
+    if (data.type == PrizeData::eRewardType::Skin) PlayDance();
     co_yield NUK::TweenUtility::PlayWhileEnd(_tweens, "on_open_chest");
 }

@@ -21,7 +21,8 @@ public:
     void Setup();
     /// The tap: refused while unusable; otherwise unusable until the screen refuses the chest.
     void OnClick();
-    /// Opens the chest on the prize and plays its animation; ends when it has played.
+    /// Opens the chest on the prize (a skin's model dancing) and plays its animation; ends when
+    /// it has played.
     NUK::Routine PlayProduction(PrizeData data);
 
     bool isUsable() const;

@@ -287,5 +287,8 @@ Routine Menu_Chest::Close() {
     if (!isOpen()) co_return;
     SetBlockInput(true);
     co_yield MenuBase::Close();
+    if (_best_reward) _best_reward->DeleteModel();
+    for (auto& chest : _item_prizes)
+        if (chest) chest->DeleteModel();
     SetBlockInput(false);
 }

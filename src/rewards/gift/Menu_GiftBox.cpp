@@ -44,6 +44,8 @@ Routine Menu_GiftBox::Initialize() {
         _bound = true;
         hd::GameObject* root = gameObject();
         _gift_icon = hd::BindChild<Item_Gift>(root, "Window/Gift");
+        _item_parameter = hd::BindChild<Item_Parameterview>(root, "Window/Parameter");
+        _message = hd::BindChild<hd::GameObject>(root, "Window/Message");
         hd::Ref<Menu_GiftBox> self = this;
         for (int i = 0; i < static_cast<int>(eBottomButton::Max); ++i) {
             _button[static_cast<std::size_t>(i)] = hd::BindChild<hd::Button>(root, kButtonPaths[i]);
@@ -80,6 +82,24 @@ void Menu_GiftBox::ShowButtonNow(eBottomButton which, bool shown) {
     if (hd::Button* b = Button(which)) b->gameObject()->SetActive(shown);
 }
 
+Item_Gift* Menu_GiftBox::gift() const {
+    return _gift_icon.get();
+}
+
+bool Menu_GiftBox::isParameterShown() const {
+    return _item_parameter && _item_parameter->gameObject()->activeSelf();
+}
+
+void Menu_GiftBox::ShowParameter(int skin_id) {
+    if (_message) _message->SetActive(skin_id <= 0);
+    if (!_item_parameter) return;
+    hd::GameObject* view = _item_parameter->gameObject();
+    view->SetActive(skin_id > 0);
+    if (skin_id <= 0) return;
+    _item_parameter->SetSkinParameter(skin_id);
+    TweenUtility::Play(TweenUtility::GetTweens(view, "in"), "in");
+}
+
 Routine Menu_GiftBox::Open(bool is_debug) {
     if (isOpen()) co_return;
     const int stage = SaveDataHolder::instance()->system_data.stage;
@@ -96,6 +116,7 @@ Routine Menu_GiftBox::Open(bool is_debug) {
     TweenUtility::Reset(tweens(), "in", false, true);
     TweenUtility::Pause(tweens());
     if (_gift_icon) _gift_icon->Setup();
+    ShowParameter(0);
     if (Menu_Ads* ads = Menu_Ads::Rent()) co_yield ads->Open(Menu_Ads::eAdsType::BannerSmall);
     TweenUtility::Play(tweens(), "on_open_menu");
     SetBlockInput(true);
@@ -126,7 +147,11 @@ Routine Menu_GiftBox::GetItem(int index) {
         _prize = {skin, eRewardType::Skin, 0};
         RewardGrant::GiveSkin(skin);
         hd::EventLog::Emit("gift", {{"prize", _prize.Describe()}});
-        if (_gift_icon) _gift_icon->SetPrizeData(_prize);
+        if (_gift_icon) {
+            _gift_icon->SetPrizeData(_prize);
+            _gift_icon->PlayDance();
+        }
+        ShowParameter(skin);
         co_return;
     }
     const auto& settings = GameConstant::settings();
@@ -188,5 +213,7 @@ Routine Menu_GiftBox::Close() {
     if (!isOpen()) co_return;
     SetBlockInput(true);
     co_yield MenuBase::Close();
+    ShowParameter(0);
+    if (_gift_icon) _gift_icon->DeleteModel();
     SetBlockInput(false);
 }

@@ -6,6 +6,7 @@
 #include "level/settings/GlobalEnums.h"
 #include "platform/core/Ref.h"
 #include "rewards/prize/Item_PrizeBase.h"
+#include "rewards/skin/Item_Parameterview.h"
 
 class Item_Gift;
 namespace hd {
@@ -15,7 +16,9 @@ class Button;
 /// The gift box ("Canvas_GiftBox"), offered after levels 1, 5, 9, 13 ...: the first one free and
 /// always coins; later ones for a video, a locked video skin while any is left, else coins; the
 /// player may decline. Every gift is written to the record at once. Widgets: "Window/Gift" (the
-/// box, an Item_Gift), "Window/Buttons/Get", "GetFirst", "Next", "NextButton". Main-thread only.
+/// box, an Item_Gift), "Window/Message" (hidden while the bonuses show), "Window/Parameter" (a won
+/// skin's bonuses, shown with its tween group "in"), "Window/Buttons/Get", "GetFirst", "Next",
+/// "NextButton". Main-thread only.
 class Menu_GiftBox : public hd::ComponentT<Menu_GiftBox, NUK::MenuBase> {
 public:
     static constexpr const char* kFileName = "Canvas_GiftBox";
@@ -58,6 +61,10 @@ public:
     void OnClickNext();
 
     bool isButtonShown(eBottomButton which) const;
+    /// Whether the won skin's bonuses are on show.
+    bool isParameterShown() const;
+    Item_Gift* gift() const;
+    Item_Parameterview* parameterView() const { return _item_parameter.get(); }
     /// The prize of this visit (type None before one).
     const Item_PrizeBase::PrizeData& prize() const { return _prize; }
 
@@ -65,9 +72,12 @@ private:
     hd::Button* Button(eBottomButton which) const;
     void ShowButtonNow(eBottomButton which, bool shown);
     void StartAction(NUK::Routine action);
+    void ShowParameter(int skin_id);
 
     std::array<hd::Ref<hd::Button>, static_cast<int>(eBottomButton::Max)> _button;
     hd::Ref<Item_Gift> _gift_icon;
+    hd::Ref<Item_Parameterview> _item_parameter;
+    hd::Ref<hd::GameObject> _message;
     Item_PrizeBase::PrizeData _prize;
     bool _bound = false;
     NUK::Routine _action;

@@ -14,7 +14,6 @@
 #include "rewards/CoinDisplay.h"
 #include "rewards/CoinPurchase.h"
 #include "rewards/skin/Item_Parameterview.h"
-#include "rewards/skin/Item_SkinIcon.h"
 #include "services/ads/Menu_Ads.h"
 
 using NUK::Co;
@@ -26,7 +25,7 @@ Routine Menu_NewSkin::Initialize() {
         hd::GameObject* root = gameObject();
         _get_button = hd::BindChild<hd::GameObject>(root, "Window/Buttons/Get");
         _later_button = hd::BindChild<hd::GameObject>(root, "Window/Buttons/Later");
-        _skin_icon = hd::BindChild<Item_SkinIcon>(root, "Window/Stage/Icon");
+        _skin_model = hd::BindChild<Item_SkinModel>(root, "Window/Stage/Model");
         _coin_num = hd::BindChild<hd::Text>(root, "Window/Buttons/Get/Face/Price");
         _item_parameter = hd::BindChild<Item_Parameterview>(root, "Window/Parameter");
         BindDefaultButton("Window/Buttons/Get", [this] { OnClickGet(); });
@@ -63,10 +62,7 @@ void Menu_NewSkin::ShowButtons(bool shown) {
 void Menu_NewSkin::Setup(const MasterData_Skin::Skin& data) {
     ShowButtons(true);
     if (_coin_num) _coin_num->setText(fmt::format("{}", data.release_count));
-    if (_skin_icon) {
-        _skin_icon->SetResource(CoinPurchase::Record().GetReourceIdFromMasterData(data.id));
-        _skin_icon->SetDark(false);
-    }
+    if (_skin_model) _skin_model->SetSkin(data.id);
     if (_item_parameter) _item_parameter->SetSkinParameter(data.id);
 }
 
@@ -91,8 +87,14 @@ Routine Menu_NewSkin::Open(std::optional<MasterData_Skin::Skin> master) {
     if (!self) co_return;
     co_yield DialogBase::Open();
     if (!self) co_return;
-    if (_skin_icon) NUK::TweenUtility::Play(NUK::TweenUtility::GetTweens(_skin_icon->gameObject()), "dance");
+    if (_skin_model) _skin_model->PlayMotion(GameConstant::eCharacterMotion::Dance01);
     NUK::TweenUtility::Play(tweens(), "on_open_menu");
+}
+
+Routine Menu_NewSkin::Close() {
+    const hd::Ref<Menu_NewSkin> self(this);
+    co_yield DialogBase::Close();
+    if (self && _skin_model) _skin_model->Clear();
 }
 
 bool Menu_NewSkin::isBuying() const {

@@ -118,4 +118,14 @@ TEST_F(CameraTest, MainPrefersTheObjectNamedMainCamera) {
     EXPECT_EQ(Camera::main(), nullptr);
 }
 
+TEST_F(CameraTest, ACameraOverTheInterfaceIsNeverTheMainOne) {
+    auto* panel = GameObject::Create("PanelModel")->AddComponent<Camera>();
+    panel->overInterface = true;
+    auto* world = GameObject::Create("World")->AddComponent<Camera>();
+    cam->gameObject()->SetActive(false);
+    EXPECT_EQ(Camera::main(), world) << "enabled after the panel's, yet the main one";
+    world->setEnabled(false);
+    EXPECT_EQ(Camera::main(), nullptr);
+}
+
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "SceneFixture.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
@@ -92,6 +94,39 @@ TEST_F(RenderSystemTest, DrawsOnlyWhatEachCameraSees) {
     ASSERT_EQ(Calls(1).size(), 1u);
     EXPECT_EQ(renderer().lastPlan().instances[Calls(1)[0].first].model.GetPosition(),
               hidden->transform()->position());
+}
+
+TEST_F(RenderSystemTest, CamerasOverTheInterfaceDrawAfterItsPassesEachGroupByDepth) {
+    // The interface's pass, told apart by where it stands.
+    const Vector3 ui_mark{-100, 0, 0};
+    RenderSystem::SetOverlayPlanner([ui_mark](FramePlan& plan, int, int) {
+        CameraPass ui;
+        ui.position = ui_mark;
+        ui.clearFlags = eCameraClearFlags::Nothing;
+        plan.cameras.push_back(std::move(ui));
+    });
+    auto make = [](const char* name, float x, float depth, bool over) {
+        auto* c = GameObject::Create(name)->AddComponent<Camera>();
+        c->transform()->setPosition({x, 0, 0});
+        c->depth = depth;
+        c->overInterface = over;
+        return c;
+    };
+    make("OverLate", 4, 2, true);
+    make("WorldLate", 2, 3, false);
+    make("OverEarly", 3, -5, true);  // below every world camera's depth, still over the interface
+    make("Empty", 9, 4, false)->rect = {0, 0, 0, 1};  // nothing to draw into: no pass
+    cam->depth = 0;
+    Frame();
+    std::vector<float> order;
+    for (const CameraPass& pass : renderer().lastPlan().cameras) order.push_back(pass.position.x);
+    EXPECT_EQ(order, (std::vector<float>{0, 2, ui_mark.x, 3, 4}));
+
+    RenderSystem::SetOverlayPlanner(nullptr);
+    Frame();
+    order.clear();
+    for (const CameraPass& pass : renderer().lastPlan().cameras) order.push_back(pass.position.x);
+    EXPECT_EQ(order, (std::vector<float>{0, 2, 3, 4})) << "without an interface, still last";
 }
 
 TEST_F(RenderSystemTest, SkipsWhatLiesOutsideTheView) {
