@@ -120,7 +120,10 @@ void Character::Awake() {
 }
 
 void Character::Reset() {
-    _rigidbody = gameObject()->GetComponent<hd::Rigidbody>();
+    hd::Rigidbody* body = gameObject()->GetComponent<hd::Rigidbody>();
+    // Binding the same body again keeps its grip: its friction may be switched off just now.
+    if (body != _rigidbody.get()) _ground_friction = body ? body->friction() : 0.0f;
+    _rigidbody = body;
     _look_at_offset = transform()->FindDescendant("LooAtOffset");
     _lift_up_transform = transform()->FindDescendant("LiftUpTransform");
     _good_position = transform()->position();
@@ -458,6 +461,7 @@ NUK::Routine Character::Execute() {
 
 void Character::FixedUpdate() {
     GuardBody();
+    UpdateFriction();
     if (_is_goal) return;
     if (isRunning()) UpdateGimmickTimer();
     // Also outside a race: a runner left falling when a level ended must come back too.

@@ -229,6 +229,10 @@ private:
     void OnZombieContactEnter(const hd::Collision& collision, IRunnerZombie* zombie,
                               hd::Component* component);
     void LandingTail(hd::GameObject* object);
+    /// Records whether this step's contacts included one the runner stands on.
+    void NoteContacts(const hd::Collision& collision);
+    /// The body's friction for the next step, from the last step's contacts.
+    void UpdateFriction();
     void ClimbWall();
     void ThroughWall();
     void CheckActionRayCast();
@@ -269,6 +273,12 @@ private:
     WallMap _hit_walls;
     WallMap _hit_through_walls;
     hd::Ref<hd::GameObject> _footing_object;
+    // The body's own friction, taken when it is bound: its grip while it stands on something. A
+    // step after one that touched only sides (hanging against one) runs without friction, so the
+    // runner slips down instead of being held up by its own push into the side.
+    float _ground_friction = 0.0f;
+    bool _touched = false;  // in the last physics step: any contact, and any top contact
+    bool _stood = false;
     int _cling_count = 0;
     float _deceleration_value = 0.0f;
     float _max_cling_power = 0.0f;
