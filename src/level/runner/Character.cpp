@@ -159,6 +159,7 @@ void Character::Setup(hd::Vector3 position, hd::Quaternion rotation, int layer_i
     SetLayerRecursive(transform(), layer_index);
     _setup_position = position;
     _setup_rotation = rotation;
+    _footing_height = position.y;
     IngameEnd();
 }
 
@@ -461,7 +462,7 @@ NUK::Routine Character::Execute() {
 
 void Character::FixedUpdate() {
     GuardBody();
-    UpdateFriction();
+    ReadLastContacts();
     if (_is_goal) return;
     if (isRunning()) UpdateGimmickTimer();
     // Also outside a race: a runner left falling when a level ended must come back too.

@@ -85,9 +85,10 @@ void Character::NoteContacts(const hd::Collision& collision) {
     }
 }
 
-void Character::UpdateFriction() {
+void Character::ReadLastContacts() {
     hd::Rigidbody* body = _rigidbody.get();
     const float friction = _touched && !_stood ? 0.0f : _ground_friction;
+    if (_stood) _footing_height = GetPosition().y;
     _touched = _stood = false;
     if (body && body->friction() != friction) body->setFriction(friction);
 }

@@ -170,11 +170,6 @@ const char* StyleName(eNPCStyle style) {
 // one's time (-1: not in; then how far along the straight line it got), style and gimmicks.
 class EveryStage : public NPCTuningTest, public ::testing::WithParamInterface<int> {};
 
-// Stages where the opponents fall short into a hop gap between two pieces of ground and stay pinned
-// against the far piece's side: the body presses into it and the physics' default friction holds
-// it up. The runners' bodies need a frictionless side (the physics layer sets no friction yet).
-constexpr int kPinnedInHopGaps[] = {39, 49, 87};
-
 TEST_P(EveryStage, OneOfThreeOpponentsFinishesWithinThreeTimesTheStraightLineAtBaseSpeed) {
     const StageResult r = RaceStage(GetParam());
     std::string row = fmt::format("| {} | {:.0f} | {:.0f} | {} | {:.1f} |", r.number, r.length, r.limit,
@@ -185,9 +180,6 @@ TEST_P(EveryStage, OneOfThreeOpponentsFinishesWithinThreeTimesTheStraightLineAtB
                                               StyleName(f.style), f.gimmicks);
     std::printf("%s\n", row.c_str());
     std::fflush(stdout);
-    if (std::find(std::begin(kPinnedInHopGaps), std::end(kPinnedInHopGaps), r.number) !=
-        std::end(kPinnedInHopGaps))
-        GTEST_SKIP() << "stage " << r.number << ": opponents pinned in a hop gap by friction (known)";
     EXPECT_GE(r.best(), 0.0) << "nobody finished stage " << r.number;
     EXPECT_LE(r.best(), r.limit) << "stage " << r.number << ": the first one in is late";
 }
