@@ -120,7 +120,10 @@ void Character::Awake() {
 }
 
 void Character::Reset() {
-    _rigidbody = gameObject()->GetComponent<hd::Rigidbody>();
+    hd::Rigidbody* body = gameObject()->GetComponent<hd::Rigidbody>();
+    // Binding the same body again keeps its grip: its friction may be switched off just now.
+    if (body != _rigidbody.get()) _ground_friction = body ? body->friction() : 0.0f;
+    _rigidbody = body;
     _look_at_offset = transform()->FindDescendant("LooAtOffset");
     _lift_up_transform = transform()->FindDescendant("LiftUpTransform");
     _good_position = transform()->position();
@@ -156,6 +159,7 @@ void Character::Setup(hd::Vector3 position, hd::Quaternion rotation, int layer_i
     SetLayerRecursive(transform(), layer_index);
     _setup_position = position;
     _setup_rotation = rotation;
+    _footing_height = position.y;
     IngameEnd();
 }
 
@@ -458,6 +462,7 @@ NUK::Routine Character::Execute() {
 
 void Character::FixedUpdate() {
     GuardBody();
+    ReadLastContacts();
     if (_is_goal) return;
     if (isRunning()) UpdateGimmickTimer();
     // Also outside a race: a runner left falling when a level ended must come back too.

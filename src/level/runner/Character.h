@@ -41,6 +41,8 @@ public:
     static constexpr int RESPAWN_CHECK_X = 10;
     static constexpr int RESPAWN_CHECK_Z = 10;
     static constexpr float RESPAWN_CHECK_VALUE = 2.0f;
+    /// The respawn probes start this high, and at least this far above the last ground stood on.
+    static constexpr float RESPAWN_PROBE_HEIGHT = 10.0f;
     /// Map, MapObject, Wall, ThroughWall, Player1..Player4 and SubCharacter.
     static constexpr int ACTION_RAYCAST_MASK = 32558080;
     /// A wanted direction shorter than this gives no turn (it has no heading).
@@ -229,6 +231,10 @@ private:
     void OnZombieContactEnter(const hd::Collision& collision, IRunnerZombie* zombie,
                               hd::Component* component);
     void LandingTail(hd::GameObject* object);
+    /// Records whether this step's contacts included one the runner stands on.
+    void NoteContacts(const hd::Collision& collision);
+    /// The body's friction for the next step and the footing height, from the last step's contacts.
+    void ReadLastContacts();
     void ClimbWall();
     void ThroughWall();
     void CheckActionRayCast();
@@ -269,6 +275,13 @@ private:
     WallMap _hit_walls;
     WallMap _hit_through_walls;
     hd::Ref<hd::GameObject> _footing_object;
+    // The body's own friction, taken when it is bound: its grip while it stands on something. A
+    // step after one that touched only sides (hanging against one) runs without friction, so the
+    // runner slips down instead of being held up by its own push into the side.
+    float _ground_friction = 0.0f;
+    bool _touched = false;  // in the last physics step: any contact, and any top contact
+    bool _stood = false;
+    float _footing_height = 0.0f;  // where the runner last stood (or was set up)
     int _cling_count = 0;
     float _deceleration_value = 0.0f;
     float _max_cling_power = 0.0f;

@@ -78,7 +78,23 @@ void Character::LandingTail(hd::GameObject* object) {
 
 // --- Contact messages ---
 
+void Character::NoteContacts(const hd::Collision& collision) {
+    for (const hd::ContactPoint& cp : collision.contacts) {
+        _touched = true;
+        if (IsTopSurfaceContactPoint(cp.normal)) _stood = true;
+    }
+}
+
+void Character::ReadLastContacts() {
+    hd::Rigidbody* body = _rigidbody.get();
+    const float friction = _touched && !_stood ? 0.0f : _ground_friction;
+    if (_stood) _footing_height = GetPosition().y;
+    _touched = _stood = false;
+    if (body && body->friction() != friction) body->setFriction(friction);
+}
+
 void Character::OnCollisionEnter(const hd::Collision& collision) {
+    NoteContacts(collision);
     hd::GameObject* other = collision.gameObject;
     if (!other) return;
     const int layer = other->layer();
@@ -140,6 +156,7 @@ void Character::OnThroughWallContact(const hd::Collision& collision, bool is_ent
 }
 
 void Character::OnCollisionStay(const hd::Collision& collision) {
+    NoteContacts(collision);
     hd::GameObject* other = collision.gameObject;
     if (!other) return;
     const int layer = other->layer();

@@ -375,7 +375,9 @@ void Character::CheckRespawn() {
 
 NUK::Routine Character::Respawn() {
     const hd::Vector3 position = GetPosition();
-    hd::Vector3 probe{position.x, 10.0f, position.z};
+    // From above the ground it fell from: a probe starting inside or under a high course misses it.
+    const float height = std::max(RESPAWN_PROBE_HEIGHT, _footing_height + RESPAWN_PROBE_HEIGHT);
+    hd::Vector3 probe{position.x, height, position.z};
     hd::Vector3 hit;
     bool found = false;
     for (int i = 0; i < RESPAWN_CHECK_Z && !found; ++i) {

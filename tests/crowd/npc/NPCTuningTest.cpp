@@ -4,9 +4,9 @@
 // times the straight line from start to goal at the base move speed. On an open course the goal
 // style must be the fastest and the gimmick style take the most gimmicks.
 //
-// Until the gimmick spawner and the zombie crowd race along, the stages' gimmick points stand in
-// for gimmicks (one counts as taken when an opponent passes within kTakeDistance of it) and the
-// zombie points stay empty.
+// On the stages the stage's own gimmick spawner runs, with the kinds the player has unlocked by
+// then; on the open course fixed gimmick points stand in (one counts as taken when an opponent
+// passes within kTakeDistance of it). The zombie points stay empty until the crowd races along.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,11 +17,16 @@
 
 #include <fmt/format.h>
 
+#include "GimmickRace.h"
 #include "NpcRaceFixture.h"
+#include "RigPool.h"
 #include "StageGenerator.h"
 #include "StageWriter.h"
 #include "framework/tween/TweenLayoutTypes.h"
-#include "level/gimmick/GimmickAllocation.h"
+#include "data/masterdata/MasterData_Gimmick.h"
+#include "level/gimmick/GimmickLayoutTypes.h"
+#include "level/gimmick/GimmickManager.h"
+#include "level/gimmick/Gimmick_Base.h"
 #include "level/stage/StageController.h"
 #include "level/stage/StageLayoutTypes.h"
 #include "platform/core/Random.h"
@@ -33,18 +38,24 @@ using hd::Vector3;
 
 constexpr float kTakeDistance = 1.2f;
 
-/// A course as the opponents see it: its row and goal, and its gimmick points, each taken once.
+/// A course as the opponents see it: its row and goal, and its gimmicks: those its spawner placed,
+/// or else stand-in points, each taken once.
 class TuningStage final : public NPCStage {
 public:
     const MasterData_StageData::StageData* row = nullptr;
     Vector3 start;
     Vector3 goal;
+    GimmickManager* spawner = nullptr;
     std::vector<Vector3> points;
     std::vector<bool> taken;
 
     const MasterData_StageData::StageData* stageData() const override { return row; }
     Vector3 goalPosition() const override { return goal; }
     void FillGimmicks(NPCThoughtSnapshot& snapshot) const override {
+        if (spawner) {
+            for (const auto& g : spawner->GetGimmickList())
+                if (g) snapshot.AddGimmick(g->position(), g->isAvailable());
+        }
         for (size_t i = 0; i < points.size(); ++i) snapshot.AddGimmick(points[i], !taken[i]);
     }
 };
@@ -79,8 +90,34 @@ protected:
         NUK::RegisterTweenLayoutTypes();
         RegisterStageLayoutTypes();
         AddAllSkinModels();
+        RegisterGimmickLayoutTypes();
+        for (int id = 1; id < 8; ++id)
+            AddRigPool(*pack, Gimmick_Base::PrefabName(id), "gimmick/" + Gimmick_Base::PrefabName(id) + ".json");
         MakeManager();
         manager->SetStage(&course);
+        for (NonPlayerCharacter* npc : manager->GetCharacters()) gimmick_level.runners.push_back(npc);
+        hd::EventLog::SetWatcher([](const nlohmann::ordered_json& line) {
+            if (line["event"] != "gimmick") return;
+            const int slot = line["slot"].get<int>();
+            if (slot >= 0 && slot < static_cast<int>(TakenBySlot().size())) ++TakenBySlot()[slot];
+        });
+    }
+    void TearDown() override {
+        hd::EventLog::SetWatcher(nullptr);
+        NpcRaceFixture::TearDown();
+    }
+
+    /// The kinds a player has unlocked on reaching stage `number` (each after its count of cleared
+    /// stages).
+    static void UnlockGimmicksFor(int number) {
+        auto& list = record().gimmickList;
+        list.clear();
+        for (const auto& row : MasterDataManager::instance()->Get<MasterData_Gimmick>()->rows()) {
+            SaveData_Gimmick g;
+            g.id = row.id;
+            g.isOpen = row.stage_clear_count <= number - 1;
+            list.push_back(g);
+        }
     }
 
     /// Races stage `number` to the end (all three in, or twice the target time gone).
@@ -101,10 +138,13 @@ protected:
         course.goal = controller->goalTransform()->position();
         course.start = controller->startTransform()->position();
         course.points.clear();
-        std::vector<GimmickAllocation*> allocations;
-        root->GetComponentsInChildren<GimmickAllocation>(allocations, true);
-        for (GimmickAllocation* a : allocations) course.points.push_back(a->transform()->position());
-        course.taken.assign(course.points.size(), false);
+        course.taken.clear();
+        // The stage's spawner on its spawn points' node; a stage written without one gets one.
+        hd::Transform* node = root->transform()->FindDescendant("GimmickManager");
+        course.spawner = node ? node->gameObject()->GetComponent<GimmickManager>() : nullptr;
+        if (node && !course.spawner) course.spawner = node->gameObject()->AddComponent<GimmickManager>();
+        EXPECT_NE(course.spawner, nullptr);
+        UnlockGimmicksFor(number);
 
         const Vector3 start = controller->startTransform()->position();
         const Vector3 goal = controller->goalTransform()->position();
@@ -120,7 +160,13 @@ protected:
         manager->StageSetup();
         EXPECT_TRUE(RunToEnd(manager->InGameSetUp(before, true)));
         EXPECT_TRUE(RunToEnd(manager->MatchingComplete(starts)));
+        if (course.spawner) course.spawner->SetLevel(&gimmick_level);
+        const auto npcs = manager->GetCharacters();
+        controller->Setup({npcs.begin(), npcs.end()});
+        controller->StartInGame();
         Run(2.0 * result.limit, result);
+        controller->EndInGame();
+        course.spawner = nullptr;
         // The next stage starts from a clean scene, as the level set-up replaces the stage.
         hd::Destroy(root);
         Frame();
@@ -128,10 +174,11 @@ protected:
     }
 
     /// Races the set-up opponents until all three are in or `seconds` have passed, recording each
-    /// one's finish time and the gimmick points it passed.
+    /// one's finish time and the gimmicks it took.
     void Run(double seconds, StageResult& result) {
         const auto npcs = manager->GetCharacters();
         for (size_t i = 0; i < npcs.size(); ++i) result.finishes[i].style = npcs[i]->style();
+        TakenBySlot().fill(0);
         manager->IngameStart(nullptr);
         const double begin = engine().clock();
         SimulateUntil(seconds, [&] {
@@ -149,6 +196,7 @@ protected:
             }
             return result.finished() == 3;
         });
+        for (size_t i = 0; i < npcs.size(); ++i) result.finishes[i].gimmicks += TakenBySlot()[i];
         const Vector3 line = course.goal - course.start;
         for (size_t i = 0; i < npcs.size(); ++i)
             result.finishes[i].progress = Vector3::Dot(npcs[i]->GetPosition() - course.start, line) /
@@ -159,6 +207,15 @@ protected:
     }
 
     TuningStage course;
+    RaceGimmickLevel gimmick_level;
+
+private:
+    /// Gimmicks taken in this race, by the spawner's runner slot (the event stream's watcher is a
+    /// plain function).
+    static std::array<int, 3>& TakenBySlot() {
+        static std::array<int, 3> counts{};
+        return counts;
+    }
 };
 
 const char* StyleName(eNPCStyle style) {
@@ -170,11 +227,6 @@ const char* StyleName(eNPCStyle style) {
 // one's time (-1: not in; then how far along the straight line it got), style and gimmicks.
 class EveryStage : public NPCTuningTest, public ::testing::WithParamInterface<int> {};
 
-// Stages where the opponents fall short into a hop gap between two pieces of ground and stay pinned
-// against the far piece's side: the body presses into it and the physics' default friction holds
-// it up. The runners' bodies need a frictionless side (the physics layer sets no friction yet).
-constexpr int kPinnedInHopGaps[] = {39, 49, 87};
-
 TEST_P(EveryStage, OneOfThreeOpponentsFinishesWithinThreeTimesTheStraightLineAtBaseSpeed) {
     const StageResult r = RaceStage(GetParam());
     std::string row = fmt::format("| {} | {:.0f} | {:.0f} | {} | {:.1f} |", r.number, r.length, r.limit,
@@ -185,9 +237,6 @@ TEST_P(EveryStage, OneOfThreeOpponentsFinishesWithinThreeTimesTheStraightLineAtB
                                               StyleName(f.style), f.gimmicks);
     std::printf("%s\n", row.c_str());
     std::fflush(stdout);
-    if (std::find(std::begin(kPinnedInHopGaps), std::end(kPinnedInHopGaps), r.number) !=
-        std::end(kPinnedInHopGaps))
-        GTEST_SKIP() << "stage " << r.number << ": opponents pinned in a hop gap by friction (known)";
     EXPECT_GE(r.best(), 0.0) << "nobody finished stage " << r.number;
     EXPECT_LE(r.best(), r.limit) << "stage " << r.number << ": the first one in is late";
 }

@@ -210,4 +210,25 @@ TEST_F(CharacterClimbTest, WalkingOffALedgeHopsForwardAContinuousFloorDoesNot) {
     EXPECT_NEAR(runner->GetPosition().y, -3.0f, 0.1f);
 }
 
+// A runner that falls short of the next piece of ground presses into its side while it runs on; it
+// must slip down that side (and respawn) rather than hang on it by friction. Standing on a slope it
+// keeps its grip.
+TEST_F(CharacterClimbTest, ARunnerShortOfALedgeSlipsDownItsSideAndKeepsItsGripOnASlope) {
+    Floor({0.0f, -4.0f, 10.0f}, {20.0f, 8.0f, 10.0f});  // its near side at z = 5, its top at 0
+    auto* hanging = Runner();
+    hanging->SetTransform({0.0f, -1.0f, 5.0f - kRunnerRadius - 0.05f}, hd::Quaternion::identity());
+    Simulate(0.6);
+    EXPECT_NEAR(hanging->GetPosition().z, 5.0f - kRunnerRadius, 0.05f) << "not pressed against the side";
+    EXPECT_LT(hanging->GetPosition().y, -2.0f) << "held up against the side";
+
+    hd::GameObject* slope = Floor({0.0f, -0.5f, -20.0f}, {6.0f, 1.0f, 12.0f});
+    slope->transform()->setRotation(hd::Quaternion::Euler(10.0f, 0.0f, 0.0f));
+    auto* standing = CreateRunner({0.0f, 0.2f, -20.0f}, kLayer(Layer::Player2));
+    standing->IngameStart();
+    Simulate(0.5);  // landed
+    const hd::Vector3 at = standing->GetPosition();
+    Simulate(2.0);
+    EXPECT_LT((standing->GetPosition() - at).magnitude(), 0.05f) << "slid down the slope";
+}
+
 }  // namespace

@@ -327,6 +327,16 @@ TEST_F(CharacterInterplayTest, AFallenRunnerRespawnsTwoUnitsBehindFacingForward)
     ASSERT_TRUE(SimulateUntil(3.0, [&] { return runner->state() == State::Wait; }));
 }
 
+TEST_F(CharacterInterplayTest, ARunnerFallingOffAHighCourseRespawnsOnItNotAtTheStart) {
+    // The course's top at 12, above where a fixed probe height of 10 would start: from inside it.
+    Floor({0.0f, 11.5f, 5.0f}, {20.0f, 1.0f, 20.0f});  // ends at z = 15
+    auto* runner = Runner({0.0f, 12.0f, 0.0f}, hd::Vector3::forward(), kLayer(Layer::Player1));
+    runner->move = true;
+    ASSERT_TRUE(SimulateUntil(6.0, [&] { return runner->state() == State::Respawn; }));
+    EXPECT_NEAR(runner->GetPosition().y, 12.0f, 1e-3f);
+    EXPECT_GT(runner->GetPosition().z, 9.0f) << "sent back to where the level placed it";
+}
+
 TEST_F(CharacterInterplayTest, NoRunnerFallsForEver) {
     // No ground within the search: the stage's start point, else where the level placed it.
     auto* runner = Runner({0.0f, 3.0f, 0.0f}, hd::Vector3::forward(), kLayer(Layer::Player1));
