@@ -139,10 +139,9 @@ protected:
         course.start = controller->startTransform()->position();
         course.points.clear();
         course.taken.clear();
-        // The stage's spawner on its spawn points' node; a stage written without one gets one.
+        // The stage's spawner on its spawn points' node.
         hd::Transform* node = root->transform()->FindDescendant("GimmickManager");
         course.spawner = node ? node->gameObject()->GetComponent<GimmickManager>() : nullptr;
-        if (node && !course.spawner) course.spawner = node->gameObject()->AddComponent<GimmickManager>();
         EXPECT_NE(course.spawner, nullptr);
         UnlockGimmicksFor(number);
 
