@@ -159,6 +159,17 @@ void StepThenIdle(benchmark::State& state, Course& c) {
     state.ResumeTiming();
 }
 
+// The world brings the query tree up to date at the end of a step that follows queries; for
+// the cases below that time that upkeep, the crowd's objects are then marked as moved by code, so
+// their next query refits the tree for all of them, as the step's end did.
+void MarkCrowdMoved(Course& c) {
+    for (hd::Rigidbody* body : c.crowd.zombies()) {
+        hd::Transform* t = body->transform();
+        t->setPosition(t->position());
+    }
+    hd::Physics::SyncTransforms();
+}
+
 // One step's rays on one thread, the query tree's upkeep for the moved crowd included.
 void BM_StepRaysSerial(benchmark::State& state) {
     Course& c = TheCourse();
@@ -166,6 +177,7 @@ void BM_StepRaysSerial(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         NextStep(c);
+        MarkCrowdMoved(c);
         state.ResumeTiming();
         world.PrepareQueries();
         for (int i = 0; i < kZombies; ++i) {
@@ -184,12 +196,13 @@ void BM_StepRaysSerial(benchmark::State& state) {
 }
 BENCHMARK(BM_StepRaysSerial)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
-// The query tree's upkeep after a step of the moving crowd.
+// The query tree's upkeep after a step of the moving crowd (what the step's end does).
 void BM_QueryTreeUpkeep(benchmark::State& state) {
     Course& c = TheCourse();
     for (auto _ : state) {
         state.PauseTiming();
         NextStep(c);
+        MarkCrowdMoved(c);
         state.ResumeTiming();
         c.crowd.physics().PrepareQueries();
     }
@@ -199,7 +212,7 @@ BENCHMARK(BM_QueryTreeUpkeep)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
 // One batch of a step as the race casts it, on a pool of the given number of threads: the
 // workers sleep through the 20 ms since the last step, the step opens the pool's awake scope,
-// brings the query tree up to date (the crowd moved) and runs the batch. With no lead the time
+// brings the query tree up to date (the last step's end did it already) and runs the batch. With no lead the time
 // runs from the scope's opening, so waking the workers counts in full; with a lead, the scope
 // opens that many microseconds of the step's earlier main-thread work (the components' fixed
 // updates, the crowd's snapshot) before the rays, untimed.

@@ -147,10 +147,29 @@ void Zombie::SetupForGoalProduction(hd::Vector3 local_position) {
     gameObject()->SetActive(true);
 }
 
+void Zombie::ParentPlacement::Of(const hd::Transform& t, hd::Vector3& position, hd::Quaternion& rotation) {
+    const hd::Transform* parent = t.parent();
+    if (!parent) {
+        position = t.localPosition();
+        rotation = t.localRotation();
+        return;
+    }
+    if (parent != _parent) {
+        _parent = parent;
+        _to_world = parent->localToWorldMatrix();
+        _rotation = parent->rotation();
+    }
+    position = _to_world.MultiplyPoint3x4(t.localPosition());
+    rotation = _rotation * t.localRotation();
+}
+
 const ZombieStatus& Zombie::GetState() {
-    const hd::Transform* t = transform();
-    _state.position = t->position();
-    _state.rotation = t->rotation();
+    ParentPlacement parents;
+    return GetState(parents);
+}
+
+const ZombieStatus& Zombie::GetState(ParentPlacement& parents) {
+    parents.Of(*transform(), _state.position, _state.rotation);
     _state.speed = _speed;
     _state.range = _range;
     _state.attackRange = _attack_range;

@@ -58,8 +58,23 @@ public:
     /// IDLE, heading for +z when nobody is in sight, in its chase clip.
     void SetupForGoalProduction(hd::Vector3 local_position);
 
+    /// A parent's world placement, worked out once for all the zombies under it in one snapshot
+    /// pass (the crowd shares one or two parents); valid while no transform changes.
+    class ParentPlacement {
+    public:
+        /// Where `t` is in the world: bit for bit what t->position() and t->rotation() give.
+        void Of(const hd::Transform& t, hd::Vector3& position, hd::Quaternion& rotation);
+
+    private:
+        const hd::Transform* _parent = nullptr;
+        hd::Matrix4x4 _to_world;
+        hd::Quaternion _rotation;
+    };
+
     /// Its snapshot for the crowd step: the status with the node's placement and its own tuning.
     const ZombieStatus& GetState();
+    /// The same, its parent's placement taken from (or added to) `parents`.
+    const ZombieStatus& GetState(ParentPlacement& parents);
     /// Applies the crowd step's result: the clip of the new state, the body moved or pushed and
     /// turned, the status taken over. Called by the crowd step only.
     void SetParameter(const ZombieStatus& result, bool is_playing_ingame);

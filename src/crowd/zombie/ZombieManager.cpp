@@ -128,10 +128,11 @@ void ZombieManager::Step(hd::JobSystem& pool) {
     const int count = std::min(static_cast<int>(_zombies.size()), _capacity);
 
     // Snapshots and ground rays. A zombie destroyed under the crowd reads as out of play.
+    Zombie::ParentPlacement parents;
     for (int i = 0; i < count; ++i) {
         Zombie* zombie = _zombies[static_cast<size_t>(i)].get();
         _live[static_cast<size_t>(i)] = zombie;
-        _zombie_current_array[i] = zombie ? zombie->GetState() : ZombieStatus{};
+        _zombie_current_array[i] = zombie ? zombie->GetState(parents) : ZombieStatus{};
         hd::RaycastCommand& ray = _zombie_raycast_array[i];
         ray.from = _zombie_current_array[i].position + RAY_POINT;
         ray.direction = DOWN;

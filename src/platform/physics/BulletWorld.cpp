@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "platform/core/Assert.h"
 #include "platform/core/GameObject.h"
@@ -286,7 +287,7 @@ void BulletWorld::RemoveCollider(Collider* c, bool notify) {
     ColliderProxy* p = Find(c);
     if (!p) return;
     FinishBatches();
-    _query_rebuild = true;
+    DropQueryLeaf(*p);
     // Pairs that touched in the last step end now: the other side hears the exit.
     const std::vector<ContactMessages::Event> exits = _messages.DropPairsOf(p, notify);
     if (p->is_body_shape) {
@@ -608,6 +609,7 @@ void BulletWorld::Step(float dt) {
     WriteBack();
     _messages.Collect(*_dispatcher, *this);
     _messages.Deliver();
+    if (std::exchange(_queried, false)) UpdateQueryTree();
 }
 
 // ---- queries ----
@@ -635,14 +637,29 @@ bool BulletWorld::ReadLeaf(const ColliderProxy& p, QueryLeaf& leaf, QueryBounds&
 }
 
 void BulletWorld::PrepareQueries() {
+    _queried = true;
+    UpdateQueryTree();
+}
+
+void BulletWorld::DropQueryLeaf(ColliderProxy& p) {
+    const int id = std::exchange(p.query_leaf, -1);
+    if (_query_rebuild || id < 0) return;  // a build is due anyway, or it was never in the tree
+    _query_tree.Remove(id);
+    _query_leaves[static_cast<size_t>(id)].proxy = nullptr;
+    _query_refit = true;
+}
+
+void BulletWorld::UpdateQueryTree() {
     if (!_query_rebuild && !_query_refit) return;
     FinishBatches();
-    // Moves keep the tree's shape: refit the leaves in place. A leaf that lost its object means
-    // the set changed after all.
+    // Moves and removals keep the tree's shape: refit the leaves in place. A leaf that lost its
+    // object means the set changed after all.
     if (!_query_rebuild) {
         _query_refit = false;
-        for (size_t i = 0; i < _query_leaves.size(); ++i)
-            if (!ReadLeaf(*_query_leaves[i].proxy, _query_leaves[i], _query_boxes[i])) _query_rebuild = true;
+        for (size_t i = 0; i < _query_leaves.size(); ++i) {
+            QueryLeaf& leaf = _query_leaves[i];
+            if (leaf.proxy && !ReadLeaf(*leaf.proxy, leaf, _query_boxes[i])) _query_rebuild = true;
+        }
         if (!_query_rebuild) {
             _query_tree.Refit(_query_boxes);
             return;
@@ -651,18 +668,19 @@ void BulletWorld::PrepareQueries() {
     _query_rebuild = _query_refit = false;
     _query_leaves.clear();
     _query_boxes.clear();
-    std::vector<QueryTree::Leaf> items;
-    items.reserve(_colliders.size());
+    _query_items.clear();
     for (const auto& owned : _colliders) {
-        const ColliderProxy& p = *owned;
+        ColliderProxy& p = *owned;
+        p.query_leaf = -1;
         QueryLeaf leaf{&p, {}, p.exact, p.serial, p.layer, p.trigger};
         QueryBounds box;
         if (!ReadLeaf(p, leaf, box)) continue;
+        p.query_leaf = static_cast<int>(_query_leaves.size());
         _query_leaves.push_back(leaf);
         _query_boxes.push_back(box);
-        items.push_back({box, p.layer, p.trigger});
+        _query_items.push_back({box, p.layer, p.trigger});
     }
-    _query_tree.Build(items);
+    _query_tree.Build(_query_items);
 }
 
 // A leaf reached this way has passed the mask and trigger rule already (its parent holds its layers).

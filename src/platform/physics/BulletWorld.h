@@ -53,6 +53,7 @@ struct ColliderProxy {
     std::unique_ptr<btCollisionObject> own_object;
     uint64_t version = 0;  // transform version last synced
     Vector3 scale = Vector3::one();
+    int query_leaf = -1;  // its id in the query tree, -1 while it has none
 
     btCollisionObject* object() const;
     bool isStatic() const { return body == nullptr; }
@@ -119,8 +120,8 @@ public:
     /// for it first.
     void TrackBatch(JobHandle batch);
     void FinishBatches();
-    /// Rebuilds the query tree if anything moved, joined or left since the last build. The
-    /// queries below read only that tree, so they are safe from several threads after this.
+    /// Brings the query tree up to date if anything moved, joined or left since. The queries
+    /// below read only that tree, so they are safe from several threads after this.
     void PrepareQueries();
     bool Raycast(const btVector3& from, const btVector3& dir, float max_distance, int mask, bool triggers,
                  RaycastHit* hit) const;
@@ -139,6 +140,7 @@ public:
     int bodyCount() const { return static_cast<int>(_bodies.size()); }
     int colliderCount() const { return static_cast<int>(_colliders.size()); }
     int constraintCount() const;
+    int queryTreeBuilds() const { return _query_tree.buildCount(); }
 
 private:
     // What a query reads of a collider, copied when the tree is built or refitted.
@@ -152,6 +154,10 @@ private:
     };
     /// The collider's current frame into `leaf` and bounds into `box`; false if it has no object.
     bool ReadLeaf(const ColliderProxy& p, QueryLeaf& leaf, QueryBounds& box) const;
+    /// Builds or refits the query tree as needed.
+    void UpdateQueryTree();
+    /// The collider leaves the world: its leaf goes, the rest of the tree stays.
+    void DropQueryLeaf(ColliderProxy& p);
     template <class Test, class Leaf>
     void WalkQueryTree(int mask, bool triggers, Test&& test, Leaf&& leaf) const;
     /// The leaves whose boxes the ray crosses within `max_t`, nearest first; `leaf` may lower it.
@@ -196,13 +202,17 @@ private:
     float _last_dt = 0.02f;
 
     std::vector<JobHandle> _batches;
-    // Colliders joined, left, were reshaped or changed layer: the tree is built anew.
+    // Colliders joined, were reshaped or changed layer: the tree is built anew.
     bool _query_rebuild = true;
-    // Something moved: the tree is refitted.
+    // Something moved or left: the tree is refitted.
     bool _query_refit = false;
+    // Something queried since the last step: the step brings the tree up to date at its end,
+    // while what it reads is still in the caches, rather than the next step's first query.
+    bool _queried = false;
     QueryTree _query_tree;
-    std::vector<QueryLeaf> _query_leaves;   // by leaf id
+    std::vector<QueryLeaf> _query_leaves;   // by leaf id; a removed leaf's proxy is null
     std::vector<QueryBounds> _query_boxes;  // by leaf id
+    std::vector<QueryTree::Leaf> _query_items;  // kept for the next build
 
     ContactMessages _messages;
 };

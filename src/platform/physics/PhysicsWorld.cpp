@@ -99,4 +99,6 @@ int PhysicsWorld::colliderCount() const { return _impl->colliderCount(); }
 
 int PhysicsWorld::constraintCount() const { return _impl->constraintCount(); }
 
+int PhysicsWorld::queryTreeBuilds() const { return _impl->queryTreeBuilds(); }
+
 }  // namespace hd

@@ -58,6 +58,8 @@ public:
     int bodyCount() const;
     int colliderCount() const;
     int constraintCount() const;
+    /// Times the query tree was built from scratch (tests and benchmarks tell rebuilds from refits).
+    int queryTreeBuilds() const;
 
     /// The implementation, for benchmarks that compare with the library's own queries.
     BulletWorld& impl() { return *_impl; }

@@ -29,17 +29,24 @@ QueryBounds Union(const QueryTree::Node& n) {
 void QueryTree::Clear() {
     _nodes.clear();
     _leaves.clear();
+    _slot_of.clear();
     _built_area = 0.0f;
 }
 
 void QueryTree::Build(std::span<const Leaf> leaves) {
     HD_ASSERT(leaves.size() < (size_t(1) << 24));  // keeps the depth, and so the walk's stack, bounded
+    _leaves.assign(leaves.begin(), leaves.end());
+    _slot_of.assign(_leaves.size(), 0);
+    BuildLive();
+}
+
+void QueryTree::BuildLive() {
     ++_builds;
-    if (leaves.data() != _leaves.data()) _leaves.assign(leaves.begin(), leaves.end());
     _nodes.clear();
     _items.clear();
     _binary.clear();
     for (size_t i = 0; i < _leaves.size(); ++i) {
+        if (_slot_of[i] < 0) continue;
         const QueryBounds& b = _leaves[i].box;
         Item item;
         for (int k = 0; k < 3; ++k) item.centre[k] = 0.5f * (b.min[k] + b.max[k]);
@@ -47,7 +54,9 @@ void QueryTree::Build(std::span<const Leaf> leaves) {
         item.layer = _leaves[i].layer;
         _items.push_back(item);
     }
-    std::stable_sort(_items.begin(), _items.end(), [](const Item& x, const Item& y) { return x.layer < y.layer; });
+    // By layer, then id: the order a stable sort would give, without the buffer one takes.
+    std::sort(_items.begin(), _items.end(),
+              [](const Item& x, const Item& y) { return x.layer != y.layer ? x.layer < y.layer : x.leaf < y.leaf; });
     if (!_items.empty()) Collapse(BuildRange(_items.data(), _items.data() + _items.size(), 0));
     _built_area = InnerArea();
 }
@@ -193,8 +202,22 @@ int QueryTree::Collapse(int binary) {
         // Collapse grows _nodes: index again afterwards.
         const int child = c.left < 0 ? ~c.leaf : Collapse(children[k]);
         _nodes[static_cast<size_t>(index)].child[k] = child;
+        if (child < 0) _slot_of[static_cast<size_t>(c.leaf)] = index * 4 + k;
     }
     return index;
+}
+
+void QueryTree::Remove(int id) {
+    HD_ASSERT(id >= 0 && static_cast<size_t>(id) < _leaves.size());
+    int& slot = _slot_of[static_cast<size_t>(id)];
+    if (slot < 0) return;
+    // Its slot becomes an empty one: no layers, an inverted box (neutral in a parent's union).
+    Node& n = _nodes[static_cast<size_t>(slot / 4)];
+    const int k = slot % 4;
+    for (int a = 0; a < 3; ++a) n.min[a][k] = kHuge, n.max[a][k] = -kHuge;
+    n.child[k] = kNoChild;
+    n.layers[k] = n.solid_layers[k] = 0;
+    slot = -1;
 }
 
 void QueryTree::Refit(std::span<const QueryBounds> boxes) {
@@ -215,6 +238,10 @@ void QueryTree::Refit(std::span<const QueryBounds> boxes) {
             }
             const QueryBounds b = Union(nodes[child]);
             for (int a = 0; a < 3; ++a) n.min[a][k] = b.min[a], n.max[a][k] = b.max[a];
+            if (b.min[0] > b.max[0]) {
+                n.layers[k] = n.solid_layers[k] = 0;  // every leaf below was removed
+                continue;
+            }
             area += Area(b.min, b.max);
         }
     }
@@ -222,7 +249,7 @@ void QueryTree::Refit(std::span<const QueryBounds> boxes) {
         const QueryBounds root = Union(nodes[0]);
         area += Area(root.min, root.max);
     }
-    if (area > kRebuildGrowth * _built_area) Build(_leaves);
+    if (area > kRebuildGrowth * _built_area) BuildLive();
 }
 
 float QueryTree::InnerArea() const {

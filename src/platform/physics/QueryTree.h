@@ -19,7 +19,8 @@ struct QueryBounds {
 /// root and split by surface area within a layer; each node holds up to four children's boxes side
 /// by side, so one ray test covers all four. Leaves keep the ids they were built with (their index
 /// in the input). Moving leaves are refitted in place: same topology, bounds recomputed bottom-up,
-/// with a rebuild once the refitted tree has grown too loose.
+/// with a rebuild once the refitted tree has grown too loose. A removed leaf is cut off where it
+/// hangs and left out of later rebuilds, so a removal neither rebuilds nor allocates.
 class QueryTree {
 public:
     /// Four children, their boxes by axis so a ray tests them in four lanes at once.
@@ -40,9 +41,13 @@ public:
 
     /// Builds from scratch over `leaves`; leaf i gets id i.
     void Build(std::span<const Leaf> leaves);
-    /// New boxes for the leaves (indexed by id, as many as were built). Keeps the topology unless
-    /// the tree's inner surface area has grown past kRebuildGrowth times that of its last build.
+    /// New boxes for the leaves (indexed by id, as many as were built; a removed leaf's is
+    /// ignored). Keeps the topology unless the tree's inner surface area has grown past
+    /// kRebuildGrowth times that of its last build.
     void Refit(std::span<const QueryBounds> boxes);
+    /// Leaf `id` is found by no query from now on. Its parents' boxes shrink at the next refit.
+    void Remove(int id);
+    bool removed(int id) const { return _slot_of[static_cast<size_t>(id)] < 0; }
     void Clear();
 
     /// Calls leaf(id) for every leaf whose layers meet `mask` (solid leaves only unless
@@ -82,6 +87,8 @@ private:
         int leaf;
         uint32_t layers, solid_layers;
     };
+    /// Builds over the leaves not removed, keeping their ids.
+    void BuildLive();
     int BuildRange(Item* begin, Item* end, int depth);
     int Collapse(int binary);
     float InnerArea() const;
@@ -93,6 +100,7 @@ private:
 
     std::vector<Node> _nodes;  // parents before their children; the root first
     std::vector<Leaf> _leaves;
+    std::vector<int> _slot_of;  // by leaf id: node index * 4 + child where it hangs, -1 once removed
     std::vector<Item> _items;
     std::vector<Binary> _binary;
     float _built_area = 0.0f;

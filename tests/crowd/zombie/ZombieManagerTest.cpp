@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "CrowdFixture.h"
 #include "ToneClip.h"
@@ -326,3 +327,26 @@ TEST_F(ZombieManagerTest, AStagesZombiePointsBecomeItsZombiesInNodeOrder) {
 }
 
 }  // namespace
+
+TEST_F(ZombieManagerTest, ASnapshotPlacesEachZombieAsItsTransformDoesBitForBit) {
+    // Zombies under a turned and moved stage node, under a second node and at the root: the
+    // snapshot works each parent out once, and must give exactly what the transform gives.
+    std::vector<Zombie*> z = Place({At({1, 0, 2}), At({-3, 0.5f, 7}), At({4, 0, -1})});
+    hd::Transform* stage = z[0]->transform()->parent()->parent();
+    stage->SetPositionAndRotation({3.3f, -0.7f, 11.1f}, hd::Quaternion::Euler(3, 37, -2));
+    hd::GameObject* other = hd::GameObject::Create("Other");
+    other->transform()->SetPositionAndRotation({-5.1f, 0.2f, 1.7f}, hd::Quaternion::Euler(0, -71, 0));
+    z[1]->transform()->SetParent(other->transform(), false);
+    z[2]->transform()->SetParent(nullptr, true);
+    z[2]->transform()->setRotation(hd::Quaternion::Euler(0, 13, 0));
+    Zombie::ParentPlacement parents;
+    for (int pass = 0; pass < 2; ++pass)
+        for (Zombie* zombie : {z[0], z[1], z[0], z[2], z[1]}) {
+            const hd::Transform* t = zombie->transform();
+            const ZombieStatus s = zombie->GetState(parents);
+            const hd::Vector3 p = t->position();
+            const hd::Quaternion q = t->rotation();
+            EXPECT_EQ(std::memcmp(&s.position, &p, sizeof p), 0);
+            EXPECT_EQ(std::memcmp(&s.rotation, &q, sizeof q), 0);
+        }
+}

@@ -126,3 +126,37 @@ TEST_F(BatchRaycastTest, WorldWaitsForARunningBatchBeforeItChanges) {
     RaycastHit hit;
     EXPECT_FALSE(Physics::Raycast({70, 10, 70}, Vector3::down(), hit, 100.0f));  // beyond the clutter
 }
+
+TEST_F(BatchRaycastTest, CollidersLeavingCostTheTreeNoRebuildAndAreNeverHit) {
+    // A crowd standing on a floor; the ray above each member hits it until it leaves the world.
+    CreateFloor();
+    std::vector<GameObject*> crowd;
+    for (int i = 0; i < 60; ++i) crowd.push_back(CreateCapsule("Capsule", {static_cast<float>(i % 10) * 2.0f, 1.0f, static_cast<float>(i / 10) * 2.0f}, 24));
+    NativeArray<RaycastCommand> commands(60);
+    NativeArray<RaycastHit> results(60);
+    auto cast = [&] {
+        for (int i = 0; i < 60; ++i) {
+            commands[i].from = crowd[static_cast<size_t>(i)]->transform()->position() + Vector3{0, 5, 0};
+            commands[i].direction = Vector3::down();
+            commands[i].distance = 20.0f;
+            results[i] = RaycastHit{};
+        }
+        RaycastCommand::ScheduleBatch(commands, results, 8).Complete();
+    };
+    Simulate(0.1);
+    cast();
+    const int builds = physics().queryTreeBuilds();
+    for (int round = 0; round < 6; ++round) {
+        // One leaves with its object, one by its collider, between steps.
+        crowd[static_cast<size_t>(round * 10)]->SetActive(false);
+        crowd[static_cast<size_t>(round * 10 + 1)]->GetComponent<Collider>()->setEnabled(false);
+        Simulate(0.02);
+        cast();
+        for (int i = 0; i < 60; ++i) {
+            const bool gone = i % 10 < 2 && i / 10 <= round;
+            ASSERT_NE(results[i].collider, nullptr) << i;
+            EXPECT_EQ(results[i].collider->gameObject() == crowd[static_cast<size_t>(i)], !gone) << "round " << round << ", " << i;
+        }
+    }
+    EXPECT_EQ(physics().queryTreeBuilds(), builds);
+}

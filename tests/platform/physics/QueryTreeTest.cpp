@@ -34,6 +34,11 @@ protected:
         }
         for (int i = 0; i < 10; ++i) leaves.push_back({Box({rng.Range(-8.0f, 8.0f), 1, rng.Range(0.0f, 200.0f)}, {2, 2, 2}), 12, true});
         tree.Build(leaves);
+        gone.assign(leaves.size(), false);
+    }
+    void Remove(size_t id) {
+        tree.Remove(static_cast<int>(id));
+        gone[id] = true;
     }
     std::vector<QueryBounds> Boxes() const {
         std::vector<QueryBounds> out;
@@ -58,11 +63,13 @@ protected:
             std::vector<int> found, expect;
             tree.Walk(mask, triggers, [&](const QueryBounds& box) { return Overlaps(lo, hi, box); },
                       [&](int id) {
+                          EXPECT_FALSE(gone[static_cast<size_t>(id)]) << "query " << q;
                           const QueryTree::Leaf& l = leaves[static_cast<size_t>(id)];
                           if (((mask >> l.layer) & 1u) && (triggers || !l.trigger) && Overlaps(lo, hi, l.box)) found.push_back(id);
                       });
             for (size_t i = 0; i < leaves.size(); ++i) {
                 const QueryTree::Leaf& l = leaves[i];
+                if (gone[i]) continue;
                 if (((mask >> l.layer) & 1u) && (triggers || !l.trigger) && Overlaps(lo, hi, l.box)) expect.push_back(static_cast<int>(i));
             }
             std::sort(found.begin(), found.end());
@@ -100,6 +107,7 @@ protected:
             int best = -1, leaves_tested = 0;
             tree.WalkRay(ray, mask, triggers, best_t, [&](int id) {
                 ++leaves_tested;
+                ASSERT_FALSE(gone[static_cast<size_t>(id)]) << "query " << q;
                 const QueryTree::Leaf& l = leaves[static_cast<size_t>(id)];
                 ASSERT_TRUE(((mask >> l.layer) & 1u) && (triggers || !l.trigger)) << "query " << q;
                 float t;
@@ -112,7 +120,7 @@ protected:
             for (size_t i = 0; i < leaves.size(); ++i) {
                 const QueryTree::Leaf& l = leaves[i];
                 float t;
-                if (!((mask >> l.layer) & 1u) || (!triggers && l.trigger) || !shape_hit(l, t)) continue;
+                if (gone[i] || !((mask >> l.layer) & 1u) || (!triggers && l.trigger) || !shape_hit(l, t)) continue;
                 if (t > expect_t || (expect >= 0 && t == expect_t)) continue;  // ties: the lowest id
                 expect = static_cast<int>(i);
                 expect_t = t;
@@ -124,6 +132,7 @@ protected:
     }
 
     std::vector<QueryTree::Leaf> leaves;
+    std::vector<bool> gone;  // removed from the tree
     std::vector<Vector3> centres;
     QueryTree tree;
 };
@@ -167,4 +176,44 @@ TEST_F(QueryTreeTest, ScatteredLeavesRebuildTheTree) {
     tree.Refit(Boxes());
     EXPECT_EQ(tree.buildCount(), 2);
     ExpectSameAsBruteForce(rng);
+}
+
+TEST_F(QueryTreeTest, RemovedLeavesAreFoundByNothingWithoutARebuild) {
+    RandomStream rng(21);
+    // Zombies dropping out one by one between walking steps, a wall and a trigger zone too.
+    Remove(3);
+    Remove(leaves.size() - 1);
+    for (int step = 0; step < 20; ++step) {
+        for (size_t i = 41 + static_cast<size_t>(step); i < 541; i += 25) Remove(i);
+        ExpectSameAsBruteForce(rng);  // right after the removal, before any refit
+        MoveCrowd(rng, 0.05f);
+        tree.Refit(Boxes());
+        ExpectSameAsBruteForce(rng);
+    }
+    EXPECT_EQ(tree.buildCount(), 1);
+    Remove(3);  // twice: no change
+    EXPECT_TRUE(tree.removed(3));
+    EXPECT_FALSE(tree.removed(4));
+}
+
+TEST_F(QueryTreeTest, RemovedLeavesStayOutOfARebuildAndAnEmptiedTreeFindsNothing) {
+    RandomStream rng(23);
+    for (size_t i = 41; i < 541; i += 2) Remove(i);
+    for (size_t i = 0; i < centres.size(); ++i) {
+        centres[i] = {rng.Range(-9.0f, 9.0f), 0.9f, rng.Range(0.0f, 200.0f)};
+        leaves[41 + i].box = Box(centres[i], {0.4f, 0.95f, 0.4f});
+    }
+    tree.Refit(Boxes());
+    EXPECT_EQ(tree.buildCount(), 2);  // scattered: rebuilt, over the live leaves only
+    for (size_t i = 0; i < leaves.size(); ++i) EXPECT_EQ(tree.removed(static_cast<int>(i)), gone[i]) << i;
+    ExpectSameAsBruteForce(rng);
+    // Every leaf of a node gone: the node is skipped; every leaf gone: nothing is found.
+    for (size_t i = 0; i < leaves.size(); ++i)
+        if (!gone[i]) Remove(i);
+    tree.Refit(Boxes());
+    int found = 0;
+    tree.Walk(~0u, true, [](const QueryBounds&) { return true; }, [&](int) { ++found; });
+    float max_t = 1000.0f;
+    tree.WalkRay({{0, 10, -20}, {1e18f, -1.0f, 1e18f}}, ~0u, true, max_t, [&](int) { ++found; });
+    EXPECT_EQ(found, 0);
 }
