@@ -81,8 +81,11 @@ void Menu_GiftBox::ShowButtonNow(eBottomButton which, bool shown) {
 }
 
 Routine Menu_GiftBox::Open(bool is_debug) {
+    return Show(SaveDataHolder::instance()->system_data.stage, is_debug);
+}
+
+Routine Menu_GiftBox::Show(int stage, bool is_debug) {
     if (isOpen()) co_return;
-    const int stage = SaveDataHolder::instance()->system_data.stage;
     if (!CheckTiming(stage) && !is_debug) {
         co_yield Close();
         co_return;

@@ -8,12 +8,13 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "rewards/CoinPurchase.h"
+#include "screens/ScreenSounds.h"
 #include "screens/parameter/Item_ParameterButton.h"
 
 using NUK::Co;
 using NUK::Routine;
 
-void Item_Parameter::Initialize() {
+void Item_Parameter::Initialize(TapHandler on_tap) {
     if (_initialized) return;
     _initialized = true;
     std::vector<Item_ParameterButton*> found;
@@ -23,7 +24,13 @@ void Item_Parameter::Initialize() {
         button->Initialize();
         if (hd::Button* tap = button->button()) {
             const eParameter type = button->parameterType();
-            tap->onClick().AddListener([this, type] { StartPurchase(type); });
+            tap->onClick().AddListener([this, type, on_tap] {
+                ScreenSounds::Play(ScreenSounds::kButton);
+                if (on_tap)
+                    on_tap(type);
+                else
+                    StartPurchase(type);
+            });
         }
     }
 }

@@ -10,7 +10,7 @@
 #include "platform/ui/TextGraphic.h"
 #include "rewards/coin/Menu_Coin.h"
 #include "screens/option/Item_Option.h"
-#include "screens/title/TitleParameterPanel.h"
+#include "screens/parameter/Item_Parameter.h"
 
 class MainCameraController;
 
@@ -56,9 +56,8 @@ public:
     /// Button handlers; each starts the routine that does the work.
     void OnClickToIngame();
     void OnClickBoost();
-    void OnclickSpeed();
-    void OnClickPower();
-    void OnClickTechnique();
+    /// A tap on the parameter panel's button of `parameter`.
+    void OnClickParameter(eParameter parameter);
     void OnClickSkin();
     void OnClickSpin();
     void OnClickOption();
@@ -70,8 +69,8 @@ public:
     /// The boost was granted for the coming level.
     bool IsBoosted() const { return _is_boosted; }
     Item_Option* itemOption() const { return _item_option.get(); }
-    /// The parameter panel in the title's tree, or null while it has none.
-    TitleParameterPanel* itemParameter() const;
+    /// The parameter panel (the child "Parameter"), or null when the layout has none.
+    Item_Parameter* itemParameter() const { return _item_parameter.get(); }
     hd::InputField* usernameField() const { return _username_field.get(); }
     hd::Text* levelText() const { return _level_text.get(); }
     hd::Text* spinIntervalText() const { return _spin_interval_text.get(); }
@@ -86,7 +85,6 @@ private:
     NUK::Routine ToIngame();
     NUK::Routine Boost();
     NUK::Routine Parameter(eParameter parameter);
-    NUK::Routine LevelUpWatch();
     NUK::Routine Skin();
     NUK::Routine Spin();
     NUK::Routine Option();
@@ -117,8 +115,7 @@ private:
     hd::Ref<NUK::MenuBase> _menu_in_game;
     hd::Ref<Menu_Coin> _menu_coin;
     hd::Ref<MainCameraController> _camera_controller;
-    hd::Ref<hd::Component> _item_parameter_component;
-    NUK::Routine _level_up_routine;
+    hd::Ref<Item_Parameter> _item_parameter;
     NUK::Routine _handler;
     NUK::Routine _frame_loop;
     bool _is_boosted = false;
