@@ -46,9 +46,10 @@ protected:
         for (int n = 0; n < limit && !(title && Settled(title)); ++n) run.Frame();
         return title && Settled(title);
     }
-    /// A normal level won at `stage`, handed over as the level driver does, and left with Next;
+    /// A level of `type` won at `stage`, handed over as the level driver does, and left with Next;
     /// the follow-up screens the leave sequence opened, in order, with the gifts given meanwhile.
-    std::vector<std::string> WinLevel(BootRun& run, int stage, std::vector<std::string>* gifts = nullptr) {
+    std::vector<std::string> WinLevel(BootRun& run, int stage, std::vector<std::string>* gifts = nullptr,
+                                      Menu_Result::eResultType type = Menu_Result::eResultType::Normal) {
         EXPECT_TRUE(UntilTitle(run, 600));
         Menu_Title* title = Menu_Title::Rent();
         NUK::Co::Run(title->Close());
@@ -56,7 +57,7 @@ protected:
         Record().stage = stage;
         const size_t from = events().size();
         Menu_Result* result = Menu_Result::Rent();
-        NUK::Co::Run(result->Open(Menu_Result::eResultType::Normal, 100));
+        NUK::Co::Run(result->Open(type, 100));
         for (int n = 0; n < 600 && !Settled(result); ++n) run.Frame();
         EXPECT_TRUE(Settled(result));
         result->OnClickNext();
@@ -99,9 +100,10 @@ TEST_F(BootLeaveSequenceTest, EachFollowUpOpensInTurnOnlyWhenTheLevelJustPlayedB
               (std::vector<std::string>{"Canvas_NewGimmick", "Canvas_GiftBox", "Canvas_NewSkin"}));
     EXPECT_EQ(Record().stage, 6);
 
-    // Level 6 with nothing to show: straight back to the title.
+    // Nothing to show: straight back to the title. A bonus level has no gimmick gauge.
     Record().setRareCoinNum(0);
     Record().setCoinNum(0);
+    EXPECT_TRUE(WinLevel(run, 6, nullptr, Menu_Result::eResultType::Bonus).empty());
     UnlockEveryGimmick();
     EXPECT_TRUE(WinLevel(run, 6).empty());
     EXPECT_EQ(Record().stage, 7);

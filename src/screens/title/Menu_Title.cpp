@@ -23,6 +23,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/Url.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "rewards/comeback/Menu_ComeBack.h"
 #include "screens/ScreenButton.h"
@@ -117,7 +118,6 @@ Routine Menu_Title::Initialize() {
         _boost_button_enabled = hd::BindChild<hd::GameObject>(root, "Boost/Enabled");
         _boost_button_disabled = hd::BindChild<hd::GameObject>(root, "Boost/Disabled");
         _skin_notice_ico_object = hd::BindChild<hd::GameObject>(root, "Top/SkinButton/Notice");
-        _background = hd::BindChild<hd::GameObject>(root, "BackGround");
         _backdrop = hd::BindChild<hd::GameObject>(root, "Backdrop");
         _level_text = hd::BindChild<hd::Text>(root, "Top/Level/Value");
         for (const std::string& path : DeactivateOn1Tutorial())
@@ -147,8 +147,9 @@ Routine Menu_Title::Initialize() {
     }
     _menu_in_game = RentScreen("Canvas_InGame");
     _menu_coin = Menu_Coin::Rent();
-    hd::GameObject* camera_root = hd::GameObject::Find("MainCameraRoot");
-    _camera_controller = camera_root ? camera_root->GetComponent<MainCameraController>() : nullptr;
+    // The rig the in-game menu brought ("MainCameraRoot", a clone): the main camera's parent.
+    hd::Camera* camera = hd::Camera::main();
+    _camera_controller = camera ? camera->gameObject()->GetComponentInParent<MainCameraController>() : nullptr;
 }
 
 bool Menu_Title::isBusy() const {
@@ -354,13 +355,15 @@ void Menu_Title::OnClickSkin() {
 Routine Menu_Title::Skin() {
     NUK::MenuBase* list = RentScreen("Canvas_SkinList");
     if (!list) co_return;
-    if (_background) _background->SetActive(false);
+    // The list shows the runner in the skin view; the title's widgets would lie over both.
+    const hd::Ref<hd::Canvas> own = canvas();
+    if (own) own->setEnabled(false);
     if (_camera_controller) _camera_controller->TitleToSkinSelect();
     co_yield list->Open();
     // Coins spent on skins change what the upgrades can afford.
     if (_item_parameter) _item_parameter->UpdateItem();
     if (_camera_controller) _camera_controller->SkinSelectToTitle();
-    if (_background) _background->SetActive(true);
+    if (own) own->setEnabled(true);
     TweenUtility::Play(tweens(), "in");
     if (Record().isLosed) TweenUtility::Play(tweens(), "boost_in");
     UpdateNewSkinMark();

@@ -43,7 +43,7 @@ public:
     static int DayStamp(std::int64_t local_ticks);
 
     /// The base set-up, the bindings, the parameter panel, the in-game menu, the coin counter and
-    /// the camera ("MainCameraRoot", none if absent).
+    /// the main camera's rig (none if absent).
     NUK::Routine Initialize() override;
     /// Opens for the coming level: saves the login day, follows a changed level count, saves,
     /// sets up the panel, opens the in-game menu and the coin counter, fades in and opens; with
@@ -107,7 +107,6 @@ private:
     hd::Ref<hd::GameObject> _boost_button_enabled;
     hd::Ref<hd::GameObject> _boost_button_disabled;
     hd::Ref<hd::GameObject> _skin_notice_ico_object;
-    hd::Ref<hd::GameObject> _background;
     hd::Ref<hd::GameObject> _backdrop;
     hd::Ref<hd::Text> _level_text;
     std::vector<hd::Ref<hd::GameObject>> _deactivate_on_1_tutorial;
