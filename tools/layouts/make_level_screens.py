@@ -121,7 +121,7 @@ def title():
               label("Pen", "\u270e", 44, rect((1, 0.5), (1, 0.5), (64, 64), (-12, 0), (1, 0.5)), "#F2B233")]),
         button("SkinButton", rect((0, 0.604), (0, 0.604), (200, 150), (30, 0), (0, 1)), "SKINS", 44,
                face="#3D7BD9", edge="#24508F", ink="#FFFFFF", children=[notice()]),
-        button("SpinButton", rect((0, 0.516), (0, 0.516), (200, 150), (30, 0), (0, 1)), "SPIN", 44,
+        button("SpinButton", rect((0, 0.604), (0, 0.604), (200, 150), (30, -170), (0, 1)), "SPIN", 44,
                face="#3D7BD9", edge="#24508F", ink="#FFFFFF", children=[
                    notice(),
                    node("Countdown", rect((0, 0), (1, 0), (0, 44), (0, 16), (0.5, 0)),
