@@ -67,6 +67,16 @@ protected:
         hd::ResourceTree::SetRoot({});  // the shipped tree again, for the screens' other content
         errors().clear();  // tables a test leaves out are reported missing
     }
+    /// The three parameter tables (file name → JSON text), each of three levels: 1 → 2 costs 100,
+    /// 2 → 3 costs 200, 3 is the top.
+    static std::map<std::string, std::string> ThreeLevelParameterTables() {
+        const std::string rows = R"([{"id":1,"level":1,"value":100,"cost":100,"disp_value":1},)"
+                                 R"({"id":2,"level":2,"value":102,"cost":200,"disp_value":3},)"
+                                 R"({"id":3,"level":3,"value":104,"cost":0,"disp_value":5}])";
+        return {{"parameter_speed", R"({"parameterSpeed":)" + rows + "}"},
+                {"parameter_power", R"({"parameterPower":)" + rows + "}"},
+                {"parameter_technique", R"({"parameterTechnique":)" + rows + "}"}};
+    }
     /// The error dialog, loaded from the logo bundle as at start.
     Menu_Error* LoadErrorDialog() {
         RunToEnd(NUK::MenuManager::instance()->Load("AssetBundles/InApp/Part/Logo", "Canvas_Error"));

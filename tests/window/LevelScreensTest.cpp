@@ -10,6 +10,7 @@
 
 #include "ScreenRect.h"
 #include "Screenshot.h"
+#include "TitleScript.h"
 #include "WindowRun.h"
 #include "boot/AutoPlayer.h"
 #include "boot/Boot.h"
@@ -38,76 +39,53 @@ struct Observed {
 };
 Observed g;
 
-NUK::Routine Frames(int n) {
-    for (int i = 0; i < n; ++i) co_yield nullptr;
+// At the title of the first start: plays the level ends the level driver would.
+NUK::Routine Script(Menu_Title* title) {
+    co_yield UntilSettled(title);
+    g.title = RenderSystem::current()->SaveScreenshot(g.title_png);
+    for (const char* path :
+         {"NextTap/Label", "Top/Name", "Top/Level/Value", "Top/OptionButton", "Backdrop/Sky"})
+        g.rects[std::string("title/") + path] = RectOf(title->transform()->Find(path));
+
+    SystemSaveData& record = SaveDataHolder::instance()->system_data;
+    record.stage = 2;
+    co_yield title->Close();
+    Menu_Result* result = Menu_Result::Rent();
+    NUK::Co::Run(result->Open(Menu_Result::eResultType::Normal, 150));
+    co_yield UntilSettled(result);
+    g.result = RenderSystem::current()->SaveScreenshot(g.result_png);
+    for (const char* path : {"Window/Top/NormalTitle", "Window/Top/Reward/Count", "Window/Buttons/Next",
+                             "Window/Buttons/Bonus", "Window/Top/Level"})
+        g.rects[std::string("result/") + path] = RectOf(result->transform()->Find(path));
+    result->OnClickNext();
+    Menu_CoinEffect* effect = Menu_CoinEffect::Rent();
+    while (effect->openCount() == 0) co_yield nullptr;
+    co_yield Frames(8);
+    g.flying = RenderSystem::current()->SaveScreenshot(g.flying_png);
+    while (!title->isOpen()) co_yield nullptr;
+    co_yield UntilSettled(title);
+    g.back_at_title = record.stage == 3;
+
+    co_yield title->Close();
+    Menu_LevelFailed* failed = Menu_LevelFailed::Rent();
+    NUK::Co::Run(failed->Open(0.62f, 0));
+    co_yield UntilSettled(failed);
+    co_yield Frames(10);
+    g.failed = RenderSystem::current()->SaveScreenshot(g.failed_png);
+    for (const char* path : {"Window/Top/Header", "Window/Top/Title", "Window/Buttons/Retry",
+                             "Window/Buttons/Skip", "Window/Top/Progress"})
+        g.rects[std::string("failed/") + path] = RectOf(failed->transform()->Find(path));
+
+    // Retry: the same level again, with the boost offered and the buttons of level 2 on.
+    failed->OnClickRetry();
+    while (failed->isOpen() || !title->isOpen()) co_yield nullptr;
+    co_yield UntilSettled(title);
+    co_yield Frames(15);
+    g.retry = RenderSystem::current()->SaveScreenshot(g.retry_png);
+    for (const char* path : {"Boost/Enabled", "Top/SkinButton", "Top/SpinButton"})
+        g.rects[std::string("retry/") + path] = RectOf(title->transform()->Find(path));
+    Application::current()->Quit();
 }
-
-NUK::Routine UntilSettled(const NUK::MenuBase* menu) {
-    while (!menu->isOpen() || menu->isOpening() || menu->IsBlockInput()) co_yield nullptr;
-    co_yield Frames(6);
-}
-
-// Waits for the title of the first start, then plays the level ends the level driver would.
-class LevelScreensObserver final : public ComponentT<LevelScreensObserver> {
-public:
-    void Update() override {
-        if (Time::realtimeSinceStartup() > 100.0f) Application::current()->Quit();
-        if (_started) return;
-        Menu_Title* title = Menu_Title::Rent();
-        if (!title || !title->isOpen()) return;
-        _started = true;
-        NUK::Co::Run(Script(title), NUK::Co::eType::Update, gameObject());
-    }
-
-private:
-    NUK::Routine Script(Menu_Title* title) {
-        co_yield UntilSettled(title);
-        g.title = RenderSystem::current()->SaveScreenshot(g.title_png);
-        for (const char* path :
-             {"NextTap/Label", "Top/Name", "Top/Level/Value", "Top/OptionButton", "Backdrop/Sky"})
-            g.rects[std::string("title/") + path] = RectOf(title->transform()->Find(path));
-
-        SystemSaveData& record = SaveDataHolder::instance()->system_data;
-        record.stage = 2;
-        co_yield title->Close();
-        Menu_Result* result = Menu_Result::Rent();
-        NUK::Co::Run(result->Open(Menu_Result::eResultType::Normal, 150));
-        co_yield UntilSettled(result);
-        g.result = RenderSystem::current()->SaveScreenshot(g.result_png);
-        for (const char* path : {"Window/Top/NormalTitle", "Window/Top/Reward/Count", "Window/Buttons/Next",
-                                 "Window/Buttons/Bonus", "Window/Top/Level"})
-            g.rects[std::string("result/") + path] = RectOf(result->transform()->Find(path));
-        result->OnClickNext();
-        Menu_CoinEffect* effect = Menu_CoinEffect::Rent();
-        while (effect->openCount() == 0) co_yield nullptr;
-        co_yield Frames(8);
-        g.flying = RenderSystem::current()->SaveScreenshot(g.flying_png);
-        while (!title->isOpen()) co_yield nullptr;
-        co_yield UntilSettled(title);
-        g.back_at_title = record.stage == 3;
-
-        co_yield title->Close();
-        Menu_LevelFailed* failed = Menu_LevelFailed::Rent();
-        NUK::Co::Run(failed->Open(0.62f, 0));
-        co_yield UntilSettled(failed);
-        co_yield Frames(10);
-        g.failed = RenderSystem::current()->SaveScreenshot(g.failed_png);
-        for (const char* path : {"Window/Top/Header", "Window/Top/Title", "Window/Buttons/Retry",
-                                 "Window/Buttons/Skip", "Window/Top/Progress"})
-            g.rects[std::string("failed/") + path] = RectOf(failed->transform()->Find(path));
-
-        // Retry: the same level again, with the boost offered and the buttons of level 2 on.
-        failed->OnClickRetry();
-        while (failed->isOpen() || !title->isOpen()) co_yield nullptr;
-        co_yield UntilSettled(title);
-        co_yield Frames(15);
-        g.retry = RenderSystem::current()->SaveScreenshot(g.retry_png);
-        for (const char* path : {"Boost/Enabled", "Top/SkinButton", "Top/SpinButton"})
-            g.rects[std::string("retry/") + path] = RectOf(title->transform()->Find(path));
-        Application::current()->Quit();
-    }
-    bool _started = false;
-};
 
 bool Near(Rgb p, int r, int gr, int b) {
     return NearRgb(p, r, gr, b, 16);
@@ -130,7 +108,7 @@ TEST(LevelScreensWindowTest, TheTitleTheResultWithFlyingCoinsAndTheFailure) {
     ASSERT_TRUE(RunInWindow(20000, [] {
         Boot::BuildFirstScene();
         GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(7u);
-        GameObject::Create("LevelScreensObserver")->AddComponent<LevelScreensObserver>();
+        GameObject::Create("LevelScreensScript")->AddComponent<TitleScript>(Script, 100.0f);
     }));
     std::filesystem::remove_all(data);
     ASSERT_TRUE(g.title && g.result && g.flying && g.failed && g.retry)

@@ -104,31 +104,35 @@ def notice(name="Notice", group="notice"):
 
 
 def title():
-    top = node("Top", rect((0, 1), (1, 1), (0, 900), (0, 0), (0.5, 1)), appear("in", 0.35) + leave("out"), [
-        button("OptionButton", rect((0, 1), (0, 1), (150, 150), (40, -40), (0, 1)), "\u2699", 84,
+    # The 3D logo fills the band between the top bar and the name field (a fifth to a third of the
+    # height down); the player's runner stands right of the lane below it. The widgets keep to the
+    # edges around both, and those beside them are anchored at fractions of the height, as the 3D
+    # view scales, so taller screens keep them clear too.
+    top = node("Top", rect((0, 0), (1, 1), (0, 0), (0, 0), (0.5, 1)), appear("in", 0.35) + leave("out"), [
+        button("OptionButton", rect((0, 1), (0, 1), (130, 130), (30, -30), (0, 1)), "\u2699", 72,
                face="#3D7BD9", edge="#24508F", ink="#FFFFFF"),
-        node("Level", rect((0, 1), (0, 1), (360, 150), (210, -40), (0, 1)), [], [
-            label("Caption", "LEVEL", 40, rect((0, 1), (1, 1), (0, 56), (0, 0), (0.5, 1)), "#FFE9A8", "MiddleLeft"),
-            label("Value", "1", 96, rect((0, 0), (1, 0), (0, 100), (0, 0), (0.5, 0)), "#FFFFFF", "MiddleLeft")]),
-        node("Name", rect((0.5, 1), (0.5, 1), (640, 120), (0, -230), (0.5, 1)),
-             [image("#1E2A40D0", True), {"type": "InputField", "textComponent": "Text", "characterLimit": 0}],
+        node("Level", rect((0, 1), (0, 1), (300, 130), (186, -30), (0, 1)), [], [
+            label("Caption", "LEVEL", 36, rect((0, 1), (1, 1), (0, 44), (0, 0), (0.5, 1)), "#FFE9A8", "MiddleLeft"),
+            label("Value", "1", 80, rect((0, 0), (1, 0), (0, 90), (0, 0), (0.5, 0)), "#FFFFFF", "MiddleLeft")]),
+        node("Name", rect((0.5, 0.675), (0.5, 0.675), (600, 104), (0, 0), (0.5, 1)),
+             [image("#1E2A40D8", True), {"type": "InputField", "textComponent": "Text", "characterLimit": 0}],
              [node("Trim", rect((0, 0), (1, 0), (0, 6), (0, 0), (0.5, 0)), [image("#F2B233")]),
-              label("Text", "Player1", 56, rect((0, 0), (1, 1), (-40, 0))),
-              label("Pen", "\u270e", 48, rect((1, 0.5), (1, 0.5), (70, 70), (-10, 0), (1, 0.5)), "#F2B233")]),
-        button("SkinButton", rect((0, 1), (0, 1), (240, 200), (40, -420), (0, 1)), "SKINS", 48,
+              label("Text", "Player1", 52, rect((0, 0), (1, 1), (-120, 0))),
+              label("Pen", "\u270e", 44, rect((1, 0.5), (1, 0.5), (64, 64), (-12, 0), (1, 0.5)), "#F2B233")]),
+        button("SkinButton", rect((0, 0.604), (0, 0.604), (200, 150), (30, 0), (0, 1)), "SKINS", 44,
                face="#3D7BD9", edge="#24508F", ink="#FFFFFF", children=[notice()]),
-        button("SpinButton", rect((0, 1), (0, 1), (240, 200), (40, -660), (0, 1)), "SPIN", 48,
+        button("SpinButton", rect((0, 0.604), (0, 0.604), (200, 150), (30, -170), (0, 1)), "SPIN", 44,
                face="#3D7BD9", edge="#24508F", ink="#FFFFFF", children=[
                    notice(),
-                   node("Countdown", rect((0.5, 0), (0.5, 0), (280, 60), (0, -70), (0.5, 0)),
-                        [text("00:00:00", 40, "#FFE9A8")])]),
-        button("OtherGameButton", rect((1, 1), (1, 1), (240, 200), (-40, -420), (1, 1)), "MORE\nGAMES", 44,
+                   node("Countdown", rect((0, 0), (1, 0), (0, 44), (0, 16), (0.5, 0)),
+                        [text("00:00:00", 30, "#FFE9A8")])]),
+        button("OtherGameButton", rect((1, 0.675), (1, 0.675), (170, 150), (-30, 10), (1, 1)), "MORE\nGAMES", 34,
                face="#3D7BD9", edge="#24508F", ink="#FFFFFF"),
     ])
-    boost = node("Boost", rect((1, 1), (1, 1), (260, 220), (-30, -660), (1, 1)),
+    boost = node("Boost", rect((0.5, 0.552), (0.5, 0.552), (340, 190), (-30, 0), (0.5, 1)),
                  [{"type": "CanvasGroup"}, fade("boost_in", 0, 1, 0.25), scale("boost_in", 0.5, 1, 0.35, POP),
                   fade("boost_out", 1, 0, 0.2, EASE_IN)], [
-        button("Enabled", FULL, "\u25b6 BOOST", 46, children=[
+        button("Enabled", FULL, "\u25b6 BOOST", 50, children=[
             label("Hint", "watch a video", 30, rect((0, 0), (1, 0), (0, 50), (0, -64), (0.5, 0)), "#FFFFFF")]),
         node("Disabled", FULL, [scale("boost_check", 1.3, 1, 0.3, POP)], [
             node("Face", FULL, [image("#7A8599")]),
@@ -136,20 +140,21 @@ def title():
     ])
     start = node("NextTap", rect((0, 0), (1, 0), (0, 560), (0, 0), (0.5, 0)),
                  [image("#00000000", True), {"type": "Button", "pressedColor": "#FFFFFF"}], [
-        node("Label", rect((0.5, 0), (0.5, 0), (900, 160), (0, 230), (0.5, 0)),
+        node("Label", rect((0.5, 0), (0.5, 0), (900, 150), (0, 220), (0.5, 0)),
              [scale("next_loop", 0.94, 1.06, 0.6, playType="PingPong")] + appear("in", 0.35, 0.1) + leave("out"),
              [node("Shadow", rect((0, 0), (1, 1), pos=(0, -10)), [image("#00000055")]),
               node("Face", FULL, [image("#F2B233")]),
               label("Text", "TAP TO START", 76, FULL, "#1B1B1B")]),
     ])
-    hint1 = node("Hint1", rect((0.5, 0), (0.5, 0), (940, 120), (0, 420), (0.5, 0)),
+    hint1 = node("Hint1", rect((0.5, 0), (0.5, 0), (940, 110), (0, 420), (0.5, 0)),
                  [{"type": "CanvasGroup"}, fade("level_1_to_2", 1, 0, 0.01)],
                  [node("Face", FULL, [image("#1E2A40C0")]),
                   label("Text", "HOLD TO RUN \u00b7 DRAG TO STEER", 46, FULL, "#FFFFFF")])
-    hint2 = node("UpgradeHint", rect((0.5, 0), (0.5, 0), (760, 100), (0, 880), (0.5, 0)),
+    # Level 2's hint points down at the speed button, the panel's left one.
+    hint2 = node("UpgradeHint", rect((0.5, 0), (0.5, 0), (460, 80), (-280, 790), (0.5, 0.5)),
                  [scale("level2", 0.95, 1.05, 0.5, playType="PingPong")],
                  [node("Face", FULL, [image("#E5484D")]),
-                  label("Text", "\u2193 UPGRADE YOUR SPEED \u2193", 44, FULL, "#FFFFFF")])
+                  label("Text", "\u2193 UPGRADE SPEED \u2193", 38, FULL, "#FFFFFF")])
     backdrop = node("Backdrop", FULL, [], [
         node("Sky", rect((0, 0.45), (1, 1)), [image("#5B4B9A")]),
         node("Glow", rect((0, 0.32), (1, 0.47)), [image("#D9795B")]),
@@ -157,13 +162,14 @@ def title():
         node("Ground", rect((0, 0), (1, 0.31)), [image("#CDB892")]),
         node("Lane", rect((0.3, 0), (0.7, 0.31)), [image("#B9A47F")]),
     ])
-    background = node("BackGround", FULL, [], [
-        node("TopBand", rect((0, 1), (1, 1), (0, 420), (0, 0), (0.5, 1)), [image("#141C2C66")])])
+    # A soft shade behind the top bar only, so the logo keeps its colours.
+    band = node("TopBand", rect((0, 1), (1, 1), (0, 200), (0, 0), (0.5, 1)), [image("#141C2C55")])
     return canvas("Canvas_Title", 10, "Menu_Title", [
         backdrop,
         node("OptionCloser", FULL, [image("#00000000", True), {"type": "Button", "pressedColor": "#FFFFFF"}]),
-        background,
-        node("Parameter", rect((0.5, 0), (0.5, 0), (1000, 300), (0, 560), (0.5, 0))),
+        band,
+        node("Parameter", rect((0.5, 0), (0.5, 0), (1000, 340), (0, 400), (0.5, 0))) |
+        {"prefab": "layouts/Item_Parameter.json"},
         hint1, hint2, start, top, boost,
         node("Option", None, [], []) | {"prefab": "layouts/Item_Option.json"},
         mask(),

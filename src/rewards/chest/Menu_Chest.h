@@ -7,6 +7,7 @@
 #include "framework/menu/MenuBase.h"
 #include "level/settings/GlobalEnums.h"
 #include "platform/core/Ref.h"
+#include "rewards/LevelFollowUp.h"
 #include "rewards/prize/Item_PrizeBase.h"
 
 class Item_Chest;
@@ -21,7 +22,7 @@ class Item_ChestButton;
 /// "Instruction", "Buttons" with "Get", "NoThanks", "Next" (Item_ChestButton), "Keys" with
 /// "Key0".. (each a "Full" look). Tween groups "bottom_in", "best_reward", "key{j}_lost",
 /// "key{j}_get". Main-thread only.
-class Menu_Chest : public hd::ComponentT<Menu_Chest, NUK::MenuBase> {
+class Menu_Chest : public hd::ComponentT<Menu_Chest, NUK::MenuBase>, public LevelFollowUp {
 public:
     static constexpr const char* kFileName = "Canvas_Chest";
     static constexpr int ITEM_COUNT_MAX = 3;
@@ -46,6 +47,8 @@ public:
     NUK::Routine Initialize() override;
     /// Nothing while the keys are not full; otherwise the visit, turn by turn, to its end.
     NUK::Routine Open() override;
+    /// Open(): the keys alone decide, whatever the level.
+    NUK::Routine OpenAfterLevel(int) override { return Open(); }
     NUK::Routine Close() override;
     /// The player chose `chest`: refused (result(false)) when this turn's key is spent; else the
     /// chest's prize is decided, granted, a key spent, and the chest opened (result(true)).

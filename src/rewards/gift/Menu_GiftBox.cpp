@@ -101,8 +101,11 @@ void Menu_GiftBox::ShowParameter(int skin_id) {
 }
 
 Routine Menu_GiftBox::Open(bool is_debug) {
+    return Show(SaveDataHolder::instance()->system_data.stage, is_debug);
+}
+
+Routine Menu_GiftBox::Show(int stage, bool is_debug) {
     if (isOpen()) co_return;
-    const int stage = SaveDataHolder::instance()->system_data.stage;
     if (!CheckTiming(stage) && !is_debug) {
         co_yield Close();
         co_return;

@@ -5,6 +5,7 @@
 #include "framework/menu/MenuBase.h"
 #include "level/settings/GlobalEnums.h"
 #include "platform/core/Ref.h"
+#include "rewards/LevelFollowUp.h"
 #include "rewards/prize/Item_PrizeBase.h"
 #include "rewards/skin/Item_Parameterview.h"
 
@@ -19,7 +20,7 @@ class Button;
 /// box, an Item_Gift), "Window/Message" (hidden while the bonuses show), "Window/Parameter" (a won
 /// skin's bonuses, shown with its tween group "in"), "Window/Buttons/Get", "GetFirst", "Next",
 /// "NextButton". Main-thread only.
-class Menu_GiftBox : public hd::ComponentT<Menu_GiftBox, NUK::MenuBase> {
+class Menu_GiftBox : public hd::ComponentT<Menu_GiftBox, NUK::MenuBase>, public LevelFollowUp {
 public:
     static constexpr const char* kFileName = "Canvas_GiftBox";
     static constexpr int OPEN_FIRST = 1;
@@ -42,8 +43,11 @@ public:
     static int GetSkin(eSkinReward find_type);
 
     NUK::Routine Initialize() override;
+    /// After the level played at `played_stage`: closes at once unless it brings a gift; else
+    /// shows the box.
+    NUK::Routine OpenAfterLevel(int played_stage) override { return Show(played_stage, false); }
     NUK::Routine Open() override { return Open(false); }
-    /// Closes at once on a level without a gift unless is_debug; else shows the box.
+    /// For the record's stage; closes at once on a level without a gift unless is_debug.
     NUK::Routine Open(bool is_debug);
     NUK::Routine DebugOpen() { return Open(true); }
     NUK::Routine Close() override;
@@ -69,6 +73,7 @@ public:
     const Item_PrizeBase::PrizeData& prize() const { return _prize; }
 
 private:
+    NUK::Routine Show(int stage, bool is_debug);
     hd::Button* Button(eBottomButton which) const;
     void ShowButtonNow(eBottomButton which, bool shown);
     void StartAction(NUK::Routine action);

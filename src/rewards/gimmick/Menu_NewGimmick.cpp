@@ -140,7 +140,8 @@ void Menu_NewGimmick::ShowButton(int index, bool shown) {
         _buttons[static_cast<std::size_t>(index)]->gameObject()->SetActive(shown);
 }
 
-void Menu_NewGimmick::SetUp() {
+void Menu_NewGimmick::SetUp(int played_stage) {
+    _played_stage = played_stage;
     _gimmick_data_list.clear();
     SystemSaveData& record = Record();
     if (const auto table = Table())
@@ -158,8 +159,8 @@ void Menu_NewGimmick::SetUp() {
     ShowRow(_near, _near_gimick_id);
 
     SaveData_Gimmick& near = record.FindGimmick(_near_gimick_id);
-    if (near.countStartStage <= 0) near.countStartStage = record.stage;
-    _start_stage_count = std::max(record.stage - near.countStartStage, 0);
+    if (near.countStartStage <= 0) near.countStartStage = played_stage;
+    _start_stage_count = std::max(played_stage - near.countStartStage, 0);
     // Two kinds of one stage, or a skipped level, leave the start past the kind's stage: the
     // gauge counts at least one level, and the stage test below unlocks it at once.
     _goal_stage_count = std::max(ClearStage(_near_gimick_id) - near.countStartStage + 1, 1);
@@ -210,8 +211,7 @@ void Menu_NewGimmick::UnlockNext() {
 Routine Menu_NewGimmick::GaugeIncrease() {
     const float goal = static_cast<float>(_goal_stage_count);
     const float from = std::clamp(static_cast<float>(_start_stage_count) / goal, 0.0f, 1.0f);
-    const int stage = Record().stage;
-    const bool reached = stage >= ClearStage(_near_gimick_id);
+    const bool reached = _played_stage >= ClearStage(_near_gimick_id);
     const float to =
         reached ? 1.0f : std::clamp(static_cast<float>(_start_stage_count + 1) / goal, 0.0f, 1.0f);
     for (float elapsed = 0.0f; elapsed < kGaugeSeconds;) {
@@ -223,9 +223,13 @@ Routine Menu_NewGimmick::GaugeIncrease() {
 }
 
 Routine Menu_NewGimmick::Open() {
+    return OpenAfterLevel(Record().stage);
+}
+
+Routine Menu_NewGimmick::OpenAfterLevel(int played_stage) {
     if (IsAllGimmickOpen() || isOpen()) co_return;
     if (Menu_Ads* ads = Menu_Ads::Rent()) co_yield ads->Open(Menu_Ads::eAdsType::BannerSmall);
-    SetUp();
+    SetUp(played_stage);
     if (_near_gimick_id < 0) co_return;
     TweenUtility::Reset(tweens(), "unlocked", true, true);
     TweenUtility::Reset(tweens(), "next_unlocked", true, true);

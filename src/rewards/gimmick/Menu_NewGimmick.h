@@ -4,6 +4,7 @@
 #include "framework/menu/MenuBase.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Color.h"
+#include "rewards/LevelFollowUp.h"
 
 class SaveData_Gimmick;
 namespace hd {
@@ -20,7 +21,7 @@ class Text;
 /// Widgets under "Window": "Near" and "Next" (each "Name", "Text", "Icons/Gimmick_NN",
 /// "Locked", "Unlocked"), "Near/Gauge" (a slider, its fill "Near/Gauge/Fill"), "Next/ComingSoon",
 /// "Buttons/Unlock", "Buttons/NextUnlock", "Buttons/Next". Main-thread only.
-class Menu_NewGimmick : public hd::ComponentT<Menu_NewGimmick, NUK::MenuBase> {
+class Menu_NewGimmick : public hd::ComponentT<Menu_NewGimmick, NUK::MenuBase>, public LevelFollowUp {
 public:
     static constexpr const char* kFileName = "Canvas_NewGimmick";
     /// Seconds the gauge takes to fill by one level.
@@ -43,17 +44,19 @@ public:
 
     NUK::Routine Initialize() override;
     /// Nothing when every kind is unlocked; else the banner, the set-up, the screen, and the
-    /// gauge filling by one level (input blocked meanwhile).
+    /// gauge filling by the level played at `played_stage` (input blocked meanwhile).
+    NUK::Routine OpenAfterLevel(int played_stage) override;
+    /// OpenAfterLevel for the record's stage.
     NUK::Routine Open() override;
     NUK::Routine Close() override;
-    /// The gauge from this level to the next over a second; then the unlock when the stage has
-    /// reached the kind's.
+    /// The gauge from this level to the next over a second; then the unlock when the level played
+    /// has reached the kind's stage.
     NUK::Routine GaugeIncrease();
     NUK::Routine OnClickUnlockGimmick();
     NUK::Routine OnClickUnlockNextGimmick();
-    /// Picks the near and the next kind and shows them; starts the near kind's gauge now when it
-    /// has not started.
-    void SetUp();
+    /// Picks the near and the next kind and shows them for the level played at `played_stage`;
+    /// starts the near kind's gauge at that level when it has not started.
+    void SetUp(int played_stage);
 
     void OnClickNext();
     void OnClickUnlock();
@@ -99,6 +102,7 @@ private:
     std::vector<int> _gimmick_data_list;
     int _near_gimick_id = -1;
     int _next_gimick_id = -1;
+    int _played_stage = 0;
     int _start_stage_count = 0;
     int _goal_stage_count = 1;
     bool _bound = false;

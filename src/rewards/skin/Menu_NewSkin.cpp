@@ -36,8 +36,12 @@ Routine Menu_NewSkin::Initialize() {
 }
 
 std::optional<MasterData_Skin::Skin> Menu_NewSkin::GetSkin() const {
+    return GetSkin(CoinPurchase::Record().stage);
+}
+
+std::optional<MasterData_Skin::Skin> Menu_NewSkin::GetSkin(int stage) const {
     const SystemSaveData& record = CoinPurchase::Record();
-    if (record.stage < kFirstStage || !MasterDataManager::IsAvailable()) return std::nullopt;
+    if (stage < kFirstStage || !MasterDataManager::IsAvailable()) return std::nullopt;
     const auto skins = MasterDataManager::instance()->Get<MasterData_Skin>();
     if (!skins) return std::nullopt;
     std::optional<MasterData_Skin::Skin> best;

@@ -5,6 +5,7 @@
 #include "data/masterdata/MasterData_Skin.h"
 #include "dialogs/DialogBase.h"
 #include "platform/core/Ref.h"
+#include "rewards/LevelFollowUp.h"
 #include "rewards/prize/Item_SkinModel.h"
 
 namespace hd {
@@ -17,7 +18,7 @@ class Item_Parameterview;
 /// "Window/Buttons/Get/Face/Price") or declined ("Window/Buttons/Later"); the skin on a runner
 /// model "Window/Stage/Model" (dark until bought, dancing once the offer is up) and its bonuses
 /// "Window/Parameter". The result screen opens it last and waits while it is open. Main-thread only.
-class Menu_NewSkin : public hd::ComponentT<Menu_NewSkin, DialogBase> {
+class Menu_NewSkin : public hd::ComponentT<Menu_NewSkin, DialogBase>, public LevelFollowUp {
 public:
     static constexpr const char* kFileName = "Canvas_NewSkin";
     /// Offers start from this stage.
@@ -31,8 +32,13 @@ public:
     NUK::Routine Open() override { return Open(GetSkin()); }
     /// Closes and gives the model back.
     NUK::Routine Close() override;
-    /// The offer now: none below kFirstStage; else among the locked coin skins not yet offered in
-    /// this run whose price the coins pay, the cheapest (of equal prices the last in table order).
+    /// Open(GetSkin(played_stage)).
+    NUK::Routine OpenAfterLevel(int played_stage) override { return Open(GetSkin(played_stage)); }
+    /// The offer after the level played at `stage`: none below kFirstStage; else among the locked
+    /// coin skins not yet offered in this run whose price the coins pay, the cheapest (of equal
+    /// prices the last in table order).
+    std::optional<MasterData_Skin::Skin> GetSkin(int stage) const;
+    /// GetSkin for the record's stage.
     std::optional<MasterData_Skin::Skin> GetSkin() const;
     void Setup(const MasterData_Skin::Skin& data);
     /// Buys the skin on offer (the price checked against the coins now), counts the coins down at

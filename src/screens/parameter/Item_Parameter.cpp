@@ -13,7 +13,7 @@
 using NUK::Co;
 using NUK::Routine;
 
-void Item_Parameter::Initialize() {
+void Item_Parameter::Initialize(TapHandler on_tap) {
     if (_initialized) return;
     _initialized = true;
     std::vector<Item_ParameterButton*> found;
@@ -23,7 +23,12 @@ void Item_Parameter::Initialize() {
         button->Initialize();
         if (hd::Button* tap = button->button()) {
             const eParameter type = button->parameterType();
-            tap->onClick().AddListener([this, type] { StartPurchase(type); });
+            tap->onClick().AddListener([this, type, on_tap] {
+                if (on_tap)
+                    on_tap(type);
+                else
+                    StartPurchase(type);
+            });
         }
     }
 }

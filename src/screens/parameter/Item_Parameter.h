@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "framework/routine/IRoutine.h"
@@ -8,13 +9,18 @@
 
 class Item_ParameterButton;
 
-/// The title's upgrade panel: one Item_ParameterButton per parameter among its descendants. A tap
-/// on a button buys through OnClickParameter; a tap while a purchase runs is ignored, so rapid
-/// taps buy once. Main-thread only.
+/// The title's upgrade panel (the title's child "Parameter"): one Item_ParameterButton per
+/// parameter among its descendants. A tap on a button buys through StartPurchase; a tap while a
+/// purchase runs is ignored, so rapid taps buy once. Main-thread only.
 class Item_Parameter : public hd::ComponentT<Item_Parameter> {
 public:
-    /// Finds the buttons, initialises them and makes their taps start purchases (once).
-    void Initialize();
+    /// What a tap on a parameter's button does instead of StartPurchase (the title's handler,
+    /// which starts the purchase itself).
+    using TapHandler = std::function<void(eParameter)>;
+
+    /// Finds the buttons, initialises them and binds their taps (once): to `on_tap` when given,
+    /// else to StartPurchase.
+    void Initialize(TapHandler on_tap = {});
     /// At every title opening: forgets the parameter bought last and refreshes every button.
     void SetUp();
     /// Refreshes every button from the record (after the coins changed elsewhere: the skin list,

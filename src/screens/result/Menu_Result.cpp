@@ -17,6 +17,7 @@
 #include "platform/app/EventLog.h"
 #include "platform/content/LayoutLoader.h"
 #include "platform/core/Time.h"
+#include "rewards/LevelFollowUp.h"
 #include "rewards/coin/CountSum.h"
 #include "rewards/coin/Item_Coin.h"
 #include "rewards/coin/Menu_CoinEffect.h"
@@ -242,9 +243,11 @@ Routine Menu_Result::Close() {
     for (const char* name : kFollowUps) {
         if (_type != eResultType::Normal && std::string_view(name) == kFollowUps[0]) continue;
         NUK::MenuBase* screen = pack ? pack->Rent<NUK::MenuBase>(name) : nullptr;
-        if (!screen) continue;
+        auto* follow_up = dynamic_cast<LevelFollowUp*>(screen);
+        if (!follow_up) continue;
         hd::Ref<NUK::MenuBase> ref = screen;
-        co_yield screen->Open();
+        // The record already holds the next level; the screen is for the one just played.
+        co_yield follow_up->OpenAfterLevel(_played_stage);
         while (ref && ref->isOpen()) co_yield nullptr;
     }
 

@@ -9,9 +9,9 @@
 /// when it opens together with the level's settlement and a save, a bonus spin that multiplies it,
 /// and on leaving the flying coins, the follow-up screens, an interstitial at its rhythm and the
 /// title. Follow-up screens ("Canvas_NewGimmick" after a normal level, "Canvas_Chest",
-/// "Canvas_GiftBox", "Canvas_NewSkin") are rented by name and opened with their Open(), which
-/// each makes its leave-sequence opening; one with nothing to show does not open, so its wait
-/// ends at once. Main-thread only.
+/// "Canvas_GiftBox", "Canvas_NewSkin") are rented by name and opened for the level just played
+/// (LevelFollowUp); one with nothing to show does not open, so its wait ends at once.
+/// Main-thread only.
 class Menu_Result : public hd::ComponentT<Menu_Result, NUK::MenuBase> {
 public:
     static constexpr const char* kFileName = "Canvas_Result";

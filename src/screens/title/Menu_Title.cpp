@@ -23,6 +23,7 @@
 #include "platform/core/Log.h"
 #include "platform/device/Url.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "rewards/comeback/Menu_ComeBack.h"
 #include "screens/ScreenButton.h"
@@ -99,10 +100,6 @@ int Menu_Title::DayStamp(std::int64_t local_ticks) {
     return static_cast<int>(year * 10000 + month * 100 + day);
 }
 
-TitleParameterPanel* Menu_Title::itemParameter() const {
-    return dynamic_cast<TitleParameterPanel*>(_item_parameter_component.get());
-}
-
 void Menu_Title::Bind(const char* path, void (Menu_Title::*handler)()) {
     ScreenButton::Bind(gameObject(), path, [self = hd::Ref<Menu_Title>(this), handler] {
         if (self) (self.get()->*handler)();
@@ -121,7 +118,6 @@ Routine Menu_Title::Initialize() {
         _boost_button_enabled = hd::BindChild<hd::GameObject>(root, "Boost/Enabled");
         _boost_button_disabled = hd::BindChild<hd::GameObject>(root, "Boost/Disabled");
         _skin_notice_ico_object = hd::BindChild<hd::GameObject>(root, "Top/SkinButton/Notice");
-        _background = hd::BindChild<hd::GameObject>(root, "BackGround");
         _backdrop = hd::BindChild<hd::GameObject>(root, "Backdrop");
         _level_text = hd::BindChild<hd::Text>(root, "Top/Level/Value");
         for (const std::string& path : DeactivateOn1Tutorial())
@@ -137,39 +133,23 @@ Routine Menu_Title::Initialize() {
         Bind("Top/OptionButton", &Menu_Title::OnClickOption);
         Bind("Top/OtherGameButton", &Menu_Title::OnClickOtherGame);
         Bind("OptionCloser", &Menu_Title::OnClickOptionClose);
-        // The parameter buttons belong to the panel's layout, there once the panel is.
         auto self = hd::Ref<Menu_Title>(this);
-        ScreenButton::Bind(
-            root, "Parameter/Speed",
-            [self] {
-                if (self) self->OnclickSpeed();
-            },
-            true);
-        ScreenButton::Bind(
-            root, "Parameter/Power",
-            [self] {
-                if (self) self->OnClickPower();
-            },
-            true);
-        ScreenButton::Bind(
-            root, "Parameter/Technique",
-            [self] {
-                if (self) self->OnClickTechnique();
-            },
-            true);
         if (_username_field)
             _username_field->onEndEdit().AddListener([self](const std::string& text) {
                 if (self) self->OnEndEditUsername(text);
             });
-        std::vector<TitleParameterPanel*> panels;
-        root->GetComponentsInChildren<TitleParameterPanel>(panels, true);
-        if (!panels.empty()) _item_parameter_component = dynamic_cast<hd::Component*>(panels.front());
+        // The panel's taps come here: the title hides the upgrade hint and follows the purchase.
+        _item_parameter = root->GetComponentInChildren<Item_Parameter>(true);
+        if (_item_parameter)
+            _item_parameter->Initialize([self](eParameter parameter) {
+                if (self) self->OnClickParameter(parameter);
+            });
     }
-    if (TitleParameterPanel* panel = itemParameter()) co_yield panel->Initialize();
     _menu_in_game = RentScreen("Canvas_InGame");
     _menu_coin = Menu_Coin::Rent();
-    hd::GameObject* camera_root = hd::GameObject::Find("MainCameraRoot");
-    _camera_controller = camera_root ? camera_root->GetComponent<MainCameraController>() : nullptr;
+    // The rig the in-game menu brought ("MainCameraRoot", a clone): the main camera's parent.
+    hd::Camera* camera = hd::Camera::main();
+    _camera_controller = camera ? camera->gameObject()->GetComponentInParent<MainCameraController>() : nullptr;
 }
 
 bool Menu_Title::isBusy() const {
@@ -218,7 +198,6 @@ Routine Menu_Title::Open(bool is_first) {
         hd::Log::Error("Title", "the progress record could not be saved; play goes on with it in memory");
     UpdateLevelText();
 
-    if (TitleParameterPanel* panel = itemParameter()) panel->SetUp();
     UpdateNewSkinMark();
     if (_backdrop) _backdrop->SetActive(!_menu_in_game);
     // Built before the yield: g++ 12 evaluates both arms of a conditional inside a co_yield.
@@ -229,6 +208,8 @@ Routine Menu_Title::Open(bool is_first) {
     co_yield Co::Run(Co::eType::Update, stage, coins);
 
     TweenUtility::Reset(tweens(), "", false, true);
+    // After the reset, which would stop the affordable buttons' glow: the panel is in this tree.
+    if (_item_parameter) _item_parameter->SetUp();
     _is_boosted = false;
     if (_boost_button_enabled) _boost_button_enabled->SetActive(true);
     if (_boost_button_disabled) _boost_button_disabled->SetActive(false);
@@ -253,7 +234,7 @@ Routine Menu_Title::Open(bool is_first) {
         // Shown only for a real absence; it clears and writes the leave time itself.
         co_yield Menu_ComeBack::OpenAtStart();
         UpdateNewSkinMark();
-        if (TitleParameterPanel* panel = itemParameter()) panel->UpdateItem();
+        if (_item_parameter) _item_parameter->UpdateItem();
     }
     SetBlockInput(false);
     if (!Co::IsRun(_frame_loop)) _frame_loop = Co::Run(FrameLoop(), Co::eType::Update, gameObject());
@@ -352,29 +333,18 @@ Routine Menu_Title::Boost() {
     SetBlockInput(false);
 }
 
-void Menu_Title::OnclickSpeed() {
-    Co::Run(Parameter(eParameter::Speed), Co::eType::Update, gameObject());
-}
-void Menu_Title::OnClickPower() {
-    Co::Run(Parameter(eParameter::Power), Co::eType::Update, gameObject());
-}
-void Menu_Title::OnClickTechnique() {
-    Co::Run(Parameter(eParameter::Technique), Co::eType::Update, gameObject());
+void Menu_Title::OnClickParameter(eParameter parameter) {
+    Co::Run(Parameter(parameter), Co::eType::Update, gameObject());
 }
 
 Routine Menu_Title::Parameter(eParameter parameter) {
     for (auto& go : _activate_on_2_tutorial)
         if (go) go->SetActive(false);
-    TitleParameterPanel* panel = itemParameter();
-    if (panel && !Co::IsRun(_level_up_routine))
-        _level_up_routine = Co::Run(panel->OnClickParameter(parameter), Co::eType::Update, gameObject());
-    co_yield LevelUpWatch();
-}
-
-Routine Menu_Title::LevelUpWatch() {
-    if (!_level_up_routine) co_return;
-    while (Co::IsRun(_level_up_routine)) co_yield nullptr;
-    _level_up_routine.reset();
+    if (!_item_parameter) co_return;
+    // One purchase at a time: a tap while one runs only waits for it.
+    _item_parameter->StartPurchase(parameter);
+    const hd::Ref<Item_Parameter> panel = _item_parameter;
+    while (panel && panel->isPurchasing()) co_yield nullptr;
     UpdateNewSkinMark();
 }
 
@@ -385,11 +355,15 @@ void Menu_Title::OnClickSkin() {
 Routine Menu_Title::Skin() {
     NUK::MenuBase* list = RentScreen("Canvas_SkinList");
     if (!list) co_return;
-    if (_background) _background->SetActive(false);
+    // The list shows the runner in the skin view; the title's widgets would lie over both.
+    const hd::Ref<hd::Canvas> own = canvas();
+    if (own) own->setEnabled(false);
     if (_camera_controller) _camera_controller->TitleToSkinSelect();
     co_yield list->Open();
+    // Coins spent on skins change what the upgrades can afford.
+    if (_item_parameter) _item_parameter->UpdateItem();
     if (_camera_controller) _camera_controller->SkinSelectToTitle();
-    if (_background) _background->SetActive(true);
+    if (own) own->setEnabled(true);
     TweenUtility::Play(tweens(), "in");
     if (Record().isLosed) TweenUtility::Play(tweens(), "boost_in");
     UpdateNewSkinMark();

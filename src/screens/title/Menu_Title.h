@@ -10,7 +10,7 @@
 #include "platform/ui/TextGraphic.h"
 #include "rewards/coin/Menu_Coin.h"
 #include "screens/option/Item_Option.h"
-#include "screens/title/TitleParameterPanel.h"
+#include "screens/parameter/Item_Parameter.h"
 
 class MainCameraController;
 
@@ -43,7 +43,7 @@ public:
     static int DayStamp(std::int64_t local_ticks);
 
     /// The base set-up, the bindings, the parameter panel, the in-game menu, the coin counter and
-    /// the camera ("MainCameraRoot", none if absent).
+    /// the main camera's rig (none if absent).
     NUK::Routine Initialize() override;
     /// Opens for the coming level: saves the login day, follows a changed level count, saves,
     /// sets up the panel, opens the in-game menu and the coin counter, fades in and opens; with
@@ -56,9 +56,8 @@ public:
     /// Button handlers; each starts the routine that does the work.
     void OnClickToIngame();
     void OnClickBoost();
-    void OnclickSpeed();
-    void OnClickPower();
-    void OnClickTechnique();
+    /// A tap on the parameter panel's button of `parameter`.
+    void OnClickParameter(eParameter parameter);
     void OnClickSkin();
     void OnClickSpin();
     void OnClickOption();
@@ -70,8 +69,8 @@ public:
     /// The boost was granted for the coming level.
     bool IsBoosted() const { return _is_boosted; }
     Item_Option* itemOption() const { return _item_option.get(); }
-    /// The parameter panel in the title's tree, or null while it has none.
-    TitleParameterPanel* itemParameter() const;
+    /// The parameter panel (the child "Parameter"), or null when the layout has none.
+    Item_Parameter* itemParameter() const { return _item_parameter.get(); }
     hd::InputField* usernameField() const { return _username_field.get(); }
     hd::Text* levelText() const { return _level_text.get(); }
     hd::Text* spinIntervalText() const { return _spin_interval_text.get(); }
@@ -86,7 +85,6 @@ private:
     NUK::Routine ToIngame();
     NUK::Routine Boost();
     NUK::Routine Parameter(eParameter parameter);
-    NUK::Routine LevelUpWatch();
     NUK::Routine Skin();
     NUK::Routine Spin();
     NUK::Routine Option();
@@ -109,7 +107,6 @@ private:
     hd::Ref<hd::GameObject> _boost_button_enabled;
     hd::Ref<hd::GameObject> _boost_button_disabled;
     hd::Ref<hd::GameObject> _skin_notice_ico_object;
-    hd::Ref<hd::GameObject> _background;
     hd::Ref<hd::GameObject> _backdrop;
     hd::Ref<hd::Text> _level_text;
     std::vector<hd::Ref<hd::GameObject>> _deactivate_on_1_tutorial;
@@ -117,8 +114,7 @@ private:
     hd::Ref<NUK::MenuBase> _menu_in_game;
     hd::Ref<Menu_Coin> _menu_coin;
     hd::Ref<MainCameraController> _camera_controller;
-    hd::Ref<hd::Component> _item_parameter_component;
-    NUK::Routine _level_up_routine;
+    hd::Ref<Item_Parameter> _item_parameter;
     NUK::Routine _handler;
     NUK::Routine _frame_loop;
     bool _is_boosted = false;

@@ -21,10 +21,11 @@ protected:
     void Open(std::initializer_list<int> ids) {
         for (int id : ids) Record().FindGimmick(id).isOpen = true;
     }
-    /// The gauge before and after one visit at `stage` (the gauge filled, the screen left).
+    /// The gauge before and after the visit after the level played at `stage` (the gauge filled,
+    /// the screen left). The result screen has settled the level: the record holds the next one.
     std::pair<float, float> Visit(int stage) {
-        Record().stage = stage;
-        Routine open = Co::Run(menu->Open());
+        Record().stage = stage + 1;
+        Routine open = Co::Run(menu->OpenAfterLevel(stage));
         Frame();
         const float before = menu->gauge();
         EXPECT_TRUE(FrameUntil([&] { return !Co::IsRun(open); }));

@@ -23,22 +23,12 @@ using eResult = Menu_LevelUpDialog::eDialogResult;
 
 namespace {
 
-// Three levels per parameter: 1 → 2 costs 100, 2 → 3 costs 200, 3 is the top.
-std::string Table(const char* rows_name) {
-    return std::string("{\"") + rows_name +
-           R"(":[{"id":1,"level":1,"value":100,"cost":100,"disp_value":1},)"
-           R"({"id":2,"level":2,"value":102,"cost":200,"disp_value":3},)"
-           R"({"id":3,"level":3,"value":104,"cost":0,"disp_value":5}]})";
-}
-
 class ParameterUpgradeTest : public ShopFixture {
 protected:
     void SetUp() override {
         ShopFixture::SetUp();
         RegisterScreensLayoutTypes();
-        LoadTables({{"parameter_speed", Table("parameterSpeed")},
-                    {"parameter_power", Table("parameterPower")},
-                    {"parameter_technique", Table("parameterTechnique")}});
+        LoadTables(ThreeLevelParameterTables());
         BuildPack({"layouts/Canvas_Ads.json", "layouts/Canvas_LevelUpDialog.json", "layouts/Canvas_Coin.json",
                    "layouts/Canvas_CoinEffect.json"});
         error = LoadErrorDialog();
