@@ -12,6 +12,7 @@
 #include "platform/app/EventLog.h"
 #include "platform/core/Log.h"
 #include "platform/render/Shader.h"
+#include "rewards/skin/Menu_SkinList.h"
 #include "screens/title/Menu_Title.h"
 
 using NUK::Co;
@@ -33,7 +34,12 @@ Routine Part_Main::Setup(const NUK::PartArguments&) {
     NUK::ResourcePack* pack = NUK::ResourcePack::instance();
     // The level hands over to the between-level screens; its cast is built before it initialises.
     static InGameScreens screens;
-    if (Menu_InGame* ingame = Menu_InGame::Rent()) gameObject()->AddComponent<RaceCast>()->Build(*ingame, &screens);
+    if (Menu_InGame* ingame = Menu_InGame::Rent()) {
+        auto* cast = gameObject()->AddComponent<RaceCast>();
+        cast->Build(*ingame, &screens);
+        // The skin list previews on the player's own runner, so the race wears what was chosen.
+        if (auto* skins = pack->Rent<Menu_SkinList>(Menu_SkinList::kFileName)) skins->SetPreviewRunner(cast->player());
+    }
     for (const char* name : kScreens) {
         if (NUK::MenuBase* menu = pack ? pack->Rent<NUK::MenuBase>(name) : nullptr) {
             co_yield menu->Initialize();

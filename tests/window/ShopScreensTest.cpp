@@ -15,6 +15,8 @@
 #include "ScreenRect.h"
 #include "Screenshot.h"
 #include "WindowRun.h"
+#include "level/runner/PlayerCharacter.h"
+#include "level/runner/RunnerBody.h"
 #include "data/masterdata/MasterDataManager.h"
 #include "data/save/SaveDataHolder.h"
 #include "dialogs/DialogLayoutTypes.h"
@@ -134,7 +136,7 @@ private:
                                     static_cast<NUK::MenuBase*>(dialog), static_cast<NUK::MenuBase*>(list),
                                     static_cast<NUK::MenuBase*>(offer)})
             co_yield menu->Initialize();
-        list->SetPreviewRunner(runner, kPlayerLayer);
+        list->SetPreviewRunner(runner->GetComponent<PlayerCharacter>());
         list->SetCamera(camera);
         list->previewLoader()->LoadModel(record.chara_skinId, record);  // the runner in its worn skin
 
@@ -220,7 +222,7 @@ void BuildScene() {
     light->AddComponent<Light>()->color = Palette::Sun;
     Solid("Floor", ePrimitiveType::Box, {0, -0.25f, 10}, {9, 0.5f, 40}, Lit(Palette::Floor));
     for (float x : {-4.7f, 4.7f}) Solid("Trim", ePrimitiveType::Box, {x, -0.15f, 10}, {0.5f, 0.7f, 40}, Lit(Palette::FloorStripe));
-    GameObject::Create("Player");  // at the start, facing the course
+    RunnerBody::Create("Player", {}, kPlayerLayer)->AddComponent<PlayerCharacter>();  // at the start, facing the course
     LayoutLoader::Instantiate("camera/MainCameraRoot.json");
     LayoutResult title = LayoutLoader::LoadFromText(kTitle, "layouts/Title.json");
     ASSERT_TRUE(title) << title.error;

@@ -83,6 +83,8 @@ public:
     /// Wears a rig already set up on this runner (null: none); the rig keeps its own life.
     void SetSkinRig(CharacterRagdollAnimatorController* skin);
     CharacterRagdollAnimatorController* skin() const { return _skin.get(); }
+    /// The worn skin's master row, whose bonuses the race reads; null before a skin is worn.
+    const MasterData_Skin::Row* skinMasterData() const { return _skin_master; }
     /// Forced play of the motion on the rig, with this runner's climb speed.
     void PlayMotion(GameConstant::eCharacterMotion motion);
     virtual void IngameStart();

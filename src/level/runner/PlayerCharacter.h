@@ -29,6 +29,8 @@ public:
     /// Records this frame's presses for the next physics step.
     void Update() override;
     PlayerPointerInput& input() { return *_input; }
+    /// The loader of the runner's skin models (made on first use).
+    PlayerSkinLoader& SkinLoader();
 
 protected:
     bool IsMoved() override;
@@ -36,7 +38,6 @@ protected:
     void UpdateDetach() override;
 
 private:
-    PlayerSkinLoader& SkinLoader();
 
     std::optional<PlayerPointerInput> _input;
     std::optional<PlayerSkinLoader> _skin_loader;

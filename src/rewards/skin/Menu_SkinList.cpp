@@ -103,11 +103,8 @@ void Menu_SkinList::SetCamera(MainCameraController* camera) {
     _camera = camera;
 }
 
-void Menu_SkinList::SetPreviewRunner(hd::Transform* runner, int layer) {
-    if (runner)
-        _preview.emplace(runner, layer);
-    else
-        _preview.reset();
+void Menu_SkinList::SetPreviewRunner(PlayerCharacter* runner) {
+    _preview_runner = runner;
 }
 
 Item_BaseSkinPage* Menu_SkinList::Page(eSkinReward page) const {
@@ -139,8 +136,7 @@ Routine Menu_SkinList::Open() {
     NUK::TweenUtility::Play(tweens(), "notice");
     if (NUK::ResourcePack* pack = NUK::ResourcePack::instance()) _skin_list_background = pack->Rent<hd::GameObject>(kBackgroundName);
     if (_skin_list_background) {
-        hd::Transform* runner = _preview ? _preview->rig() ? _preview->rig()->transform()->parent() : nullptr : nullptr;
-        if (runner) _skin_list_background->transform()->setPosition(runner->position());
+        if (_preview_runner) _skin_list_background->transform()->setPosition(_preview_runner->transform()->position());
         _skin_list_background->SetActive(true);
         NUK::TweenUtility::Play(NUK::TweenUtility::GetTweens(_skin_list_background.get()));
     }
@@ -269,7 +265,7 @@ Routine Menu_SkinList::Execute() {
 }
 
 void Menu_SkinList::ChangePreview(int skin_id, bool play_effect) {
-    if (_preview) _preview->ChangeSkinUI(skin_id, play_effect, CoinPurchase::Record());
+    if (_preview_runner) Co::Run(_preview_runner->ChangeSkinUI(skin_id, play_effect));
     for (const auto& page : _page_list)
         if (page)
             for (const auto& item : page->items())
@@ -411,6 +407,9 @@ Routine Menu_SkinList::TitleBack() {
     }
     const int worn = CoinPurchase::Record().chara_skinId;
     if (_skin_id != worn) ChangePreview(worn, false);
+    // The race reads the worn skin's bonuses, not only its model.
+    if (_preview_runner)
+        Co::Run(_preview_runner->ChangeSkin(worn, false), Co::eType::Update, _preview_runner->gameObject());
     for (int index : _looked_page_indicies)
         if (Item_BaseSkinPage* page = Page(static_cast<eSkinReward>(index))) page->CloseNewFlag();
     if (_camera) _camera->SkinSelectToTitle();

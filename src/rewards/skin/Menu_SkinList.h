@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/menu/MenuBase.h"
-#include "level/runner/PlayerSkinLoader.h"
+#include "level/runner/PlayerCharacter.h"
 #include "level/settings/GlobalEnums.h"
 #include "platform/core/Ref.h"
 #include "platform/math/Color.h"
@@ -44,9 +44,10 @@ public:
     /// Shows the screen and runs it until the player leaves.
     NUK::Routine Open() override;
 
-    /// The runner the preview dresses (the player's runner, handed in by its owner; skins go on
-    /// `layer`). Without one the screen previews nothing on a model.
-    void SetPreviewRunner(hd::Transform* runner, int layer);
+    /// The player's runner the preview dresses through its own skin models (handed in by its
+    /// owner); leaving puts the worn skin back on it for the race. Without one the screen previews
+    /// nothing on a model.
+    void SetPreviewRunner(PlayerCharacter* runner);
     /// The main camera rig: the screen moves it to the skin view on opening and back on leaving;
     /// without one the camera stays.
     void SetCamera(MainCameraController* camera);
@@ -73,7 +74,7 @@ public:
     int skinChangedCount() const { return _skin_changed_count; }
     const std::vector<hd::Ref<Item_BaseSkinPage>>& pages() const { return _page_list; }
     Item_BaseSkinPage* Page(eSkinReward page) const;
-    PlayerSkinLoader* previewLoader() { return _preview ? &*_preview : nullptr; }
+    PlayerSkinLoader* previewLoader() { return _preview_runner ? &_preview_runner->SkinLoader() : nullptr; }
     bool isVideoActionRunning() const;
     /// Coins one video gives here.
     int adsGetCoinNum() const { return _AdsGetCoinNum; }
@@ -138,7 +139,7 @@ private:
     ColorTable random_button_ui_color_table;
     int _skin_changed_count = 0;
     std::vector<int> _looked_page_indicies;
-    std::optional<PlayerSkinLoader> _preview;
+    hd::Ref<PlayerCharacter> _preview_runner;
     hd::Ref<MainCameraController> _camera;
     NUK::Routine _video_action;
     NUK::Routine _arrow_action;

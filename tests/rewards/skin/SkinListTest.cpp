@@ -86,8 +86,12 @@ TEST_F(SkinListTest, AnOwnedSkinIsWornAtOnceAndTheRaceWearsIt) {
     EXPECT_FALSE(Item(1)->isSelect()) << "one highlight over all pages";
     EXPECT_FALSE(PreviewDark());
     Leave();
+    Frame();
     EXPECT_EQ(PlayerSkinLoader::RaceSkinId(0, Record()), 6);
     EXPECT_EQ(PreviewModel(), 2);
+    ASSERT_NE(player->skinMasterData(), nullptr);
+    EXPECT_EQ(player->skinMasterData()->id, 6) << "the race reads the chosen skin's bonuses";
+    EXPECT_EQ(player->skin(), list->previewLoader()->rig()) << "the runner races in the model shown";
 }
 
 TEST_F(SkinListTest, BuyingAtTheExactPriceOwnsWearsAndSavesOnceHoweverOftenTapped) {

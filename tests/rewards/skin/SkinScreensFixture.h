@@ -9,6 +9,8 @@
 
 #include "ShopFixture.h"
 #include "level/runner/CharacterRagdollAnimatorController.h"
+#include "level/runner/PlayerCharacter.h"
+#include "level/runner/RunnerBody.h"
 #include "level/settings/GameConstant.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Material.h"
@@ -46,8 +48,9 @@ protected:
         list = RentInitialized<Menu_SkinList>(Menu_SkinList::kFileName);
         offer = RentInitialized<Menu_NewSkin>(Menu_NewSkin::kFileName);
         ASSERT_TRUE(error && coins && list && offer);
-        runner = hd::GameObject::Create("Player")->transform();
-        list->SetPreviewRunner(runner, kRunnerLayer);
+        player = RunnerBody::Create("Player", {}, kRunnerLayer)->AddComponent<PlayerCharacter>();
+        runner = player->transform();
+        list->SetPreviewRunner(player);
         ASSERT_TRUE(errors().empty()) << errors().front();
     }
 
@@ -98,6 +101,7 @@ protected:
     Menu_Coin* coins = nullptr;
     Menu_SkinList* list = nullptr;
     Menu_NewSkin* offer = nullptr;
+    PlayerCharacter* player = nullptr;
     hd::Transform* runner = nullptr;
     NUK::Routine opening;
 };
