@@ -9,6 +9,7 @@
 #include "AllTables.h"
 #include "data/masterdata/MasterDataCodec.h"
 #include "framework/message/MessageManager.h"
+#include "level/settings/GameSettings.h"
 
 namespace {
 
@@ -60,6 +61,8 @@ TEST(ShippedContentTest, Skins) {
     EXPECT_LE(skins->skin.size(), 30u);
     std::set<int> kinds, models;
     int last_price = -1;
+    const int max_coins =
+        GameSettings::LoadFile(std::string(HORDEDASH_TEST_ASSETS) + "/settings/GameSettings.json")->MaxCoinNum;
     for (const auto& s : skins->skin) {
         kinds.insert(s.reward_as);
         models.insert(s.resource_id < 2 ? 1 : s.resource_id);
@@ -71,6 +74,8 @@ TEST(ShippedContentTest, Skins) {
         }
         if (s.reward_as == 1) {
             EXPECT_GT(s.release_count, last_price) << "coin prices rise along the page, skin " << s.id;
+            EXPECT_LE(s.release_count, max_coins)
+                << "skin " << s.id << " costs more coins than a player can hold";
             last_price = s.release_count;
         }
     }
