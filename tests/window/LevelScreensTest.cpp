@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ScreenRect.h"
+#include "ScreenWait.h"
 #include "Screenshot.h"
 #include "WindowRun.h"
 #include "boot/AutoPlayer.h"
@@ -37,15 +38,6 @@ struct Observed {
     bool title = false, result = false, flying = false, failed = false, retry = false, back_at_title = false;
 };
 Observed g;
-
-NUK::Routine Frames(int n) {
-    for (int i = 0; i < n; ++i) co_yield nullptr;
-}
-
-NUK::Routine UntilSettled(const NUK::MenuBase* menu) {
-    while (!menu->isOpen() || menu->isOpening() || menu->IsBlockInput()) co_yield nullptr;
-    co_yield Frames(6);
-}
 
 // Waits for the title of the first start, then plays the level ends the level driver would.
 class LevelScreensObserver final : public ComponentT<LevelScreensObserver> {
@@ -80,7 +72,7 @@ private:
         result->OnClickNext();
         Menu_CoinEffect* effect = Menu_CoinEffect::Rent();
         while (effect->openCount() == 0) co_yield nullptr;
-        co_yield Frames(8);
+        co_yield WaitFrames(8);
         g.flying = RenderSystem::current()->SaveScreenshot(g.flying_png);
         while (!title->isOpen()) co_yield nullptr;
         co_yield UntilSettled(title);
@@ -90,7 +82,7 @@ private:
         Menu_LevelFailed* failed = Menu_LevelFailed::Rent();
         NUK::Co::Run(failed->Open(0.62f, 0));
         co_yield UntilSettled(failed);
-        co_yield Frames(10);
+        co_yield WaitFrames(10);
         g.failed = RenderSystem::current()->SaveScreenshot(g.failed_png);
         for (const char* path : {"Window/Top/Header", "Window/Top/Title", "Window/Buttons/Retry",
                                  "Window/Buttons/Skip", "Window/Top/Progress"})
@@ -100,7 +92,7 @@ private:
         failed->OnClickRetry();
         while (failed->isOpen() || !title->isOpen()) co_yield nullptr;
         co_yield UntilSettled(title);
-        co_yield Frames(15);
+        co_yield WaitFrames(15);
         g.retry = RenderSystem::current()->SaveScreenshot(g.retry_png);
         for (const char* path : {"Boost/Enabled", "Top/SkinButton", "Top/SpinButton"})
             g.rects[std::string("retry/") + path] = RectOf(title->transform()->Find(path));
@@ -129,7 +121,7 @@ TEST(LevelScreensWindowTest, TheTitleTheResultWithFlyingCoinsAndTheFailure) {
 
     ASSERT_TRUE(RunInWindow(20000, [] {
         Boot::BuildFirstScene();
-        GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(7u);
+        GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(7u, AutoPlayer::eMode::Dialogs);
         GameObject::Create("LevelScreensObserver")->AddComponent<LevelScreensObserver>();
     }));
     std::filesystem::remove_all(data);
