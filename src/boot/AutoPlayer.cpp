@@ -70,6 +70,8 @@ const std::vector<AutoPlayer::Choice>& AutoPlayer::Choices() {
         {"Canvas_LevelUpDialog", {"Window/Buttons/Video"}},
         {"Canvas_NewSkin", {"Window/Buttons/Get"}},
         {"Canvas_SkinList", {"Back"}},
+        // Watched, never touched: the wheel turns by itself; what lies beneath waits for it.
+        {"Canvas_Spin", {}},
         // The reward screens: videos where they only add (a refused one ends the visit), else
         // the plain way on, so an offline run never asks for a video again and again.
         {"Canvas_ComeBack", {"Window/Buttons/Next"}},
@@ -138,6 +140,15 @@ std::optional<AutoPlayer::Target> AutoPlayer::ChooseOnTitle(hd::GameObject* titl
         return Target{CentreOf(*static_cast<hd::RectTransform*>(t)), "Canvas_Title/" + path};
     };
     hd::Transform* root = title->transform();
+    const Menu_Title* menu = title->GetComponent<Menu_Title>();
+    if (menu && menu->itemOption() && menu->itemOption()->isOpen()) {
+        // The options were opened to read the licences; then they are folded away again.
+        if (!_license_looked) {
+            _license_looked = true;
+            if (auto t = press(root->Find("Option/Panel/Links/License"), "Option/Panel/Links/License")) return t;
+        }
+        return press(root->Find("Top/OptionButton"), "Top/OptionButton");
+    }
     if (_title_taps++ < kMaxTapsPerVisit) {
         // A free spin is due: its mark is lit.
         if (Shown(title, "Top/SpinButton/Notice"))
@@ -152,6 +163,22 @@ std::optional<AutoPlayer::Target> AutoPlayer::ChooseOnTitle(hd::GameObject* titl
                 cheapest = b;
         if (cheapest)
             if (auto t = press(cheapest->transform(), "Parameter/" + cheapest->gameObject()->name())) return t;
+        // Now and then a look around before starting: another game's notice, the options, or an
+        // upgrade the coins do not pay yet (offered for a video).
+        if (!_looked_around) {
+            _looked_around = true;
+            const int r = _random.Range(0, 100);
+            if (r < kOtherGamesPercent)
+                if (auto t = press(root->Find("Top/OtherGameButton"), "Top/OtherGameButton")) return t;
+            if (r >= kOtherGamesPercent && r < kOtherGamesPercent + kOptionsPercent) {
+                _license_looked = false;
+                if (auto t = press(root->Find("Top/OptionButton"), "Top/OptionButton")) return t;
+            }
+            if (r >= 100 - kVideoUpgradePercent)
+                for (Item_ParameterButton* b : buttons)
+                    if (!b->isLevelUp() && !b->IsLevelMax() && Pressable(b->transform()))
+                        if (auto t = press(b->transform(), "Parameter/" + b->gameObject()->name())) return t;
+        }
         // A skin in the shop the coins pay: a look at the skin list, once a visit.
         auto* pack = NUK::ResourcePack::instance();
         const Menu_SkinList* list = pack ? pack->Rent<Menu_SkinList>(Menu_SkinList::kFileName) : nullptr;
@@ -238,6 +265,8 @@ void AutoPlayer::Update() {
     if (!title || !title->isOpen()) {
         _title_taps = 0;
         _skin_list_looked = false;
+        _looked_around = false;
+        _license_looked = true;
     }
     hd::GameObject* screen = SettledScreen();
     if (!screen) {

@@ -40,6 +40,11 @@ public:
     /// result's bonus spin is taken when offered.
     static constexpr int kRetryPercent = 60;
     static constexpr int kBonusSpinPercent = 35;
+    /// Out of 100, once a title visit: a tap on other games, a look at the options (and the
+    /// licences), or on an upgrade the coins do not pay (its video offer).
+    static constexpr int kOtherGamesPercent = 5;
+    static constexpr int kOptionsPercent = 5;
+    static constexpr int kVideoUpgradePercent = 10;
     /// Taps on one visit of the title or skin list before the bot moves on regardless.
     static constexpr int kMaxTapsPerVisit = 8;
 
@@ -81,6 +86,8 @@ private:
     int _visit_taps = 0;
     int _title_taps = 0;             // on the title since it opened, skin list and spin included
     bool _skin_list_looked = false;  // the title sent the player to the skin list since it opened
+    bool _looked_around = false;     // the title's look around is done since it opened
+    bool _license_looked = true;     // the licences were read since the options were opened
     int _wait_frames = -1;  // counting down to the next tap; -1 while nothing is to be pressed
     int _cooldown = 0;      // frames left before looking again after a tap
     int _taps = 0;

@@ -14,7 +14,6 @@ of the main part opened at least once. --comeback: the same data folder started 
 welcome record is set two hours back opens the come-back screen and pays for 60 minutes.
 """
 import argparse
-import base64
 import json
 import math
 import os
@@ -22,8 +21,6 @@ import subprocess
 import sys
 import tempfile
 
-from cryptography.hazmat.primitives import padding
-from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 ASSETS = os.path.join(ROOT, "assets")
@@ -54,21 +51,24 @@ def load_json(*parts):
 
 
 class Cipher128:
+    """The saves' AES-128-CBC with the deployment's key and IV, through the openssl command."""
+
     def __init__(self):
         deployment = load_json(ASSETS, "settings", "Deployment.json")
-        self.key = deployment["cipherKey"].encode()
-        self.iv = deployment["cipherIv"].encode()
+        self.key = deployment["cipherKey"].encode().hex()
+        self.iv = deployment["cipherIv"].encode().hex()
+
+    def _openssl(self, data, decrypt):
+        cmd = ["openssl", "enc", "-aes-128-cbc", "-K", self.key, "-iv", self.iv, "-base64", "-A"]
+        if decrypt:
+            cmd.append("-d")
+        return subprocess.run(cmd, input=data, capture_output=True, check=True).stdout
 
     def encrypt(self, data):
-        padder = padding.PKCS7(128).padder()
-        e = Cipher(algorithms.AES(self.key), modes.CBC(self.iv)).encryptor()
-        return base64.b64encode(e.update(padder.update(data) + padder.finalize()) + e.finalize())
+        return self._openssl(data, False).strip()
 
     def decrypt(self, text):
-        d = Cipher(algorithms.AES(self.key), modes.CBC(self.iv)).decryptor()
-        plain = d.update(base64.b64decode(text)) + d.finalize()
-        unpadder = padding.PKCS7(128).unpadder()
-        return unpadder.update(plain) + unpadder.finalize()
+        return self._openssl(text, True)
 
     def path(self, data_dir, name):
         return os.path.join(data_dir, "m" + self.encrypt(name.encode()).decode() + ".dat")
