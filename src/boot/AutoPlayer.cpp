@@ -153,6 +153,14 @@ std::optional<AutoPlayer::Target> AutoPlayer::ChooseOnTitle(hd::GameObject* titl
         // A free spin is due: its mark is lit.
         if (Shown(title, "Top/SpinButton/Notice"))
             if (auto t = press(root->Find("Top/SpinButton"), "Top/SpinButton")) return t;
+        // A skin in the shop the coins pay: a look at the skin list, once a visit, before the
+        // coins go on upgrades.
+        auto* pack = NUK::ResourcePack::instance();
+        const Menu_SkinList* list = pack ? pack->Rent<Menu_SkinList>(Menu_SkinList::kFileName) : nullptr;
+        if (list && list->IsBuy() && !_skin_list_looked) {
+            _skin_list_looked = true;
+            if (auto t = press(root->Find("Top/SkinButton"), "Top/SkinButton")) return t;
+        }
         // The lowest of the upgrades whose price is lit (the coins pay it).
         std::vector<Item_ParameterButton*> buttons;
         title->GetComponentsInChildren<Item_ParameterButton>(buttons, false);
@@ -163,8 +171,8 @@ std::optional<AutoPlayer::Target> AutoPlayer::ChooseOnTitle(hd::GameObject* titl
                 cheapest = b;
         if (cheapest)
             if (auto t = press(cheapest->transform(), "Parameter/" + cheapest->gameObject()->name())) return t;
-        // Now and then a look around before starting: another game's notice, the options, or an
-        // upgrade the coins do not pay yet (offered for a video).
+        // Now and then a look around before starting: another game's notice, the options, the
+        // skins, or an upgrade the coins do not pay yet (offered for a video).
         if (!_looked_around) {
             _looked_around = true;
             const int r = _random.Range(0, 100);
@@ -174,17 +182,12 @@ std::optional<AutoPlayer::Target> AutoPlayer::ChooseOnTitle(hd::GameObject* titl
                 _license_looked = false;
                 if (auto t = press(root->Find("Top/OptionButton"), "Top/OptionButton")) return t;
             }
+            if (r >= kOtherGamesPercent + kOptionsPercent && r < kOtherGamesPercent + kOptionsPercent + kSkinsPercent)
+                if (auto t = press(root->Find("Top/SkinButton"), "Top/SkinButton")) return t;
             if (r >= 100 - kVideoUpgradePercent)
                 for (Item_ParameterButton* b : buttons)
                     if (!b->isLevelUp() && !b->IsLevelMax() && Pressable(b->transform()))
                         if (auto t = press(b->transform(), "Parameter/" + b->gameObject()->name())) return t;
-        }
-        // A skin in the shop the coins pay: a look at the skin list, once a visit.
-        auto* pack = NUK::ResourcePack::instance();
-        const Menu_SkinList* list = pack ? pack->Rent<Menu_SkinList>(Menu_SkinList::kFileName) : nullptr;
-        if (list && list->IsBuy() && !_skin_list_looked) {
-            _skin_list_looked = true;
-            if (auto t = press(root->Find("Top/SkinButton"), "Top/SkinButton")) return t;
         }
     }
     return press(root->Find("NextTap"), "NextTap");

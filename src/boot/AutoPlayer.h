@@ -41,9 +41,10 @@ public:
     static constexpr int kRetryPercent = 60;
     static constexpr int kBonusSpinPercent = 35;
     /// Out of 100, once a title visit: a tap on other games, a look at the options (and the
-    /// licences), or on an upgrade the coins do not pay (its video offer).
+    /// licences) or at the skins, or on an upgrade the coins do not pay (its video offer).
     static constexpr int kOtherGamesPercent = 5;
     static constexpr int kOptionsPercent = 5;
+    static constexpr int kSkinsPercent = 10;
     static constexpr int kVideoUpgradePercent = 10;
     /// Taps on one visit of the title or skin list before the bot moves on regardless.
     static constexpr int kMaxTapsPerVisit = 8;

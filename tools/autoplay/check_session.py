@@ -14,6 +14,7 @@ of the main part opened at least once. --comeback: the same data folder started 
 welcome record is set two hours back opens the come-back screen and pays for 60 minutes.
 """
 import argparse
+import decimal
 import json
 import math
 import os
@@ -32,8 +33,10 @@ SCREENS = [
     "Canvas_Policy", "Canvas_Title", "Canvas_Matching", "Canvas_InGame", "Canvas_Result",
     "Canvas_LevelFailed", "Canvas_Coin", "Canvas_CoinEffect", "Canvas_Spin", "Canvas_NewGimmick",
     "Canvas_Chest", "Canvas_GiftBox", "Canvas_NewSkin", "Canvas_SkinList", "Canvas_LevelUpDialog",
-    "Canvas_ComeBack", "Canvas_License", "Canvas_AppReview", "Canvas_Common",
+    "Canvas_License", "Canvas_AppReview", "Canvas_Common", "Canvas_Logo",
 ]
+# Canvas_ComeBack needs an absence, which a fresh start has not had: --comeback checks it, and
+# Canvas_Error needs a device without a network (--offline).
 
 failures = []
 
@@ -84,6 +87,21 @@ class Cipher128:
                 f.write(text)
 
 
+def same_run(log_a, log_b):
+    """Whether two event logs tell the same run. The reminders' due times are the wall clock's
+    (a day, three and seven after quitting), so they alone may differ between two runs."""
+    def lines(path):
+        out = []
+        with open(path) as f:
+            for line in f:
+                e = json.loads(line)
+                if e["event"] == "reminder":
+                    e.pop("due", None)
+                out.append(e)
+        return out
+    return lines(log_a) == lines(log_b)
+
+
 def run(game, data_dir, args, events_path):
     cmd = [game, "--headless", "--autoplay", "--data-dir", data_dir, "--events", events_path] + args
     status = subprocess.run(cmd, stdout=subprocess.DEVNULL).returncode
@@ -101,11 +119,13 @@ def payout(level_end):
     else:
         rows = load_json(TABLES, "stage_data.json")["stageData"]
         row = next((r for r in rows if r["id"] == level_end["stage"]), None)
-    correction = row["result_coin_correction"] if row else 1.0
+    # The tables' corrections are decimals (1.13 x 200 is 226, though 1.13 is no exact binary number).
+    correction = decimal.Decimal(repr(row["result_coin_correction"])) if row else decimal.Decimal(1)
     return level_end["in_stage_coins"] + math.trunc(correction * value)
 
 
 def check_session(events, record, levels):
+    """The level, payout and ledger checks of one run; returns its won, lost, normal and bonus levels."""
     ends = [e for e in events if e["event"] == "level_end"]
     results = [e for e in events if e["event"] == "result"]
     titles = [e for e in events if e["event"] == "title"]
@@ -114,15 +134,19 @@ def check_session(events, record, levels):
     check(len(ends) == levels, f"{levels} levels played (got {len(ends)})")
     won = [e for e in ends if e["winner"] == 0]
     lost = [e for e in ends if e["winner"] != 0]
+    # A bonus run pays whoever is first: its coins are the player's own.
+    paid = [e for e in ends if e["winner"] == 0 or e["bonus"]]
     normal = [e for e in ends if not e["bonus"]]
     bonus = [e for e in ends if e["bonus"]]
     print(f"levels {len(ends)}: {len(won)} won, {len(lost)} lost; {len(normal)} normal, {len(bonus)} bonus; "
           f"stage {record['stage']}, coins {record['coin_num']}")
 
     # Each won level's result pays its level end's coins, which are what the tables say.
-    check(len(results) == len(won), f"a result for each won level ({len(results)} for {len(won)})")
-    for end, result in zip(won, results):
-        check(result["coins"] == end["coins"], f"the result pays the level's coins: {result} vs {end}")
+    check(len(results) == len(paid), f"a result for each paid level ({len(results)} for {len(paid)})")
+    for end, result in zip(paid, results):
+        # A bonus level's end names the bonus run; its result, the stage it comes before.
+        check(result["coins"] == end["coins"] and (result["type"] == "Bonus") == end["bonus"] and
+              (end["bonus"] or result["stage"] == end["stage"]), f"the result pays the level's coins: {result} vs {end}")
         check(end["coins"] == payout(end), f"stage {end['stage']} pays {payout(end)}: {end}")
 
     # The coin ledger: every change is reported with the total after it.
@@ -180,12 +204,10 @@ def main():
 
     if a.twice:
         _, log2, _ = fresh_run("again", threads)
-        check(open(log).read() == open(log2).read(), "the same command twice gives the same event log")
+        check(same_run(log, log2), "the same command twice gives the same event log")
     if a.threads_vs:
-        logs = []
-        for n in a.threads_vs.split(","):
-            logs.append(open(fresh_run("threads" + n, ["--threads", n])[1]).read())
-        check(all(x == logs[0] for x in logs), f"the event logs on {a.threads_vs} threads are the same")
+        logs = [fresh_run("threads" + n, ["--threads", n])[1] for n in a.threads_vs.split(",")]
+        check(all(same_run(logs[0], x) for x in logs), f"the event logs on {a.threads_vs} threads are the same")
     if a.shop:
         bought = [e for e in events if e["event"] == "purchase" and e["what"] in ("speed", "power", "technique")]
         skins = [s["id"] for s in record["skinList"] if s["isOpen"] and s["id"] != 1]
