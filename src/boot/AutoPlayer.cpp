@@ -88,7 +88,8 @@ bool AutoPlayer::Knows(std::string_view canvas) const {
     if (_mode == eMode::Play &&
         (canvas == "Canvas_Title" || canvas == "Canvas_Result" || canvas == "Canvas_LevelFailed"))
         return true;
-    return std::any_of(Choices().begin(), Choices().end(), [&](const Choice& c) { return c.canvas == canvas; });
+    return std::any_of(Choices().begin(), Choices().end(),
+                       [&](const Choice& c) { return c.canvas == canvas; });
 }
 
 hd::GameObject* AutoPlayer::SettledScreen() const {
@@ -145,7 +146,8 @@ std::optional<AutoPlayer::Target> AutoPlayer::ChooseOnTitle(hd::GameObject* titl
         // The options were opened to read the licences; then they are folded away again.
         if (!_license_looked) {
             _license_looked = true;
-            if (auto t = press(root->Find("Option/Panel/Links/License"), "Option/Panel/Links/License")) return t;
+            if (auto t = press(root->Find("Option/Panel/Links/License"), "Option/Panel/Links/License"))
+                return t;
         }
         return press(root->Find("Top/OptionButton"), "Top/OptionButton");
     }
@@ -170,7 +172,8 @@ std::optional<AutoPlayer::Target> AutoPlayer::ChooseOnTitle(hd::GameObject* titl
                 (!cheapest || b->level() < cheapest->level()))
                 cheapest = b;
         if (cheapest)
-            if (auto t = press(cheapest->transform(), "Parameter/" + cheapest->gameObject()->name())) return t;
+            if (auto t = press(cheapest->transform(), "Parameter/" + cheapest->gameObject()->name()))
+                return t;
         // Now and then a look around before starting: another game's notice, the options, the
         // skins, or an upgrade the coins do not pay yet (offered for a video).
         if (!_looked_around) {
@@ -182,7 +185,8 @@ std::optional<AutoPlayer::Target> AutoPlayer::ChooseOnTitle(hd::GameObject* titl
                 _license_looked = false;
                 if (auto t = press(root->Find("Top/OptionButton"), "Top/OptionButton")) return t;
             }
-            if (r >= kOtherGamesPercent + kOptionsPercent && r < kOtherGamesPercent + kOptionsPercent + kSkinsPercent)
+            if (r >= kOtherGamesPercent + kOptionsPercent &&
+                r < kOtherGamesPercent + kOptionsPercent + kSkinsPercent)
                 if (auto t = press(root->Find("Top/SkinButton"), "Top/SkinButton")) return t;
             if (r >= 100 - kVideoUpgradePercent)
                 for (Item_ParameterButton* b : buttons)
@@ -215,7 +219,8 @@ std::optional<AutoPlayer::Target> AutoPlayer::ChooseInSkinList(hd::GameObject* s
             for (Item_SkinItem* item : items) {
                 auto* rt = dynamic_cast<hd::RectTransform*>(item->transform());
                 if (!rt || !item->IsBuyable() || item->skinID() == list->previewSkinId()) continue;
-                if (view && !view->ContainsWorldPoint(hd::Vector3(CentreOf(*rt).x, CentreOf(*rt).y, 0.0f))) continue;
+                if (view && !view->ContainsWorldPoint(hd::Vector3(CentreOf(*rt).x, CentreOf(*rt).y, 0.0f)))
+                    continue;
                 if (auto t = press(rt, "Item/" + std::to_string(item->skinID()))) return t;
             }
         }
@@ -245,7 +250,8 @@ bool AutoPlayer::Race() {
                                         {"lapses_per_minute", s.lapse_per_second * 60.0f},
                                         {"shake_reaction", s.shake_reaction}});
     }
-    const hd::Vector2 screen{static_cast<float>(hd::Screen::width()), static_cast<float>(hd::Screen::height())};
+    const hd::Vector2 screen{static_cast<float>(hd::Screen::width()),
+                             static_cast<float>(hd::Screen::height())};
     _pilot->Frame(*_script, next_frame, *player, screen, hd::Time::deltaTime());
     return true;
 }

@@ -89,8 +89,8 @@ private:
     bool _skin_list_looked = false;  // the title sent the player to the skin list since it opened
     bool _looked_around = false;     // the title's look around is done since it opened
     bool _license_looked = true;     // the licences were read since the options were opened
-    int _wait_frames = -1;  // counting down to the next tap; -1 while nothing is to be pressed
-    int _cooldown = 0;      // frames left before looking again after a tap
+    int _wait_frames = -1;           // counting down to the next tap; -1 while nothing is to be pressed
+    int _cooldown = 0;               // frames left before looking again after a tap
     int _taps = 0;
     int _races = 0;
 };

@@ -17,6 +17,12 @@ namespace {
 constexpr float kPressHeight = 0.4f;
 // How fast the aiming error wanders (radians a second at most).
 constexpr float kAimDrift = 0.6f;
+// No gain of kProgressStep along the course for kHeldUpTime seconds: back off for kBackOffTime,
+// running at kBackOffAngle from the course (more than a right angle: back and aside).
+constexpr float kProgressStep = 0.3f;
+constexpr float kHeldUpTime = 2.5f;
+constexpr float kBackOffTime = 0.8f;
+constexpr float kBackOffAngle = 2.3f;
 
 // A bonus run is a line of coins: they are the course to follow, in course order.
 std::vector<hd::Vector3> CourseOf(const StageController& stage, bool is_bonus) {
@@ -36,7 +42,7 @@ RacePilot::Skill DrawSkill(hd::RandomStream& random) {
     s.lapse_min = 0.3f;
     s.lapse_max = random.Range(0.6f, 2.0f);
     s.shake_reaction = random.Range(0.15f, 0.6f);
-    s.shake_interval = random.Range(0.1f, 0.25f);
+    s.shake_interval = random.Range(0.07f, 0.14f);
     s.aim_error = random.Range(0.0f, 0.25f);
     return s;
 }
@@ -56,7 +62,8 @@ hd::Vector3 RacePilot::Aim(const Character& player) {
         if (!gimmick || !gimmick->isAvailable()) continue;
         const hd::Vector3 g = gimmick->position();
         const float ahead = g.z - p.z;
-        if (ahead <= 0.3f || ahead >= best || std::fabs(g.x - p.x) > kGimmickAside || std::fabs(g.y - p.y) > 1.0f)
+        if (ahead <= 0.3f || ahead >= best || std::fabs(g.x - p.x) > kGimmickAside ||
+            std::fabs(g.y - p.y) > 1.0f)
             continue;
         best = ahead;
         target = g;
@@ -90,7 +97,21 @@ void RacePilot::Frame(hd::ScriptedInput& script, int64_t frame, const Character&
     const float heading = length > 1e-3f ? std::atan2(to.x, to.z) : 0.0f;
     const float drift = kAimDrift * delta_time;
     _aim_offset = std::clamp(_aim_offset + _random.Range(-drift, drift), -_skill.aim_error, _skill.aim_error);
-    const float aim = heading + _aim_offset;
+    float aim = heading + _aim_offset;
+    // Held up (a wall that cannot be climbed with zombies hanging on, a runner in the way): a
+    // person backs off to one side for a moment and comes at it again.
+    if (_backing_off > 0.0f) {
+        _backing_off -= delta_time;
+        aim = heading + _back_off_side * kBackOffAngle;
+    } else if (p.z > _best_z + kProgressStep) {
+        _best_z = p.z;
+        _held_up = 0.0f;
+    } else if ((_held_up += delta_time) > kHeldUpTime) {
+        _held_up = 0.0f;
+        _best_z = p.z;
+        _backing_off = kBackOffTime;
+        _back_off_side = _random.value() < 0.5f ? -1.0f : 1.0f;
+    }
     script.Move(frame, _press_at + PathFollower::DragFor({std::sin(aim), 0.0f, std::cos(aim)}, screen.x));
 
     // Zombies hanging on: a quick rhythm of presses shakes them off.

@@ -17,7 +17,8 @@ class ScriptedInput;
 /// One race played as a person would, through the frame's input only: a finger held down near
 /// the middle of the screen and dragged towards the next point of the course (the bonus runs'
 /// coins in course order), bent towards a gimmick lying just ahead, Space pressed in a quick
-/// rhythm while zombies cling, and now and then a moment looking away (the finger lifted). How
+/// rhythm while zombies cling, backing off to one side when held up at one place, and now and
+/// then a moment looking away (the finger lifted). How
 /// well it plays is drawn per race from the bot's stream, so it wins most early races and still
 /// loses some. Reads only what the screen shows: the stage's layout, its gimmicks and the
 /// player's runner. Main-thread only.
@@ -67,6 +68,10 @@ private:
     float _cling_time = 0.0f;
     float _next_shake = 0.0f;
     float _aim_offset = 0.0f;
+    float _best_z = -1e9f;  // the furthest along the course the runner has come since last held up
+    float _held_up = 0.0f;
+    float _backing_off = 0.0f;
+    float _back_off_side = 1.0f;
     int _shake_presses = 0;
     int _lapses = 0;
 };

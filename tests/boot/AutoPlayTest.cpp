@@ -19,7 +19,8 @@ namespace {
 std::vector<nlohmann::ordered_json> g_events;
 void Watch(const nlohmann::ordered_json& line) {
     const std::string event = line["event"];
-    if (event != "menu" && event != "bgm" && event != "vibrate" && event != "gimmick_spawn") g_events.push_back(line);
+    if (event != "menu" && event != "bgm" && event != "vibrate" && event != "gimmick_spawn")
+        g_events.push_back(line);
 }
 
 const nlohmann::ordered_json* Find(const char* event, size_t from = 0) {

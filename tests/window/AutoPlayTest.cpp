@@ -76,7 +76,8 @@ private:
         while (effect->openCount() == 0) co_yield nullptr;
         co_yield WaitFrames(8);
         g.coins = RenderSystem::current()->SaveScreenshot(g.coins_png);
-        g.rects["result/Window/Top/NormalTitle"] = RectOf(result->transform()->Find("Window/Top/NormalTitle"));
+        g.rects["result/Window/Top/NormalTitle"] =
+            RectOf(result->transform()->Find("Window/Top/NormalTitle"));
 
         // Back at the title, the bot is sent away: one tap starts the level and nobody steers.
         while (!title->isOpen()) co_yield nullptr;
