@@ -163,13 +163,17 @@ std::optional<AutoPlayer::Target> AutoPlayer::ChooseOnTitle(hd::GameObject* titl
             _skin_list_looked = true;
             if (auto t = press(root->Find("Top/SkinButton"), "Top/SkinButton")) return t;
         }
-        // The lowest of the upgrades whose price is lit (the coins pay it).
+        // The lowest of the upgrades whose price is lit (the coins pay it); power, which shakes
+        // zombies off, a level ahead of the others.
         std::vector<Item_ParameterButton*> buttons;
         title->GetComponentsInChildren<Item_ParameterButton>(buttons, false);
+        auto rank = [](const Item_ParameterButton* b) {
+            return b->level() - (b->parameterType() == eParameter::Power ? 1 : 0);
+        };
         Item_ParameterButton* cheapest = nullptr;
         for (Item_ParameterButton* b : buttons)
             if (b->isLevelUp() && !b->IsLevelMax() && Pressable(b->transform()) &&
-                (!cheapest || b->level() < cheapest->level()))
+                (!cheapest || rank(b) < rank(cheapest)))
                 cheapest = b;
         if (cheapest)
             if (auto t = press(cheapest->transform(), "Parameter/" + cheapest->gameObject()->name()))

@@ -17,7 +17,7 @@ namespace {
 constexpr float kPressHeight = 0.4f;
 // How fast the aiming error wanders (radians a second at most).
 constexpr float kAimDrift = 0.6f;
-// No gain of kProgressStep along the course for kHeldUpTime seconds: back off for kBackOffTime,
+// No point passed and no kProgressStep closer to the next for kHeldUpTime seconds: back off for kBackOffTime,
 // running at kBackOffAngle from the course (more than a right angle: back and aside).
 constexpr float kProgressStep = 0.3f;
 constexpr float kHeldUpTime = 2.5f;
@@ -103,12 +103,13 @@ void RacePilot::Frame(hd::ScriptedInput& script, int64_t frame, const Character&
     if (_backing_off > 0.0f) {
         _backing_off -= delta_time;
         aim = heading + _back_off_side * kBackOffAngle;
-    } else if (p.z > _best_z + kProgressStep) {
-        _best_z = p.z;
+    } else if (_follower.next() != _best_next || length < _best_distance - kProgressStep) {
+        _best_next = _follower.next();
+        _best_distance = length;
         _held_up = 0.0f;
     } else if ((_held_up += delta_time) > kHeldUpTime) {
         _held_up = 0.0f;
-        _best_z = p.z;
+        _best_distance = length;
         _backing_off = kBackOffTime;
         _back_off_side = _random.value() < 0.5f ? -1.0f : 1.0f;
     }

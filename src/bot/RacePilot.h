@@ -68,7 +68,8 @@ private:
     float _cling_time = 0.0f;
     float _next_shake = 0.0f;
     float _aim_offset = 0.0f;
-    float _best_z = -1e9f;  // the furthest along the course the runner has come since last held up
+    size_t _best_next = 0;        // the point headed for, and the closest the runner came to it
+    float _best_distance = 1e9f;  // since it was last held up
     float _held_up = 0.0f;
     float _backing_off = 0.0f;
     float _back_off_side = 1.0f;
