@@ -105,13 +105,20 @@ hd::GameObject* AutoPlayer::SettledScreen() const {
     return nullptr;
 }
 
+std::optional<AutoPlayer::Target> AutoPlayer::Press(hd::GameObject* screen, hd::Transform* widget,
+                                                    const std::string& what) {
+    if (!Pressable(widget)) return std::nullopt;
+    return Target{CentreOf(*static_cast<hd::RectTransform*>(widget)),
+                  std::string(BaseName(screen->name())) + "/" + what};
+}
+
+std::optional<AutoPlayer::Target> AutoPlayer::Press(hd::GameObject* screen, const std::string& path) {
+    return Press(screen, screen->transform()->Find(path), path);
+}
+
 std::optional<AutoPlayer::Target> AutoPlayer::Choose(hd::GameObject* screen) {
     const std::string_view name = BaseName(screen->name());
-    auto press = [&](const std::string& path) -> std::optional<Target> {
-        hd::Transform* t = screen->transform()->Find(path);
-        if (!Pressable(t)) return std::nullopt;
-        return Target{CentreOf(*static_cast<hd::RectTransform*>(t)), std::string(name) + "/" + path};
-    };
+    auto press = [&](const std::string& path) { return Press(screen, path); };
     if (_mode == eMode::Play) {
         if (name == "Canvas_Title") return ChooseOnTitle(screen);
         if (name == "Canvas_SkinList") return ChooseInSkinList(screen);
@@ -136,10 +143,7 @@ std::optional<AutoPlayer::Target> AutoPlayer::Choose(hd::GameObject* screen) {
 }
 
 std::optional<AutoPlayer::Target> AutoPlayer::ChooseOnTitle(hd::GameObject* title) {
-    auto press = [&](hd::Transform* t, const std::string& path) -> std::optional<Target> {
-        if (!Pressable(t)) return std::nullopt;
-        return Target{CentreOf(*static_cast<hd::RectTransform*>(t)), "Canvas_Title/" + path};
-    };
+    auto press = [&](hd::Transform* t, const std::string& path) { return Press(title, t, path); };
     hd::Transform* root = title->transform();
     const Menu_Title* menu = title->GetComponent<Menu_Title>();
     if (menu && menu->itemOption() && menu->itemOption()->isOpen()) {
@@ -203,10 +207,7 @@ std::optional<AutoPlayer::Target> AutoPlayer::ChooseOnTitle(hd::GameObject* titl
 
 std::optional<AutoPlayer::Target> AutoPlayer::ChooseInSkinList(hd::GameObject* screen) {
     auto* list = screen->GetComponent<Menu_SkinList>();
-    auto press = [&](hd::Transform* t, const std::string& what) -> std::optional<Target> {
-        if (!Pressable(t)) return std::nullopt;
-        return Target{CentreOf(*static_cast<hd::RectTransform*>(t)), "Canvas_SkinList/" + what};
-    };
+    auto press = [&](hd::Transform* t, const std::string& what) { return Press(screen, t, what); };
     hd::Transform* root = screen->transform();
     const int coin_page = static_cast<int>(eSkinReward::Coin);
     if (list && list->IsBuy() && _visit_taps < kMaxTapsPerVisit) {

@@ -15,7 +15,8 @@
 
 namespace hd {
 class GameObject;
-}
+class Transform;
+}  // namespace hd
 
 /// Plays the game as a person would (--autoplay): it looks at the topmost settled screen and,
 /// after a short human pause, taps the button a player would choose there; in a race it holds and
@@ -72,6 +73,11 @@ private:
     bool Race();
     /// The topmost open menu the bot knows, if it is settled (null otherwise).
     hd::GameObject* SettledScreen() const;
+    /// `widget` of `screen` (named `what` in the event), or the widget at `path`, when a person
+    /// can press it: shown and, if a button, taking taps.
+    static std::optional<Target> Press(hd::GameObject* screen, hd::Transform* widget,
+                                       const std::string& what);
+    static std::optional<Target> Press(hd::GameObject* screen, const std::string& path);
     /// What to press now on `screen` (none: nothing to do there yet).
     std::optional<Target> Choose(hd::GameObject* screen);
     std::optional<Target> ChooseOnTitle(hd::GameObject* title);
