@@ -18,6 +18,8 @@ play_packages=(
 test_packages=(
   # tests and benchmarks; window tests draw under a private X server
   googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+  # the autoplay session checker (tools/autoplay)
+  python3
   # formatting, static checks, fuzzing
   clang clang-format clang-tidy libclang-rt-14-dev
 )

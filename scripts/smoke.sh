@@ -227,5 +227,15 @@ else
     failures=$((failures + 1))
 fi
 
+# A short session of the playing bot: three levels from a fresh start, then it quits by itself;
+# each result pays what its level earned and the saved record matches the event log.
+if python3 "$(dirname "$0")/../tools/autoplay/check_session.py" "$game" --levels 3 --seed 1 --keep "$work/session" >"$work/session.log" 2>&1; then
+    passes=$((passes + 1))
+else
+    echo "smoke: FAILED: a three-level autoplay session"
+    cat "$work/session.log"
+    failures=$((failures + 1))
+fi
+
 echo "smoke: $passes passed, $failures failed"
 [ "$failures" -eq 0 ]

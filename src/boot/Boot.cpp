@@ -1,6 +1,7 @@
 #include "boot/Boot.h"
 
 #include "boot/AutoPlayer.h"
+#include "boot/LevelLimit.h"
 #include "boot/Part_Logo.h"
 #include "boot/Part_Main.h"
 #include "crowd/effect/EffectLayoutTypes.h"
@@ -128,7 +129,9 @@ void Boot::BuildFirstScene() {
     NUK::MenuManager::instance();
     SetUpCover();
     if (app && app->options().autoplay)
-        hd::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(app->options().seed);
+        hd::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(app->options().seed, AutoPlayer::eMode::Play);
+    if (app && app->options().levels)
+        hd::GameObject::Create("LevelLimit")->AddComponent<LevelLimit>(*app->options().levels);
     auto* manager = hd::GameObject::Create("PartManager")->AddComponent<PartManager>();
     manager->startPart = ePart::Logo;
 }

@@ -26,22 +26,26 @@ protected:
         _run.reset();
         std::filesystem::remove_all(_dir);
     }
-    /// A new start of the game, booted (the bot agreeing to the policy) until the main part runs.
-    BootRun& StartWithBot() {
-        BootRun& run = Boot(true);
-        EXPECT_TRUE(BootRun::InMain());
-        return run;
-    }
+    /// A new start of the game, booted (the bot agreeing to the policy) until the main part runs;
+    /// the bot answers dialogs but never starts a level.
+    BootRun& StartWithBot() { return StartWith(AutoPlayer::eMode::Dialogs); }
+    /// The same with the bot playing: it starts levels from the title and races them.
+    BootRun& StartWithPlayingBot() { return StartWith(AutoPlayer::eMode::Play); }
     /// A new start with no one to tap: it reaches the main part only if no dialog waits for a player.
-    BootRun& StartAlone() { return Boot(false); }
+    BootRun& StartAlone() { return Boot(std::nullopt); }
 
     std::unique_ptr<BootRun> _run;
     std::filesystem::path _dir;
 
 private:
-    BootRun& Boot(bool with_bot) {
+    BootRun& StartWith(AutoPlayer::eMode mode) {
+        BootRun& run = Boot(mode);
+        EXPECT_TRUE(BootRun::InMain());
+        return run;
+    }
+    BootRun& Boot(std::optional<AutoPlayer::eMode> mode) {
         _run.reset();
-        _run = std::make_unique<BootRun>(with_bot);
+        _run = std::make_unique<BootRun>(mode);
         _run->UntilMain();
         return *_run;
     }

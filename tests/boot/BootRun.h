@@ -1,7 +1,8 @@
 #pragma once
 // A fresh start of the game on a headless engine, with the frame's input live and, when asked,
-// the bot tapping through the dialogs as a player would.
+// the bot answering the dialogs, or playing, as a player would.
 #include <memory>
+#include <optional>
 
 #include "boot/AutoPlayer.h"
 #include "boot/Boot.h"
@@ -11,12 +12,13 @@
 
 class BootRun {
 public:
-    explicit BootRun(bool with_bot) {
+    /// With a bot in `mode`, or none.
+    explicit BootRun(std::optional<AutoPlayer::eMode> mode) {
         _engine = std::make_unique<hd::Engine>();
         _input = std::make_unique<hd::InputSystem>();
         _engine->AddSystem(_input.get());
         Boot::BuildFirstScene();
-        if (with_bot) bot = hd::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(7u);
+        if (mode) bot = hd::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(7u, *mode);
     }
     ~BootRun() {
         _engine.reset();

@@ -41,7 +41,7 @@ protected:
 
 TEST_F(BootTest, FirstStartShowsTheLogoAndWaitsForConsent) {
     {
-        BootRun run(false);
+        BootRun run(std::nullopt);
         run.Frame(900);
         EXPECT_FALSE(BootRun::InMain()) << "no consent, no game";
         Menu_Policy* policy = nullptr;
@@ -51,7 +51,7 @@ TEST_F(BootTest, FirstStartShowsTheLogoAndWaitsForConsent) {
                                                       "menu:Canvas_Policy+"}));
     }
     g_events.clear();
-    BootRun run(true);
+    BootRun run(AutoPlayer::eMode::Dialogs);
     EXPECT_LT(run.UntilMain(), 900);
     EXPECT_EQ(run.bot->tapCount(), 1);
     EXPECT_EQ(g_events,
@@ -95,7 +95,7 @@ NUK::Routine WaitForError(bool& done) {
 }
 
 TEST_F(BootTest, TheBotDismissesDialogsThroughThePointer) {
-    BootRun run(true);
+    BootRun run(AutoPlayer::eMode::Dialogs);
     ASSERT_LT(run.UntilMain(), 900);
     const int taps = run.bot->tapCount();
     bool done = false;
@@ -113,11 +113,11 @@ TEST_F(BootTest, TheBotDismissesDialogsThroughThePointer) {
 
 TEST_F(BootTest, StoredConsentSkipsThePolicy) {
     {
-        BootRun run(true);
+        BootRun run(AutoPlayer::eMode::Dialogs);
         run.UntilMain();
     }
     g_events.clear();
-    BootRun run(false);
+    BootRun run(std::nullopt);
     EXPECT_LT(run.UntilMain(), 400);
     EXPECT_EQ(g_events,
               (std::vector<std::string>{"part:Logo", "menu:Canvas_Logo+", "menu:Canvas_Logo-", "part:Main",

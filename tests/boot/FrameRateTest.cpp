@@ -35,7 +35,8 @@ void Record(const nlohmann::ordered_json& line) {
 
 class FrameRateTest : public BootFixture {
 protected:
-    /// The events of a first start played by the bot for `seconds` at `fps`, without frame and time.
+    /// The events of a first start for `seconds` at `fps` with the bot answering the dialogs,
+    /// without frame and time.
     std::vector<std::string> Play(int fps, int seconds) {
         hd::Paths::SetPersistentDataPath((_dir / std::to_string(fps)).string());
         NUK::Aes::Unload();
@@ -43,7 +44,6 @@ protected:
         hd::EventLog::SetWatcher(&Record);
         hd::AppOptions options;
         options.headless = true;
-        options.autoplay = true;
         options.seed = 7;
         options.fps = fps;
         options.frames = static_cast<int64_t>(fps) * seconds;
@@ -51,6 +51,8 @@ protected:
         g_fps = fps;
         EXPECT_EQ(app.Run([] {
             Boot::BuildFirstScene();
+            // Reaction times are counted in frames: a bot that races would play another race.
+            hd::GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(7u, AutoPlayer::eMode::Dialogs);
             hd::GameObject::Create("FixedStepCounter")->AddComponent<FixedStepCounter>();
         }),
                   0);

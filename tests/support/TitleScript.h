@@ -4,6 +4,7 @@
 #include <functional>
 #include <utility>
 
+#include "ScreenWait.h"
 #include "framework/menu/MenuBase.h"
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
@@ -11,16 +12,6 @@
 #include "platform/core/Component.h"
 #include "platform/core/Time.h"
 #include "screens/title/Menu_Title.h"
-
-inline NUK::Routine Frames(int n) {
-    for (int i = 0; i < n; ++i) co_yield nullptr;
-}
-
-/// Until the menu is open, settled and takes input, then six frames more.
-inline NUK::Routine UntilSettled(const NUK::MenuBase* menu) {
-    while (!menu->isOpen() || menu->isOpening() || menu->IsBlockInput()) co_yield nullptr;
-    co_yield Frames(6);
-}
 
 class TitleScript final : public hd::ComponentT<TitleScript> {
 public:

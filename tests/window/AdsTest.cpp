@@ -116,7 +116,7 @@ TEST(AdsWindowTest, ShowsAHouseBannerARewardedClipAndTheOfflineError) {
 
     ASSERT_TRUE(RunInWindow(20000, [] {
         Boot::BuildFirstScene();
-        GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(7u);
+        GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(7u, AutoPlayer::eMode::Dialogs);
         GameObject::Create("AdsObserver")->AddComponent<AdsObserver>();
     }));
     Connectivity::SetOffline(false);

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "PathFollower.h"
+#include "bot/PathFollower.h"
 #include "Screenshot.h"
 #include "WindowRun.h"
 #include "boot/Boot.h"

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "ScreenRect.h"
+#include "ScreenWait.h"
 #include "Screenshot.h"
 #include "TitleScript.h"
 #include "WindowRun.h"
@@ -60,7 +61,7 @@ NUK::Routine Script(Menu_Title* title) {
     result->OnClickNext();
     Menu_CoinEffect* effect = Menu_CoinEffect::Rent();
     while (effect->openCount() == 0) co_yield nullptr;
-    co_yield Frames(8);
+    co_yield WaitFrames(8);
     g.flying = RenderSystem::current()->SaveScreenshot(g.flying_png);
     while (!title->isOpen()) co_yield nullptr;
     co_yield UntilSettled(title);
@@ -70,7 +71,7 @@ NUK::Routine Script(Menu_Title* title) {
     Menu_LevelFailed* failed = Menu_LevelFailed::Rent();
     NUK::Co::Run(failed->Open(0.62f, 0));
     co_yield UntilSettled(failed);
-    co_yield Frames(10);
+    co_yield WaitFrames(10);
     g.failed = RenderSystem::current()->SaveScreenshot(g.failed_png);
     for (const char* path : {"Window/Top/Header", "Window/Top/Title", "Window/Buttons/Retry",
                              "Window/Buttons/Skip", "Window/Top/Progress"})
@@ -80,7 +81,7 @@ NUK::Routine Script(Menu_Title* title) {
     failed->OnClickRetry();
     while (failed->isOpen() || !title->isOpen()) co_yield nullptr;
     co_yield UntilSettled(title);
-    co_yield Frames(15);
+    co_yield WaitFrames(15);
     g.retry = RenderSystem::current()->SaveScreenshot(g.retry_png);
     for (const char* path : {"Boost/Enabled", "Top/SkinButton", "Top/SpinButton"})
         g.rects[std::string("retry/") + path] = RectOf(title->transform()->Find(path));
@@ -107,7 +108,7 @@ TEST(LevelScreensWindowTest, TheTitleTheResultWithFlyingCoinsAndTheFailure) {
 
     ASSERT_TRUE(RunInWindow(20000, [] {
         Boot::BuildFirstScene();
-        GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(7u);
+        GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(7u, AutoPlayer::eMode::Dialogs);
         GameObject::Create("LevelScreensScript")->AddComponent<TitleScript>(Script, 100.0f);
     }));
     std::filesystem::remove_all(data);

@@ -82,7 +82,7 @@ NUK::Routine Script(Menu_Title* title) {
     Menu_Coin::Rent()->itemCoin()->SetCoinValue(record.coinNum());
     co_yield title->Open(false);
     co_yield UntilSettled(title);
-    co_yield Frames(2);
+    co_yield WaitFrames(2);
     ProjectLogo();
     g.title = RenderSystem::current()->SaveScreenshot(g.title_png);
     for (const char* path : {"Top/Name", "Top/Level", "Top/OptionButton", "Top/OtherGameButton",
@@ -99,7 +99,7 @@ NUK::Routine Script(Menu_Title* title) {
     // The bot waits while the camera settles in the skin view.
     AutoPlayer* bot = GameObject::Find("AutoPlayer")->GetComponent<AutoPlayer>();
     bot->setEnabled(false);
-    co_yield Frames(30);
+    co_yield WaitFrames(30);
     g.skins = RenderSystem::current()->SaveScreenshot(g.skins_png);
     bot->setEnabled(true);
     list->OnClickTitleBack();
@@ -126,7 +126,7 @@ NUK::Routine Script(Menu_Title* title) {
             g.follow_ups.push_back(name);
             // Photographed before the bot has read it and tapped.
             co_yield UntilSettled(screen);
-            co_yield Frames(2);
+            co_yield WaitFrames(2);
             RenderSystem::current()->SaveScreenshot(g.follow_up_png[name]);
             break;
         }
@@ -160,7 +160,7 @@ TEST(TitleFlowWindowTest, TheTitleAroundItsLogoTheSkinListAndTheFollowUpsOfAWonL
 
     ASSERT_TRUE(RunInWindow(30000, [] {
         Boot::BuildFirstScene();
-        GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(7u);
+        GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(7u, AutoPlayer::eMode::Dialogs);
         GameObject::Create("TitleFlowScript")->AddComponent<TitleScript>(Script, 150.0f);
     }));
     std::filesystem::remove_all(data);

@@ -34,6 +34,9 @@ int InGameRules::FlavorId(int flavor_id, int drawn, int last_id) {
 
 int InGameRules::ResultCoins(int in_stage_coins, float result_coin_correction,
                              int default_result_coin_value) {
-    return in_stage_coins + static_cast<int>(std::trunc(result_coin_correction *
-                                                        static_cast<float>(default_result_coin_value)));
+    // The tables' decimals arrive as floats (1.05 as 1.0499999...): a product a hair short of a
+    // whole number still pays that number.
+    constexpr double kDecimalSlack = 1e-4;
+    const double share = static_cast<double>(result_coin_correction) * default_result_coin_value;
+    return in_stage_coins + static_cast<int>(std::trunc(share + std::copysign(kDecimalSlack, share)));
 }

@@ -33,6 +33,9 @@ struct AppOptions {
     std::string screenshot_path;
     /// A bot plays through the screens with scripted touches.
     bool autoplay = false;
+    /// Levels to play before quitting (once the title has opened after the last); none: no limit.
+    std::optional<int> levels;
+    static constexpr int kMaxLevels = 1000000;
     /// Frames per second of the loop; none means the rate the game asks for (30). The fixed
     /// physics step stays the same at any rate.
     std::optional<int> fps;

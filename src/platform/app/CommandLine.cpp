@@ -83,6 +83,11 @@ const std::vector<Switch>& Switches() {
          }},
         {"--autoplay", nullptr, "let a bot play through the screens with scripted touches",
          [](AppOptions& o, const std::string&) { return o.autoplay = true; }},
+        {"--levels", "N",
+         "play N levels (1 or more), then quit as a player closing the game would, once the title "
+         "has opened again",
+         [](AppOptions& o, const std::string& v) { return ParseInRange(v, o.levels, 1, AppOptions::kMaxLevels); },
+         Range(1, AppOptions::kMaxLevels)},
         {"--offline", nullptr, "play as a device without a network (videos and rewards unavailable)",
          [](AppOptions& o, const std::string&) { return o.offline = true; }},
         {"--showcase", nullptr,

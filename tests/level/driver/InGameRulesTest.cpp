@@ -66,6 +66,10 @@ TEST(InGameRulesTest, TheStageShareOfTheRewardIsTruncated) {
     EXPECT_EQ(InGameRules::ResultCoins(7, 1.5f, 200), 307);
     EXPECT_EQ(InGameRules::ResultCoins(3, 0.333f, 200), 69);  // 66.6 -> 66
     EXPECT_EQ(InGameRules::ResultCoins(5, 0.0f, 200), 5);
+    // Table decimals that a float holds a little short: 1.05 × 200 is 210, not 209.
+    EXPECT_EQ(InGameRules::ResultCoins(11, 1.05f, 200), 221);
+    EXPECT_EQ(InGameRules::ResultCoins(17, 1.06f, 200), 229);
+    EXPECT_EQ(InGameRules::ResultCoins(0, 1.15f, 200), 230);
 }
 
 }  // namespace

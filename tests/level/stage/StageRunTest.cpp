@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "PathFollower.h"
+#include "bot/PathFollower.h"
 #include "RaceFixture.h"
 #include "StageGenerator.h"
 #include "StageValidator.h"

@@ -10,8 +10,9 @@ TEST(CommandLineTest, ParsesEverySwitch) {
     std::string error;
     EXPECT_FALSE(o.offline);
     EXPECT_FALSE(o.threads) << "the core count unless given";
+    EXPECT_FALSE(o.levels) << "no level limit unless given";
     ASSERT_EQ(CommandLine::Parse({"--headless", "--data-dir", "/tmp/x", "--seed=9", "--frames", "120", "--events", "-",
-                                  "--offline", "--threads", "64"},
+                                  "--offline", "--threads", "64", "--levels", "12"},
                                  o, error),
               CommandLine::eResult::Run)
         << error;
@@ -23,6 +24,7 @@ TEST(CommandLineTest, ParsesEverySwitch) {
     EXPECT_TRUE(o.offline);
     EXPECT_FALSE(o.desktop_services);  // never from the command line
     EXPECT_EQ(o.threads, 64);
+    EXPECT_EQ(o.levels, 12);
 }
 
 TEST(CommandLineTest, ParsesTheWindowSwitches) {
@@ -67,6 +69,8 @@ TEST(CommandLineTest, RejectsWhatItDoesNotKnow) {
         {{"--screenshot", ""}, "bad value"},
         {{"--threads", "0"}, "bad value"},
         {{"--threads", "65"}, "bad value"},
+        {{"--levels", "0"}, "from 1 to 1000000"},
+        {{"--levels"}, "needs a value"},
     };
     for (const Case& c : cases) {
         AppOptions o;
