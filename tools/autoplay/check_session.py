@@ -110,12 +110,14 @@ def run(game, data_dir, args, events_path):
         return [json.loads(line) for line in f]
 
 
-def payout(level_end):
+def payout(level_end, result):
     """What a won level pays by the tables: in-stage coins + trunc(correction x 200)."""
     value = load_json(ASSETS, "settings", "GameSettings.json")["DefaultResultCoinValue"]
     if level_end["bonus"]:
+        # A bonus run's row is the last one for the level before the stage it comes before (one
+        # bonus layout serves several levels, each with its own correction).
         rows = load_json(TABLES, "bonus_level_data.json")["bonusLevelData"]
-        row = next((r for r in rows if r["bonus_level"] == level_end["stage"]), None)
+        row = next((r for r in reversed(rows) if r["level"] == result["stage"] - 1), None)
     else:
         rows = load_json(TABLES, "stage_data.json")["stageData"]
         row = next((r for r in rows if r["id"] == level_end["stage"]), None)
@@ -147,7 +149,7 @@ def check_session(events, record, levels):
         # A bonus level's end names the bonus run; its result, the stage it comes before.
         check(result["coins"] == end["coins"] and (result["type"] == "Bonus") == end["bonus"] and
               (end["bonus"] or result["stage"] == end["stage"]), f"the result pays the level's coins: {result} vs {end}")
-        check(end["coins"] == payout(end), f"stage {end['stage']} pays {payout(end)}: {end}")
+        check(end["coins"] == payout(end, result), f"stage {end['stage']} pays {payout(end, result)}: {end}")
 
     # The coin ledger: every change is reported with the total after it.
     total = 0
