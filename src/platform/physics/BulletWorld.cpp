@@ -370,14 +370,15 @@ void BulletWorld::AddBody(Rigidbody* rb) {
     BodyProxy& bp = *owned;
     bp.rb = rb;
     bp.serial = _next_serial++;
-    if (_free_slots.empty()) {
+    if (_first_free_slot == BodyHandle::kNone) {
         bp.slot = static_cast<uint32_t>(_slot_bodies.size());
         _slot_bodies.push_back(&bp);
         _slot_generations.push_back(0);
+        _slot_next_free.push_back(BodyHandle::kNone);
         _placements.emplace_back();
     } else {
-        bp.slot = _free_slots.back();
-        _free_slots.pop_back();
+        bp.slot = _first_free_slot;
+        _first_free_slot = _slot_next_free[bp.slot];
         _slot_bodies[bp.slot] = &bp;
     }
     const Transform* t = rb->transform();
@@ -421,7 +422,8 @@ void BulletWorld::RemoveBody(Rigidbody* rb, bool notify) {
     rb->_proxy = nullptr;
     _slot_bodies[bp->slot] = nullptr;
     ++_slot_generations[bp->slot];
-    _free_slots.push_back(bp->slot);
+    _slot_next_free[bp->slot] = _first_free_slot;
+    _first_free_slot = bp->slot;
     std::erase_if(_bodies, [bp](const auto& o) { return o.get() == bp; });
     // Colliders that stay enabled carry on as static ones (or under a body further up).
     if (notify)

@@ -213,11 +213,13 @@ private:
     std::vector<std::unique_ptr<ColliderProxy>> _colliders;  // creation order
     std::vector<std::unique_ptr<BodyProxy>> _bodies;
     // The bodies' flat storage by slot: placements, owners (null while free), generations (bumped when
-    // a body leaves, so its handles go stale), free slots (reused last freed first).
+    // a body leaves, so its handles go stale) and the free slots as a list through _slot_next_free
+    // (reused last freed first; a body leaving allocates nothing).
     std::vector<BodyPose> _placements;
     std::vector<BodyProxy*> _slot_bodies;
     std::vector<uint32_t> _slot_generations;
-    std::vector<uint32_t> _free_slots;
+    std::vector<uint32_t> _slot_next_free;
+    uint32_t _first_free_slot = BodyHandle::kNone;
     std::vector<std::unique_ptr<JointProxy>> _joints;  // in the order they joined
     uint32_t _next_serial = 1;
     float _last_dt = 0.02f;
