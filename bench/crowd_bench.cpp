@@ -17,18 +17,10 @@
 #include <vector>
 
 #include "CountingAllocator.h"
-#include "crowd/zombie/ZombieManager.h"
-#include "level/runner/Character.h"
-#include "level/settings/GameConstant.h"
+#include "ZombieRaceCourse.h"
 #include "platform/app/Engine.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Random.h"
-#include "platform/io/Paths.h"
 #include "platform/jobs/WorkerThreads.h"
-#include "platform/physics/BoxCollider.h"
-#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/Rigidbody.h"
 
 namespace {
 
@@ -36,68 +28,25 @@ constexpr int kRunners = 4;
 constexpr float kStep = 0.02f;
 constexpr float kRunnerSpeed = 5.0f;
 
-std::shared_ptr<const AnimationVertexInfo> Clips() {
-    auto info = std::make_shared<AnimationVertexInfo>();
-    for (const char* n : {"Idle", "Walk", "Run_1", "Run_2", "Attack", "AttackCling", "Damage", "Fall", "Down",
-                          "DownKeep", "Dam_StandUp"})
-        info->motion.push_back({n, 0.0f, 0.1f, 1.0f, true});
-    return info;
-}
-
 struct Race {
     std::unique_ptr<hd::Engine> engine = std::make_unique<hd::Engine>();
     ZombieManager* crowd = nullptr;
     std::vector<hd::Rigidbody*> runners;
 
     explicit Race(int zombies) {
-        hd::Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
-        auto settings = std::make_shared<GameSettings>(*GameSettings::LoadFile(GameSettings::DefaultPath()));
-        settings->ZombieMax = zombies;
-        GameConstant::SetSettings(settings);
-        hd::Random::InitState(7);
-        // 500 zombies a course 20 wide and 220 long, with 40 walls; more zombies, a longer one.
-        const float length = 220.0f * static_cast<float>(zombies) / 500.0f;
-        Box({0, -0.5f, length * 0.5f - 10.0f}, {20, 1, length}, 10);
-        hd::RandomStream rng(11);
-        for (int i = 0; i < zombies / 12; ++i)
-            Box({rng.Range(-8.0f, 8.0f), 1, rng.Range(10.0f, length - 20.0f)}, {3, 2, 0.5f}, 14);
-        std::vector<ZombiePlacement> placements(static_cast<size_t>(zombies));
-        for (ZombiePlacement& p : placements) {
-            p.position = {rng.Range(-9.0f, 9.0f), 0.0f, rng.Range(0.0f, length - 20.0f)};
-            p.rotation = hd::Quaternion::Euler(0, rng.Range(0.0f, 360.0f), 0);
-            p.is_runner = rng.Range(0, 3);
-            p.action_type = rng.Range(0, 3);  // standing, guarding or patrolling
-            p.target_positions = {p.position + hd::Vector3{2, 0, 0}, p.position + hd::Vector3{0, 0, 2}};
-            p.cling_power = rng.Range(0.05f, 0.5f);
-        }
-        hd::GameObject* manager = hd::GameObject::Create("ZombieManager");
-        crowd = manager->AddComponent<ZombieManager>();
-        crowd->Initialize(Clips());
-        crowd->Setup(placements, hd::GameObject::Create("Stage")->transform());
+        ZombieRaceCourse course{.zombies = zombies, .game_seed = 7, .course_seed = 11, .varied_actions = true};
+        course.Build(nullptr);
+        crowd = course.crowd;
         std::vector<Character*> targets;
         for (int i = 0; i < kRunners; ++i) {
-            const hd::Vector3 at{-6.0f + 4.0f * static_cast<float>(i), 0.0f, -5.0f + length * i / kRunners};
-            hd::GameObject* go = hd::GameObject::Create("Runner");
-            go->setLayer(20 + i);
-            go->transform()->setPosition(at);
-            auto* capsule = go->AddComponent<hd::CapsuleCollider>();
-            capsule->setCenter({0, 1, 0});
-            capsule->setRadius(0.4f);
-            auto* body = go->AddComponent<hd::Rigidbody>();
-            body->setIsKinematic(true);  // swept along by the benchmark
-            auto* runner = go->AddComponent<Character>();
-            runner->Setup(at, hd::Quaternion::identity(), 20 + i, "bench", false);
+            // Spread along the course; dynamic bodies the benchmark moves on.
+            const hd::Vector3 at{-6.0f + 4.0f * static_cast<float>(i), 0.0f, -5.0f + course.length * i / kRunners};
+            auto* runner = ZombieRaceCourse::AddRunner<Character>(i, at);
             targets.push_back(runner);
-            runners.push_back(body);
+            runners.push_back(runner->GetComponent<hd::Rigidbody>());
         }
         crowd->StartIngame(targets);
         engine->physics().Step(kStep);
-    }
-    static void Box(hd::Vector3 at, hd::Vector3 size, int layer) {
-        hd::GameObject* go = hd::GameObject::Create("Box");
-        go->setLayer(layer);
-        go->transform()->setPosition(at);
-        go->AddComponent<hd::BoxCollider>()->setSize(size);
     }
     // The runners move on and the world steps: the part of a physics step that is not the crowd's.
     void World() {

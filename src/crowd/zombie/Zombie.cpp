@@ -1,5 +1,6 @@
 #include "crowd/zombie/Zombie.h"
 
+#include "crowd/zombie/ZombieManager.h"
 #include "crowd/zombie/ZombieModel.h"
 #include "data/haptics/Haptics.h"
 #include "level/settings/GameSounds.h"
@@ -97,23 +98,24 @@ void Zombie::BindParts() {
 void Zombie::Setup() {
     BindParts();
     _carryied_transform = nullptr;
-    _state = {};
-    _state.state = Z::DISABLE;
-    _state.rotation = transform()->rotation();
-    _state.defaultPosition = transform()->position();
-    _state.actionType = static_cast<std::uint8_t>(_action_type);
-    if (_state.actionType & Action::WalkAround) {
+    ZombieStatus& s = status();
+    s = {};
+    s.state = Z::DISABLE;
+    s.rotation = transform()->rotation();
+    s.defaultPosition = transform()->position();
+    s.actionType = static_cast<std::uint8_t>(_action_type);
+    if (s.actionType & Action::WalkAround) {
         if (targetPositions.empty())
-            _state.actionType = static_cast<std::uint8_t>(_state.actionType & ~Action::WalkAround);
+            s.actionType = static_cast<std::uint8_t>(s.actionType & ~Action::WalkAround);
         else
-            _state.defaultPosition = targetPositions.front();
+            s.defaultPosition = targetPositions.front();
     }
     if (_collider) _collider->setEnabled(true);
     if (hd::Rigidbody* body = _rigidbody.get()) {
         body->Stop();
         body->setIsKinematic(true);
     }
-    FitDrag(_state.state);
+    FitDrag(s.state);
     PlayMotion(Z::IDLE, true, false);
 }
 
@@ -122,7 +124,7 @@ void Zombie::StartIngame() {
         body->Stop();
         body->setIsKinematic(false);
     }
-    _state.state = Z::IDLE;
+    status().state = Z::IDLE;
 }
 
 void Zombie::SetupForGoalProduction(hd::Vector3 local_position) {
@@ -132,54 +134,74 @@ void Zombie::SetupForGoalProduction(hd::Vector3 local_position) {
     const hd::Transform* node = t->parent();
     t->setRotation(node ? node->rotation() : hd::Quaternion::identity());
     _carryied_transform = nullptr;
-    _state = {};
-    _state.state = Z::IDLE;
-    _state.rotation = t->rotation();
-    _state.defaultPosition = t->position();
-    _state.actionType = Action::GoalProduction;
+    ZombieStatus& s = status();
+    s = {};
+    s.state = Z::IDLE;
+    s.rotation = t->rotation();
+    s.defaultPosition = t->position();
+    s.actionType = Action::GoalProduction;
     PlayMotion(Z::FOLLOW, true, false);
     if (_collider) _collider->setEnabled(true);
     if (hd::Rigidbody* body = _rigidbody.get()) {
         body->setIsKinematic(false);
         body->Stop();
     }
-    FitDrag(_state.state);
+    FitDrag(s.state);
     gameObject()->SetActive(true);
 }
 
-void Zombie::ParentPlacement::Of(const hd::Transform& t, hd::Vector3& position, hd::Quaternion& rotation) {
-    const hd::Transform* parent = t.parent();
-    if (!parent) {
-        position = t.localPosition();
-        rotation = t.localRotation();
-        return;
-    }
-    if (parent != _parent) {
-        _parent = parent;
-        _to_world = parent->localToWorldMatrix();
-        _rotation = parent->rotation();
-    }
-    position = _to_world.MultiplyPoint3x4(t.localPosition());
-    rotation = _rotation * t.localRotation();
-}
-
 const ZombieStatus& Zombie::GetState() {
-    ParentPlacement parents;
-    return GetState(parents);
+    ZombieStatus& s = status();
+    s.position = transform()->position();
+    s.rotation = transform()->rotation();
+    s.speed = _speed;
+    s.range = _range;
+    s.attackRange = _attack_range;
+    s.clingPower = _cling_power;
+    return s;
 }
 
-const ZombieStatus& Zombie::GetState(ParentPlacement& parents) {
-    parents.Of(*transform(), _state.position, _state.rotation);
-    _state.speed = _speed;
-    _state.range = _range;
-    _state.attackRange = _attack_range;
-    _state.clingPower = _cling_power;
-    return _state;
+Zombie::~Zombie() {
+    if (_crowd) _crowd->Forget(_slot);
+}
+
+ZombieStatus& Zombie::status() {
+    return _crowd ? _crowd->Record(_slot) : _state;
+}
+
+const ZombieStatus& Zombie::state() const {
+    return _crowd ? _crowd->Record(_slot) : _state;
+}
+
+void Zombie::BindToCrowd(ZombieManager* crowd, int slot) {
+    const ZombieStatus current = status();
+    _crowd = crowd;
+    _slot = crowd ? slot : -1;
+    status() = current;
+}
+
+void Zombie::TakeOver(ZombieStatus& s, const ZombieStatus& result, std::span<const hd::Vector3> waypoints) {
+    s.state = result.state;
+    s.target_character_index = result.target_character_index;
+    s.target_zombie_index = result.target_zombie_index;
+    s.time = result.time;
+    s.velocity = result.velocity;
+    s.defaultPosition = result.defaultPosition;
+    s.actionType = result.actionType;
+    if (s.actionType & Action::WalkAround) {
+        s.walkAroundIndex = result.walkAroundIndex;
+        const int n = static_cast<int>(waypoints.size());
+        if (n <= 1)
+            s.actionType = static_cast<std::uint8_t>(s.actionType & ~Action::WalkAround);
+        else
+            s.defaultPosition = waypoints[static_cast<size_t>(s.walkAroundIndex % n)];
+    }
 }
 
 void Zombie::SetParameter(const ZombieStatus& result, bool is_playing_ingame) {
     std::uint8_t state = result.state;
-    if (state == Z::DISABLE && _state.state != Z::DISABLE) gameObject()->SetActive(false);
+    const std::uint8_t before = status().state;
+    if (state == Z::DISABLE && before != Z::DISABLE) gameObject()->SetActive(false);
     // A lifted zombie whose carrier is gone falls; it is settled first, so it shows the fall clip.
     hd::Transform* carrier = _carryied_transform.get();
     if (state == Z::LIFTED && !carrier) state = Z::FALL;
@@ -195,23 +217,11 @@ void Zombie::SetParameter(const ZombieStatus& result, bool is_playing_ingame) {
             body->AddForce(result.velocity, hd::ForceMode::VelocityChange);
         }
         body->MoveRotation(result.rotation);
-        if (state != _state.state) FitDrag(state);
+        if (state != before) FitDrag(state);
     }
-    _state.state = state;
-    _state.target_character_index = result.target_character_index;
-    _state.target_zombie_index = result.target_zombie_index;
-    _state.time = result.time;
-    _state.velocity = result.velocity;
-    _state.defaultPosition = result.defaultPosition;
-    _state.actionType = result.actionType;
-    if (_state.actionType & Action::WalkAround) {
-        _state.walkAroundIndex = result.walkAroundIndex;
-        const int n = static_cast<int>(targetPositions.size());
-        if (n <= 1)
-            _state.actionType = static_cast<std::uint8_t>(_state.actionType & ~Action::WalkAround);
-        else
-            _state.defaultPosition = targetPositions[static_cast<size_t>(_state.walkAroundIndex % n)];
-    }
+    ZombieStatus taken = result;
+    taken.state = state;
+    TakeOver(status(), taken, targetPositions);
 }
 
 bool Zombie::IsThrowable() const {
@@ -220,34 +230,34 @@ bool Zombie::IsThrowable() const {
 
 void Zombie::Tumble() {
     PlayMotion(Z::TUMBLE, true, false);
-    _state.state = Z::TUMBLE;
-    _state.time = 0.0f;
-    FitDrag(_state.state);
+    status().state = Z::TUMBLE;
+    status().time = 0.0f;
+    FitDrag(Z::TUMBLE);
 }
 
 void Zombie::LiftStart(hd::Transform* point) {
     PlayMotion(Z::LIFTED, false, false);
-    _state.state = Z::LIFTED;
+    status().state = Z::LIFTED;
     _carryied_transform = point;
     if (hd::Rigidbody* body = _rigidbody.get()) body->setIsKinematic(true);
     if (hd::CapsuleCollider* c = _collider.get()) c->setEnabled(false);
-    FitDrag(_state.state);
+    FitDrag(Z::LIFTED);
 }
 
 void Zombie::LiftEnd(hd::Vector3 velocity) {
     PlayMotion(Z::LIFTED_FALL, false, false);
-    _state.state = Z::LIFTED_FALL;
+    status().state = Z::LIFTED_FALL;
     _carryied_transform = nullptr;
     if (hd::Rigidbody* body = _rigidbody.get()) {
         body->setIsKinematic(false);
         body->setVelocity(velocity);
     }
     if (hd::CapsuleCollider* c = _collider.get()) c->setEnabled(true);
-    FitDrag(_state.state);
+    FitDrag(Z::LIFTED_FALL);
 }
 
 void Zombie::PlayMotion(std::uint8_t motion, bool force_reset, bool vibrate_enable) {
-    if (motion == _state.state && !force_reset) return;
+    if (motion == status().state && !force_reset) return;
     if (AnimationTexturePlayer* player = _anim_player.get(); player && _motions) {
         std::uint8_t clip = motion;
         if (motion == Z::FOLLOW) clip = _is_runner == 1 ? Z::RUN : _is_runner == 2 ? Z::RUN_2 : Z::FOLLOW;

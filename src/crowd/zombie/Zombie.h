@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "crowd/zombie/AnimationTexturePlayer.h"
@@ -14,6 +15,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
 
+class ZombieManager;
 class ZombieModel;
 
 /// The baked clip each zombie state plays, looked up once by name for the whole crowd.
@@ -58,33 +60,26 @@ public:
     /// IDLE, heading for +z when nobody is in sight, in its chase clip.
     void SetupForGoalProduction(hd::Vector3 local_position);
 
-    /// A parent's world placement, worked out once for all the zombies under it in one snapshot
-    /// pass (the crowd shares one or two parents); valid while no transform changes.
-    class ParentPlacement {
-    public:
-        /// Where `t` is in the world: bit for bit what t->position() and t->rotation() give.
-        void Of(const hd::Transform& t, hd::Vector3& position, hd::Quaternion& rotation);
-
-    private:
-        const hd::Transform* _parent = nullptr;
-        hd::Matrix4x4 _to_world;
-        hd::Quaternion _rotation;
-    };
-
-    /// Its snapshot for the crowd step: the status with the node's placement and its own tuning.
+    /// Its snapshot for the crowd step: the status with its node's placement and its own tuning.
     const ZombieStatus& GetState();
-    /// The same, its parent's placement taken from (or added to) `parents`.
-    const ZombieStatus& GetState(ParentPlacement& parents);
     /// Applies the crowd step's result: the clip of the new state, the body moved or pushed and
     /// turned, the status taken over. Called by the crowd step only.
     void SetParameter(const ZombieStatus& result, bool is_playing_ingame);
-    /// The status last applied.
-    const ZombieStatus& state() const { return _state; }
+    /// The status last applied: the crowd's record while it is in a crowd, else its own.
+    const ZombieStatus& state() const;
+    /// From now on its status lives in `crowd`'s slot `slot` (taken over from its own), or with
+    /// null back in the zombie (the crowd's record copied back). Called by ZombieManager only.
+    void BindToCrowd(ZombieManager* crowd, int slot);
+    /// Takes over the parts of a step's result a zombie keeps, into `status`: the state, targets,
+    /// timer, push, home and action; a patrolling zombie's home is its waypoint (of `waypoints`).
+    static void TakeOver(ZombieStatus& status, const ZombieStatus& result, std::span<const hd::Vector3> waypoints);
 
     bool IsThrowable() const override;
     void Tumble() override;
     void LiftStart(hd::Transform* point) override;
     void LiftEnd(hd::Vector3 velocity) override;
+
+    ~Zombie() override;
 
     float clingPower() const { return _cling_power; }
     float decelerationValue() const { return _deceleration_value; }
@@ -109,12 +104,15 @@ private:
     void PlayMotion(std::uint8_t motion, bool force_reset, bool vibrate_enable);
     /// The body's drag for the state: low in the air.
     void FitDrag(std::uint8_t state);
+    ZombieStatus& status();
 
     std::shared_ptr<const ZombieMotions> _motions;
     hd::Ref<hd::Rigidbody> _rigidbody;
     hd::Ref<hd::CapsuleCollider> _collider;
     hd::Ref<AnimationTexturePlayer> _anim_player;
     hd::Ref<hd::Transform> _carryied_transform;
-    ZombieStatus _state;
+    ZombieStatus _state;              // its status while in no crowd
+    ZombieManager* _crowd = nullptr;  // the crowd keeping its status, which unbinds it before it goes
+    int _slot = -1;
     int _look = -1;  // row of the model's look table; -1 without a model
 };

@@ -33,6 +33,10 @@ void ZombieManager::Initialize(std::shared_ptr<const AnimationVertexInfo> clips,
     if (isActiveAndEnabled()) Allocate();
 }
 
+ZombieManager::~ZombieManager() {
+    Release();
+}
+
 void ZombieManager::OnEnable() {
     if (_initialized) Allocate();
 }
@@ -51,9 +55,18 @@ void ZombieManager::Allocate() {
     _zombie_ray_hit_array.Allocate(_capacity);
     _clinger_buffer.Allocate(_capacity);
     _live.assign(static_cast<size_t>(_capacity), nullptr);
+    _body_array.Allocate(_capacity);
+    _pose_array.Allocate(_capacity);
+    _pose_found_array.Allocate(_capacity);
+    _deceleration_array.Allocate(_capacity);
+    _waypoint_range_array.Allocate(_capacity);
+    _move_array.Allocate(_capacity);
+    const int count = std::min(static_cast<int>(_zombies.size()), _capacity);
+    for (int i = 0; i < count; ++i) Bind(i);
 }
 
 void ZombieManager::Release() {
+    UnbindAll();
     _zombie_current_array.Dispose();
     _zombie_result_array.Dispose();
     _character_current_array.Dispose();
@@ -62,6 +75,47 @@ void ZombieManager::Release() {
     _zombie_ray_hit_array.Dispose();
     _clinger_buffer.Dispose();
     _live = {};
+    _body_array.Dispose();
+    _pose_array.Dispose();
+    _pose_found_array.Dispose();
+    _deceleration_array.Dispose();
+    _waypoint_range_array.Dispose();
+    _move_array.Dispose();
+    _waypoints = {};
+}
+
+void ZombieManager::Bind(int i) {
+    const size_t slot = static_cast<size_t>(i);
+    Zombie* zombie = _zombies[slot].get();
+    _live[slot] = zombie;
+    _bound = i + 1;
+    _body_array[i] = {};
+    _deceleration_array[i] = 0.0f;
+    _waypoint_range_array[i] = {0, 0};
+    if (!zombie) {
+        _zombie_current_array[i] = {};
+        return;
+    }
+    zombie->GetState();  // its tuning and where it stands go into the slot with it
+    zombie->BindToCrowd(this, i);
+    if (const hd::Rigidbody* body = zombie->rigidbody()) _body_array[i] = hd::BodyBatch::HandleOf(*body);
+    _deceleration_array[i] = zombie->decelerationValue();
+    _waypoint_range_array[i] = {static_cast<int>(_waypoints.size()), static_cast<int>(zombie->targetPositions.size())};
+    _waypoints.insert(_waypoints.end(), zombie->targetPositions.begin(), zombie->targetPositions.end());
+}
+
+void ZombieManager::UnbindAll() {
+    for (int i = 0; i < _bound; ++i)
+        if (Zombie* zombie = _live[static_cast<size_t>(i)]) zombie->BindToCrowd(nullptr, -1);
+    std::fill(_live.begin(), _live.end(), nullptr);
+    _waypoints.clear();
+    _bound = 0;
+}
+
+void ZombieManager::Forget(int slot) {
+    _live[static_cast<size_t>(slot)] = nullptr;
+    _zombie_current_array[slot] = {};
+    _body_array[slot] = {};
 }
 
 Zombie* ZombieManager::CreateZombie(hd::Transform* parent, const ZombiePlacement& placement) {
@@ -71,12 +125,15 @@ Zombie* ZombieManager::CreateZombie(hd::Transform* parent, const ZombiePlacement
 }
 
 void ZombieManager::Setup(std::span<const ZombiePlacement> placements, hd::Transform* parent) {
+    UnbindAll();
     if (hd::GameObject* old = _stage_zombies.get()) hd::Destroy(old);
     hd::GameObject* group = hd::GameObject::Create("Zombies", parent);
     _stage_zombies = group;
     _zombies.clear();
     _zombies.reserve(placements.size());
     for (const ZombiePlacement& p : placements) _zombies.emplace_back(CreateZombie(group->transform(), p));
+    if (buffersAllocated())
+        for (int i = 0; i < std::min(static_cast<int>(_zombies.size()), _capacity); ++i) Bind(i);
     _target_list.clear();
     _is_playing_ingame = false;
     _is_paused = true;
@@ -95,6 +152,8 @@ void ZombieManager::StartIngame(const std::vector<Character*>& target_list) {
 
 void ZombieManager::PlayGoalProduction(std::span<Zombie* const> add_list, hd::Vector3 goal_position) {
     _zombies.insert(_zombies.end(), add_list.begin(), add_list.end());
+    if (buffersAllocated())
+        for (int i = _bound; i < std::min(static_cast<int>(_zombies.size()), _capacity); ++i) Bind(i);
     _goal_position = goal_position;
 }
 
@@ -125,16 +184,26 @@ void ZombieManager::Update() {
 
 void ZombieManager::Step(hd::JobSystem& pool) {
     if (_is_paused || !_zombie_current_array.IsCreated()) return;
-    const int count = std::min(static_cast<int>(_zombies.size()), _capacity);
+    const int count = _bound;
 
-    // Snapshots and ground rays. A zombie destroyed under the crowd reads as out of play.
-    Zombie::ParentPlacement parents;
+    // Snapshots and ground rays: the records take the bodies' poses, read in one pass from the
+    // physics world; a zombie whose body is out of the world is placed by its node, and a zombie
+    // destroyed under the crowd reads as out of play.
+    hd::BodyBatch::ReadPoses(_body_array.span().first(static_cast<size_t>(count)),
+                             _pose_array.span().first(static_cast<size_t>(count)),
+                             _pose_found_array.span().first(static_cast<size_t>(count)));
     for (int i = 0; i < count; ++i) {
-        Zombie* zombie = _zombies[static_cast<size_t>(i)].get();
-        _live[static_cast<size_t>(i)] = zombie;
-        _zombie_current_array[i] = zombie ? zombie->GetState(parents) : ZombieStatus{};
+        ZombieStatus& record = _zombie_current_array[i];
+        if (_pose_found_array[i]) {
+            record.position = _pose_array[i].position;
+            record.rotation = _pose_array[i].rotation;
+        } else if (Zombie* zombie = _live[static_cast<size_t>(i)]) {
+            zombie->GetState();
+            // Back in the world since: found from the next step on.
+            if (const hd::Rigidbody* body = zombie->rigidbody()) _body_array[i] = hd::BodyBatch::HandleOf(*body);
+        }
         hd::RaycastCommand& ray = _zombie_raycast_array[i];
-        ray.from = _zombie_current_array[i].position + RAY_POINT;
+        ray.from = record.position + RAY_POINT;
         ray.direction = DOWN;
         ray.distance = kRayDistance;
         ray.layerMask = kGroundMask;
@@ -176,29 +245,55 @@ void ZombieManager::Step(hd::JobSystem& pool) {
         count, kZombieBatch, [job = &_zombie_job](int i) { job->Execute(i); }, rays);
     step.Complete();
 
+    // The runners' search reads the records the results are applied to.
+    runners.Complete();
+
     AttackerLottery(count);
+    ApplyResults(count);
 
     std::array<int, kSlots> cling_count{};
     std::array<float, kSlots> deceleration{};
     float max_cling = 0.0f;  // one value for the whole crowd
     for (int i = 0; i < count; ++i) {
-        Zombie* zombie = _live[static_cast<size_t>(i)];
-        if (!zombie) continue;
-        const ZombieStatus& result = _zombie_result_array[i];
-        zombie->SetParameter(result, _is_playing_ingame);
-        if (result.state == Z::ATTACK_CLING && result.target_character_index < kSlots) {
-            const int t = result.target_character_index;
+        if (!_live[static_cast<size_t>(i)]) continue;
+        const ZombieStatus& record = _zombie_current_array[i];
+        if (record.state == Z::ATTACK_CLING && record.target_character_index < kSlots) {
+            const int t = record.target_character_index;
             cling_count[t] += 1;
-            deceleration[t] += zombie->decelerationValue();
-            max_cling = std::max(max_cling, zombie->clingPower());
+            deceleration[t] += _deceleration_array[i];
+            max_cling = std::max(max_cling, record.clingPower);
         }
     }
 
-    runners.Complete();
     for (int j = 0; j < kSlots && j < static_cast<int>(_target_list.size()); ++j)
         if (Character* runner = _target_list[static_cast<size_t>(j)].get())
             runner->SetJobParameter(cling_count[j], deceleration[j], max_cling,
                                     _character_result_array[j].nearestZombieDirection);
+}
+
+void ZombieManager::ApplyResults(int count) {
+    int moves = 0;
+    for (int i = 0; i < count; ++i) {
+        Zombie* zombie = _live[static_cast<size_t>(i)];
+        if (!zombie) continue;
+        const ZombieStatus& result = _zombie_result_array[i];
+        ZombieStatus& record = _zombie_current_array[i];
+        if (result.state != record.state || record.state == Z::LIFTED || !_pose_found_array[i]) {
+            zombie->SetParameter(result, _is_playing_ingame);
+            continue;
+        }
+        // The state holds: no clip, drag or activity changes, only the body's move and turn.
+        hd::BodyMove& move = _move_array[moves++];
+        move.body = _body_array[i];
+        const bool clinging = record.state == Z::ATTACK_CLING;
+        move.kind = clinging ? hd::BodyMove::eKind::MoveTo : hd::BodyMove::eKind::Push;
+        move.vector = clinging ? result.position : result.velocity;
+        move.rotation = result.rotation;
+        const auto [first, n] = _waypoint_range_array[i];
+        Zombie::TakeOver(record, result,
+                         std::span<const hd::Vector3>(_waypoints).subspan(static_cast<size_t>(first), static_cast<size_t>(n)));
+    }
+    hd::BodyBatch::ApplyMoves(_move_array.span().first(static_cast<size_t>(moves)));
 }
 
 void ZombieManager::AttackerLottery(int count) {

@@ -14,6 +14,7 @@
 #include "platform/core/Ref.h"
 #include "platform/jobs/JobSystem.h"
 #include "platform/jobs/NativeArray.h"
+#include "platform/physics/BodyBatch.h"
 #include "platform/physics/RaycastCommand.h"
 
 class Character;
@@ -29,7 +30,10 @@ class Transform;
 /// applies the results to the bodies and reports to each runner what clings to it. Each frame it
 /// advances the crowd's animation clock "_ZombieTime". The buffers are allocated when it is
 /// initialised or enabled again, released when it is disabled; a step allocates nothing.
-/// Main-thread only; the loops read the buffers and write one slot per index, and everything
+/// While they are allocated, the crowd's zombies keep their status in them (the state of record,
+/// Zombie::state() reads it), so a step reads and writes flat arrays: the bodies' poses in one
+/// batch from the physics world, their pushes and turns back in another, and touches a zombie's
+/// objects only when its state changes. Main-thread only; the loops read the buffers and write one slot per index, and everything
 /// they feed is applied in zombie index order, so a race is the same on any number of workers.
 ///
 ///   crowd->Initialize(clips, model);       // once
@@ -92,6 +96,12 @@ public:
     /// How many zombies a step simulates at most (the settings' ZombieMax at Initialize).
     int capacity() const { return _capacity; }
 
+    /// Zombie `slot`'s status while it is in the crowd (the zombie reads and writes it here).
+    ZombieStatus& Record(int slot) { return _zombie_current_array[slot]; }
+    /// Zombie `slot` is going: its slot reads as out of play.
+    void Forget(int slot);
+
+    ~ZombieManager() override;
     void OnEnable() override;
     void OnDisable() override;
     void FixedUpdate() override;
@@ -101,6 +111,13 @@ public:
 private:
     void Allocate();
     void Release();
+    /// Zombie i keeps its status in the crowd's arrays from now on (its slot filled from it).
+    void Bind(int i);
+    /// Every zombie keeps its own status again.
+    void UnbindAll();
+    /// The step's pushes and turns of zombies whose state holds, into the move batch; the others
+    /// (a new state, lifted, the body out of the world) are applied through their objects.
+    void ApplyResults(int count);
     /// At most one zombie in ATTACK per runner: one of those that want to, drawn with equal chance.
     void AttackerLottery(int count);
     hd::JobSystem& jobs() const { return _jobs ? *_jobs : hd::JobSystem::Default(); }
@@ -116,9 +133,18 @@ private:
     hd::NativeArray<hd::RaycastCommand> _zombie_raycast_array;
     hd::NativeArray<hd::RaycastHit> _zombie_ray_hit_array;
     hd::NativeArray<int> _clinger_buffer;
-    // The zombies resolved once at the start of a step, for its main-thread parts; never kept
-    // past the step (a result applied may deactivate a zombie, not destroy it).
+    // By slot, for the zombies bound to the crowd: the zombie (null once it is gone), its body in
+    // the physics world, the pose read this step and whether it was found, what it slows its
+    // runner by, its waypoints (first, count) in _waypoints, and the step's move.
     std::vector<Zombie*> _live;
+    hd::NativeArray<hd::BodyHandle> _body_array;
+    hd::NativeArray<hd::BodyPose> _pose_array;
+    hd::NativeArray<bool> _pose_found_array;
+    hd::NativeArray<float> _deceleration_array;
+    hd::NativeArray<std::array<int, 2>> _waypoint_range_array;
+    hd::NativeArray<hd::BodyMove> _move_array;
+    std::vector<hd::Vector3> _waypoints;
+    int _bound = 0;  // slots bound: the first min(zombies, capacity)
     ZombieJob _zombie_job;
     NearestZombieJob _npc_job;
 

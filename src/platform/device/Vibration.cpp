@@ -12,6 +12,10 @@ struct Pulse {
     Uint32 ms;
 };
 
+// Built once: a pulse while nobody records events (a race's every grab) allocates nothing.
+const nlohmann::ordered_json kLightFields = {{"strength", "light"}};
+const nlohmann::ordered_json kMediumFields = {{"strength", "medium"}};
+
 SDL_GameController* g_controller = nullptr;
 bool g_subsystem = false;
 
@@ -38,7 +42,7 @@ std::string_view Vibration::Name(eStrength strength) {
 }
 
 void Vibration::Vibrate(eStrength strength) {
-    EventLog::Emit("vibrate", {{"strength", std::string(Name(strength))}});
+    EventLog::Emit("vibrate", strength == eStrength::Light ? kLightFields : kMediumFields);
     const Pulse pulse = strength == eStrength::Light ? Pulse{0x3000, 0x1800, 40} : Pulse{0x8000, 0x5000, 90};
     if (SDL_GameController* c = Controller()) SDL_GameControllerRumble(c, pulse.low, pulse.high, pulse.ms);
 }

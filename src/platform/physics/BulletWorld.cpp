@@ -370,9 +370,21 @@ void BulletWorld::AddBody(Rigidbody* rb) {
     BodyProxy& bp = *owned;
     bp.rb = rb;
     bp.serial = _next_serial++;
+    if (_first_free_slot == BodyHandle::kNone) {
+        bp.slot = static_cast<uint32_t>(_slot_bodies.size());
+        _slot_bodies.push_back(&bp);
+        _slot_generations.push_back(0);
+        _slot_next_free.push_back(BodyHandle::kNone);
+        _placements.emplace_back();
+    } else {
+        bp.slot = _first_free_slot;
+        _first_free_slot = _slot_next_free[bp.slot];
+        _slot_bodies[bp.slot] = &bp;
+    }
     const Transform* t = rb->transform();
     bp.pose_position = t->position();
     bp.pose_rotation = t->rotation();
+    SetPlacement(bp, bp.pose_position, bp.pose_rotation);
     btRigidBody::btRigidBodyConstructionInfo info(std::max(rb->_mass, 1e-6f), nullptr, &bp.empty_shape);
     info.m_friction = rb->_friction;
     bp.body = std::make_unique<btRigidBody>(info);
@@ -408,6 +420,10 @@ void BulletWorld::RemoveBody(Rigidbody* rb, bool notify) {
     rb->_angular_velocity = FromBt(bp->body->getAngularVelocity());
     if (bp->body->isInWorld()) _world->removeRigidBody(bp->body.get());
     rb->_proxy = nullptr;
+    _slot_bodies[bp->slot] = nullptr;
+    ++_slot_generations[bp->slot];
+    _slot_next_free[bp->slot] = _first_free_slot;
+    _first_free_slot = bp->slot;
     std::erase_if(_bodies, [bp](const auto& o) { return o.get() == bp; });
     // Colliders that stay enabled carry on as static ones (or under a body further up).
     if (notify)
@@ -509,6 +525,7 @@ void BulletWorld::SyncTransforms() {
                 RefreshCollider(shape->collider);
             }
             TeleportBody(bp, t->position(), t->rotation());
+            SetPlacement(bp, bp.pose_position, bp.pose_rotation);
         }
         if (bp.move_position || bp.move_rotation) {
             const Vector3 p = bp.move_position ? bp.target_position : bp.pose_position;
@@ -554,7 +571,10 @@ void BulletWorld::WriteBack() {
         const bool moved = bp.move_position || bp.move_rotation;
         bp.move_position = bp.move_rotation = false;
         if (bp.kinematic) {
-            if (moved) t->SetPositionAndRotation(bp.pose_position, bp.pose_rotation);
+            if (moved) {
+                t->SetPositionAndRotation(bp.pose_position, bp.pose_rotation);
+                SetPlacement(bp, bp.pose_position, bp.pose_rotation);
+            }
         } else if (bp.body->isActive()) {
             const btTransform pose = bp.body->getWorldTransform() * bp.offset.inverse();
             const Vector3 p = FromBt(pose.getOrigin());
@@ -563,6 +583,7 @@ void BulletWorld::WriteBack() {
                 bp.pose_position = p;
                 bp.pose_rotation = q;
                 t->SetPositionAndRotation(p, q);
+                SetPlacement(bp, p, q);
             }
         }
         bp.version = t->version();
@@ -577,6 +598,7 @@ void BulletWorld::WriteBack() {
             Transform* t = bp.rb->transform();
             if (t->version() == bp.version) continue;
             t->SetPositionAndRotation(bp.pose_position, bp.pose_rotation);
+            SetPlacement(bp, bp.pose_position, bp.pose_rotation);
             bp.version = t->version();
             again = true;
         }

@@ -10,6 +10,7 @@
 #include "platform/core/Ref.h"
 #include "platform/jobs/JobSystem.h"
 #include "platform/math/Quaternion.h"
+#include "platform/physics/BodyBatch.h"
 #include "platform/physics/CapsuleBoxAlgorithm.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -71,6 +72,7 @@ struct BodyProxy {
     uint64_t version = 0;
     Vector3 pose_position;  // the object's pose as last written or read
     Quaternion pose_rotation;
+    uint32_t slot = BodyHandle::kNone;  // its place in the world's flat storage
     bool move_position = false, move_rotation = false;
     Vector3 target_position;
     Quaternion target_rotation;
@@ -103,6 +105,19 @@ public:
     void RemoveBody(Rigidbody* rb, bool notify);
     void RefreshBody(BodyProxy& bp);
     void TeleportBody(BodyProxy& bp, Vector3 position, Quaternion rotation);
+    /// Where the body's object is as the world last wrote it to its transform or read it from
+    /// there (a pending move that teleported the body shows only after the step writes it back).
+    const BodyPose& Placement(const BodyProxy& bp) const { return _placements[bp.slot]; }
+    void SetPlacement(const BodyProxy& bp, Vector3 position, Quaternion rotation) {
+        _placements[bp.slot] = {position, rotation};
+    }
+    BodyHandle HandleOf(const BodyProxy& bp) const { return {bp.slot, _slot_generations[bp.slot]}; }
+    /// The body in `handle`'s slot, null when the handle is stale.
+    BodyProxy* FindBody(BodyHandle handle) const {
+        return handle.slot < _slot_bodies.size() && _slot_generations[handle.slot] == handle.generation
+                   ? _slot_bodies[handle.slot]
+                   : nullptr;
+    }
     /// After a shape change: where its object now is if code moved it since the last step, else
     /// where the body was.
     void PlaceReshapedBody(BodyProxy& bp);
@@ -197,6 +212,14 @@ private:
     std::array<uint32_t, 32> _ignore{};
     std::vector<std::unique_ptr<ColliderProxy>> _colliders;  // creation order
     std::vector<std::unique_ptr<BodyProxy>> _bodies;
+    // The bodies' flat storage by slot: placements, owners (null while free), generations (bumped when
+    // a body leaves, so its handles go stale) and the free slots as a list through _slot_next_free
+    // (reused last freed first; a body leaving allocates nothing).
+    std::vector<BodyPose> _placements;
+    std::vector<BodyProxy*> _slot_bodies;
+    std::vector<uint32_t> _slot_generations;
+    std::vector<uint32_t> _slot_next_free;
+    uint32_t _first_free_slot = BodyHandle::kNone;
     std::vector<std::unique_ptr<JointProxy>> _joints;  // in the order they joined
     uint32_t _next_serial = 1;
     float _last_dt = 0.02f;

@@ -111,12 +111,18 @@ Quaternion Rigidbody::rotation() const { return _proxy ? _proxy->pose_rotation :
 
 void Rigidbody::setPosition(Vector3 value) {
     transform()->setPosition(value);
-    if (BulletWorld* w = BulletWorld::current(); w && _proxy) w->TeleportBody(*_proxy, value, _proxy->pose_rotation);
+    if (BulletWorld* w = BulletWorld::current(); w && _proxy) {
+        w->TeleportBody(*_proxy, value, _proxy->pose_rotation);
+        w->SetPlacement(*_proxy, value, _proxy->pose_rotation);
+    }
 }
 
 void Rigidbody::setRotation(Quaternion value) {
     transform()->setRotation(value);
-    if (BulletWorld* w = BulletWorld::current(); w && _proxy) w->TeleportBody(*_proxy, _proxy->pose_position, value);
+    if (BulletWorld* w = BulletWorld::current(); w && _proxy) {
+        w->TeleportBody(*_proxy, _proxy->pose_position, value);
+        w->SetPlacement(*_proxy, _proxy->pose_position, value);
+    }
 }
 
 void Rigidbody::MovePosition(Vector3 value) {

@@ -83,6 +83,7 @@ public:
 
 private:
     friend class BulletWorld;
+    friend class BodyBatch;
     BodyProxy* _proxy = nullptr;
     float _mass = 1.0f;
     float _drag = 0.0f;

@@ -328,9 +328,11 @@ TEST_F(ZombieManagerTest, AStagesZombiePointsBecomeItsZombiesInNodeOrder) {
 
 }  // namespace
 
-TEST_F(ZombieManagerTest, ASnapshotPlacesEachZombieAsItsTransformDoesBitForBit) {
-    // Zombies under a turned and moved stage node, under a second node and at the root: the
-    // snapshot works each parent out once, and must give exactly what the transform gives.
+TEST_F(ZombieManagerTest, ASnapshotPlacesEachZombieWhereItsTransformIs) {
+    // Zombies under a turned and moved stage node, under a second node and at the root. The crowd
+    // reads their placements in one batch from the physics world: where their transforms are,
+    // not where a pending move has already teleported a body, and by its node for a zombie whose
+    // body left the world; a body back in the world is found again.
     std::vector<Zombie*> z = Place({At({1, 0, 2}), At({-3, 0.5f, 7}), At({4, 0, -1})});
     hd::Transform* stage = z[0]->transform()->parent()->parent();
     stage->SetPositionAndRotation({3.3f, -0.7f, 11.1f}, hd::Quaternion::Euler(3, 37, -2));
@@ -339,14 +341,32 @@ TEST_F(ZombieManagerTest, ASnapshotPlacesEachZombieAsItsTransformDoesBitForBit) 
     z[1]->transform()->SetParent(other->transform(), false);
     z[2]->transform()->SetParent(nullptr, true);
     z[2]->transform()->setRotation(hd::Quaternion::Euler(0, 13, 0));
-    Zombie::ParentPlacement parents;
-    for (int pass = 0; pass < 2; ++pass)
-        for (Zombie* zombie : {z[0], z[1], z[0], z[2], z[1]}) {
-            const hd::Transform* t = zombie->transform();
-            const ZombieStatus s = zombie->GetState(parents);
-            const hd::Vector3 p = t->position();
-            const hd::Quaternion q = t->rotation();
-            EXPECT_EQ(std::memcmp(&s.position, &p, sizeof p), 0);
-            EXPECT_EQ(std::memcmp(&s.rotation, &q, sizeof q), 0);
+    Start({});
+    auto expect_placed = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (Zombie* zombie : z) {
+            const ZombieStatus& s = zombie->state();
+            const Vector3 p = zombie->transform()->position();
+            const hd::Quaternion q = zombie->transform()->rotation();
+            EXPECT_LT(Vector3::Distance(s.position, p), 1e-5f);
+            EXPECT_GT(std::fabs(hd::Quaternion::Dot(s.rotation, q)), 1.0f - 1e-6f);
         }
+        // At the root a transform holds what it was given: exactly.
+        const Vector3 root = z[2]->transform()->position();
+        EXPECT_EQ(std::memcmp(&z[2]->state().position, &root, sizeof root), 0);
+    };
+    CrowdStep();
+    expect_placed("in the world");
+    z[2]->rigidbody()->MovePosition(z[2]->transform()->position() + Vector3{1, 0, 0});
+    hd::Physics::SyncTransforms();  // the body is there already, its transform after the step
+    CrowdStep();
+    expect_placed("a move pending");
+    z[1]->gameObject()->SetActive(false);  // its body leaves the world: placed by its node
+    z[1]->transform()->setPosition({2, 1, 3});
+    CrowdStep();
+    expect_placed("one out of the world");
+    z[1]->gameObject()->SetActive(true);
+    Frame();
+    CrowdStep();
+    expect_placed("back in the world");
 }
