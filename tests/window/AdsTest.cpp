@@ -8,6 +8,7 @@
 #include <string>
 
 #include "ScreenRect.h"
+#include "ScreenWait.h"
 #include "Screenshot.h"
 #include "WindowRun.h"
 #include "boot/AutoPlayer.h"
@@ -55,21 +56,18 @@ private:
     static Transform* Part(const char* path) {
         return LocalAdNetwork::instance()->transform()->Find(std::string("AdNetwork(Clone)/") + path);
     }
-    static NUK::Routine Frames(int n) {
-        for (int i = 0; i < n; ++i) co_yield nullptr;
-    }
     NUK::Routine Script() {
         Menu_Ads* ads = Menu_Ads::Rent();
         if (!ads) co_return;
         co_yield ads->Open(Menu_Ads::eAdsType::BannerSmall);
         while (!ads->GetIsOpenBannar()) co_yield nullptr;
-        co_yield Frames(3);
+        co_yield WaitFrames(3);
         g.banner = RenderSystem::current()->SaveScreenshot(g.banner_png);
         for (const char* path : {"Banner", "Banner/Label", "Banner/Headline"})
             g.rects[path] = RectOf(Part(path));
         co_yield ads->Open(Menu_Ads::eAdsType::RequestBannerLarge);
         while (!ads->GetIsOpenBannar()) co_yield nullptr;
-        co_yield Frames(3);
+        co_yield WaitFrames(3);
         g.rectangle = RenderSystem::current()->SaveScreenshot(g.rectangle_png);
         for (const char* path : {"Rectangle", "Rectangle/Headline", "Rectangle/Body"})
             g.rects[path] = RectOf(Part(path));
@@ -88,7 +86,7 @@ private:
                              NUK::Co::eType::Update, gameObject());
         Menu_Error* error = NUK::MenuManager::instance()->Get<Menu_Error>("Canvas_Error");
         while (!error->isOpen() || error->isOpening() || error->IsBlockInput()) co_yield nullptr;
-        co_yield Frames(3);
+        co_yield WaitFrames(3);
         g.offline = RenderSystem::current()->SaveScreenshot(g.offline_png);
         g.rects["Error/Window"] = RectOf(error->transform()->Find("Window"));
         while (NUK::Co::IsRun(watch)) co_yield nullptr;  // the bot taps OK

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ScreenRect.h"
+#include "ScreenWait.h"
 #include "Screenshot.h"
 #include "WindowRun.h"
 #include "data/masterdata/MasterDataManager.h"
@@ -111,9 +112,6 @@ public:
     }
 
 private:
-    static Routine Frames(int n) {
-        for (int i = 0; i < n; ++i) co_yield nullptr;
-    }
     static void Shot(const std::string& name) {
         g.saved[name] = RenderSystem::current()->SaveScreenshot(g.png[name]);
     }
@@ -156,14 +154,14 @@ private:
         holder->welcom_data.emplace();
         holder->welcom_data->lastTicks = DateTime::NowTicks() - 45 * 60 * DateTime::kTicksPerSecond;
         co_yield comeback->Open(true);
-        co_yield Frames(20);
+        co_yield WaitFrames(20);
         Shot("comeback");
         Note("comeback_amount", comeback->transform()->Find("Window/Amount"));
         co_yield comeback->Close();
 
         Routine spinning = Co::Run(spin->OpenAndWait());
         while (!spin->isSpinning()) co_yield nullptr;
-        co_yield Frames(20);
+        co_yield WaitFrames(20);
         const float before = spin->wheelAngle();
         co_yield nullptr;
         g.spin_speed = spin->wheelAngle() - before;
@@ -171,7 +169,7 @@ private:
         Note("hub", spin->transform()->Find("Wheel/Hub"));
         Note("wheel", spin->transform()->Find("Wheel/Roulette"));
         while (!spin->HasSpun()) co_yield nullptr;
-        co_yield Frames(12);
+        co_yield WaitFrames(12);
         Shot("spin_result");
         while (Co::IsRun(spinning)) co_yield nullptr;
 
@@ -181,7 +179,7 @@ private:
         record.stage = 3;
         Routine showing = Co::Run(gimmick->Open());
         while (!gimmick->isOpen()) co_yield nullptr;
-        co_yield Frames(30);  // the screen in, the half-second pause, part of the fill
+        co_yield WaitFrames(30);  // the screen in, the half-second pause, part of the fill
         Shot("gimmick_filling");
         Note("gauge", gimmick->transform()->Find("Window/Near/Gauge"));
         while (Co::IsRun(showing)) co_yield nullptr;
@@ -189,17 +187,17 @@ private:
         record.stage = 5;
         showing = Co::Run(gimmick->Open());
         while (Co::IsRun(showing)) co_yield nullptr;
-        co_yield Frames(12);
+        co_yield WaitFrames(12);
         Shot("gimmick_unlocked");
         co_yield gimmick->Close();
 
         record.stage = 1;
         Co::Run(gift->Open());
-        co_yield Frames(24);
+        co_yield WaitFrames(24);
         Shot("gift_closed");
         Note("gift_button", gift->transform()->Find("Window/Buttons/GetFirst"));
         Routine opening = Co::Run(gift->GetFirstGift());
-        co_yield Frames(24);
+        co_yield WaitFrames(24);
         Shot("gift_opened");
         Note("gift_coins", gift->transform()->Find("Window/Gift/Coin/Count"));
         while (Co::IsRun(opening)) co_yield nullptr;
@@ -211,7 +209,7 @@ private:
         while (!gift->isOpen() || gift->IsBlockInput()) co_yield nullptr;
         gift->OnClickGet();
         while (!gift->isButtonShown(Menu_GiftBox::eBottomButton::NextButton)) co_yield nullptr;
-        co_yield Frames(30);
+        co_yield WaitFrames(30);
         Shot("gift_skin");
         NoteFace("gift", gift->gift()->skinModel());
         for (const char* row : kBonusRows)
@@ -227,14 +225,14 @@ private:
 
         record.setRareCoinNum(1);
         Co::Run(chest->Open());
-        co_yield Frames(24);
+        co_yield WaitFrames(24);
         Shot("chest_closed");
         Note("chest1", chest->transform()->Find("Window/Chests/Chest1/Closed"));
         Note("best", chest->transform()->Find("Window/Best"));
         auto* best = chest->transform()->Find("Window/Best/Skin/Model")->gameObject()->GetComponent<Item_SkinModel>();
         NoteFace("best_locked", best);
         chest->chest(1)->OnClick();
-        co_yield Frames(20);
+        co_yield WaitFrames(20);
         Shot("chest_opened");
         NoteFace("chest_won", chest->chest(1)->skinModel());
         NoteFace("best_won", best);

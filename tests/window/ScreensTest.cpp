@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ScreenRect.h"
+#include "ScreenWait.h"
 #include "Screenshot.h"
 #include "WindowRun.h"
 #include "data/save/SaveDataHolder.h"
@@ -82,9 +83,6 @@ public:
     }
 
 private:
-    static Routine Frames(int n) {
-        for (int i = 0; i < n; ++i) co_yield nullptr;
-    }
     static void Shot(const std::string& name) {
         g.saved[name] = RenderSystem::current()->SaveScreenshot(g.png[name]);
     }
@@ -107,7 +105,7 @@ private:
         record.stage = 12;
         record.bonusPlayedLevel = 12;
         co_yield matching->Open();
-        co_yield Frames(2);
+        co_yield WaitFrames(2);
         Shot("matching_start");
         while (matching->gauge()->value() < 0.5f) co_yield nullptr;
         Shot("matching_half");
@@ -120,20 +118,20 @@ private:
         counter->itemCoin()->SetCoinValue(1250);
         counter->itemRareCoin()->SetCoinValue(false);
         co_yield counter->Open(Menu_Coin::eMode::All);
-        co_yield Frames(10);
+        co_yield WaitFrames(10);
         Routine grant = Co::Run(counter->GetCoin(Vector2{270, 420}, 300, false, "window"));
         confetti->Play();
-        co_yield Frames(14);
+        co_yield WaitFrames(14);
         Shot("coins_flying");
         while (Co::IsRun(grant)) co_yield nullptr;
-        co_yield Frames(2);
+        co_yield WaitFrames(2);
         Shot("coins_counted");
         Note("count", counter->itemCoin()->coinText()->transform());
         Note("icon", counter->itemCoin()->transform()->Find("Icon"));
         co_yield counter->GetRareCoin(1, true);
-        co_yield Frames(4);
+        co_yield WaitFrames(4);
         Shot("key_gaining");
-        co_yield Frames(20);
+        co_yield WaitFrames(20);
         Shot("key_gained");
         Note("key0", counter->itemRareCoin()->rareIcons()[0]->transform());
         Note("key1", counter->itemRareCoin()->rareIcons()[1]->transform());
@@ -143,7 +141,7 @@ private:
 
         record.option_flag = 1;  // music off, vibration on
         co_yield option->Open();
-        co_yield Frames(20);
+        co_yield WaitFrames(20);
         Shot("options");
         Note("music_off", option->transform()->Find("Panel/Sound/Off"));
         Note("vibration_on", option->transform()->Find("Panel/Vibration/On"));

@@ -13,6 +13,7 @@
 
 #include "SceneShapes.h"
 #include "ScreenRect.h"
+#include "ScreenWait.h"
 #include "Screenshot.h"
 #include "WindowRun.h"
 #include "level/runner/PlayerCharacter.h"
@@ -95,9 +96,6 @@ public:
     }
 
 private:
-    static Routine Frames(int n) {
-        for (int i = 0; i < n; ++i) co_yield nullptr;
-    }
     static void Shot(const std::string& name) { g.saved[name] = RenderSystem::current()->SaveScreenshot(g.png[name]); }
     static void Note(const std::string& name, Transform* t) { g.rects[name] = RectOf(t); }
     /// Where the previewed model's face is on the screen now.
@@ -150,7 +148,7 @@ private:
         panel->Initialize();
         panel->SetUp();
         camera->SetTitle(runner);
-        co_yield Frames(40);
+        co_yield WaitFrames(40);
         Shot("parameter_panel");
         Note("speed", panel->transform()->Find("Speed"));
         Note("max", panel->transform()->Find("Technique/Max"));
@@ -158,7 +156,7 @@ private:
 
         Routine buy = Co::Run(panel->OnClickParameter(eParameter::Power));
         while (!dialog->isOpenWithoutClosing() || dialog->IsBlockInput()) co_yield nullptr;
-        co_yield Frames(4);
+        co_yield WaitFrames(4);
         Shot("level_up_dialog");
         Note("video", dialog->transform()->Find("Window/Buttons/Video"));
         dialog->OnClickCancel();
@@ -171,20 +169,20 @@ private:
         Routine open = Co::Run(list->Open());
         while (!list->isOpenWithoutClosing() || list->IsBlockInput()) co_yield nullptr;
         list->OnClickSkinItem(18);
-        co_yield Frames(40);
+        co_yield WaitFrames(40);
         Shot("skins_ads");
         NoteChest("ads_runner", list);
         Note("draw", list->transform()->Find("Window/Footer/Ads/Draw"));
         list->OnClickRigthArrowButton();
         while (list->IsBlockInput()) co_yield nullptr;
         list->OnClickSkinItem(3);
-        co_yield Frames(30);
+        co_yield WaitFrames(30);
         Shot("skins_coin");
         Note("buy", list->transform()->Find("Window/Footer/Coin/Buy"));
         list->OnClickRigthArrowButton();
         while (list->IsBlockInput()) co_yield nullptr;
         list->OnClickSkinItem(12);
-        co_yield Frames(30);
+        co_yield WaitFrames(30);
         Shot("skins_prize");
         NoteChest("prize_runner", list);
         list->OnClickTitleBack();
@@ -194,7 +192,7 @@ private:
         record.stage = 6;
         Routine offering = Co::Run(offer->Open(false));
         while (Co::IsRun(offering)) co_yield nullptr;
-        co_yield Frames(30);
+        co_yield WaitFrames(30);
         Shot("new_skin");
         Note("get", offer->transform()->Find("Window/Buttons/Get"));
         NoteModel("offer_runner", offer->skinModel());
