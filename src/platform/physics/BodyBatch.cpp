@@ -14,10 +14,10 @@ int BodyBatch::ReadPoses(std::span<const BodyHandle> bodies, std::span<BodyPose>
     BulletWorld* world = BulletWorld::current();
     int count = 0;
     for (size_t i = 0; i < bodies.size(); ++i) {
-        const BodyProxy* bp = world ? world->FindBody(bodies[i]) : nullptr;
-        found[i] = bp != nullptr;
-        if (!bp) continue;
-        poses[i] = world->Placement(*bp);
+        const BodyPose* pose = world ? world->FindPlacement(bodies[i]) : nullptr;
+        found[i] = pose != nullptr;
+        if (!pose) continue;
+        poses[i] = *pose;
         ++count;
     }
     return count;

@@ -114,9 +114,15 @@ public:
     BodyHandle HandleOf(const BodyProxy& bp) const { return {bp.slot, _slot_generations[bp.slot]}; }
     /// The body in `handle`'s slot, null when the handle is stale.
     BodyProxy* FindBody(BodyHandle handle) const {
-        return handle.slot < _slot_bodies.size() && _slot_generations[handle.slot] == handle.generation
-                   ? _slot_bodies[handle.slot]
-                   : nullptr;
+        return IsCurrent(handle) ? _slot_bodies[handle.slot] : nullptr;
+    }
+    /// The placement of the body in `handle`'s slot, null when the handle is stale; read from the
+    /// flat storage alone, without reaching the body.
+    const BodyPose* FindPlacement(BodyHandle handle) const {
+        return IsCurrent(handle) ? &_placements[handle.slot] : nullptr;
+    }
+    bool IsCurrent(BodyHandle handle) const {
+        return handle.slot < _slot_bodies.size() && _slot_generations[handle.slot] == handle.generation;
     }
     /// After a shape change: where its object now is if code moved it since the last step, else
     /// where the body was.
