@@ -5,10 +5,10 @@
 namespace hd {
 
 bool LoopChoice::HandOut(int count, float floor_ns) {
-    // Unmeasured: the calling thread runs it first and learns what it costs.
-    if (_inline_ns < 0.0f) return false;
+    // The calling thread runs it first and learns what it costs, then the workers do.
+    if (_inline_runs < kFirstRuns) return false;
     if (_inline_ns * static_cast<float>(count) <= floor_ns) return false;
-    if (_shared_ns < 0.0f) return true;
+    if (_shared_runs < kFirstRuns) return true;
     const bool shared_faster = _shared_ns < _inline_ns;
     // Now and then the slower way once more: the load, and so the better way, changes. A way far
     // behind is tried rarely, as trying it costs what it is slower by (a big loop run inline).
@@ -20,8 +20,10 @@ bool LoopChoice::HandOut(int count, float floor_ns) {
 
 void LoopChoice::Record(bool handed_out, float ns_per_index) {
     float& estimate = handed_out ? _shared_ns : _inline_ns;
-    if (estimate < 0.0f) {
-        estimate = ns_per_index;
+    uint32_t& runs = handed_out ? _shared_runs : _inline_runs;
+    if (runs < kFirstRuns) {
+        estimate = runs == 0 ? ns_per_index : std::min(estimate, ns_per_index);
+        ++runs;
         return;
     }
     // A running mean over the last few runs, a run a thread spent descheduled counting at most

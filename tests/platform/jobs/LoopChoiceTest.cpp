@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/jobs/LoopChoice.h"
 
 using namespace hd;
@@ -21,14 +23,31 @@ int HandedOut(LoopChoice& choice, int runs, float inline_ns, float shared_ns) {
 }
 }  // namespace
 
-TEST(LoopChoiceTest, FirstRunInlineThenTheSharedWayIsTried) {
+TEST(LoopChoiceTest, EachWayRunsTwiceFirstAndKeepsItsFasterRun) {
     LoopChoice choice;
-    EXPECT_FALSE(choice.HandOut(kCount, kFloor));
-    choice.Record(false, 60.0f);
-    EXPECT_TRUE(choice.HandOut(kCount, kFloor));
-    choice.Record(true, 20.0f);
+    // Inline twice, then handed out twice; each way's first run is a cold one.
+    const std::pair<bool, float> first_runs[] = {{false, 90.0f}, {false, 60.0f}, {true, 120.0f}, {true, 20.0f}};
+    for (const auto& [handed_out, ns] : first_runs) {
+        EXPECT_EQ(choice.HandOut(kCount, kFloor), handed_out) << ns;
+        choice.Record(handed_out, ns);
+    }
     EXPECT_FLOAT_EQ(choice.inlineNs(), 60.0f);
     EXPECT_FLOAT_EQ(choice.sharedNs(), 20.0f);
+    // The cold first run does not make the faster way look far behind: it is simply taken.
+    EXPECT_EQ(HandedOut(choice, 15, 60.0f, 20.0f), 15);
+}
+
+TEST(LoopChoiceTest, AColdFirstHandOutDoesNotKeepTheSiteInline) {
+    // The workers' first run of a site takes ten times their usual: threads waking, caches cold.
+    LoopChoice choice;
+    bool first_shared = true;
+    int shared = 0;
+    for (int r = 0; r < 100; ++r) {
+        const bool out = choice.HandOut(kCount, kFloor);
+        shared += out;
+        choice.Record(out, out ? (std::exchange(first_shared, false) ? 200.0f : 20.0f) : 60.0f);
+    }
+    EXPECT_GE(shared, 90);
 }
 
 TEST(LoopChoiceTest, WorkBelowTheFloorStaysInlineWithoutProbes) {
@@ -49,7 +68,7 @@ TEST(LoopChoiceTest, PicksTheFasterWayAndProbesTheOtherNowAndThen) {
                          Case{40.0f, 60.0f, false, LoopChoice::kProbeEvery},
                          Case{20.0f, 60.0f, false, LoopChoice::kProbeRarely}}) {
         LoopChoice choice;
-        HandedOut(choice, 2, c.inline_ns, c.shared_ns);  // both ways measured
+        HandedOut(choice, 2 * static_cast<int>(LoopChoice::kFirstRuns), c.inline_ns, c.shared_ns);  // both measured
         const int runs = 2 * static_cast<int>(LoopChoice::kProbeRarely);
         const int shared = HandedOut(choice, runs, c.inline_ns, c.shared_ns);
         const int probes = runs / static_cast<int>(c.probe_every);
@@ -72,8 +91,13 @@ TEST(LoopChoiceTest, FollowsALoadThatMakesTheSharedWaySlower) {
 
 TEST(LoopChoiceTest, ADescheduledRunMovesTheEstimateOnlySoFar) {
     LoopChoice choice;
-    choice.Record(false, 60.0f);
-    choice.Record(true, 20.0f);
+    HandedOut(choice, 2 * static_cast<int>(LoopChoice::kFirstRuns), 60.0f, 20.0f);
     choice.Record(true, 20000.0f);  // a worker lost its core for 10 ms
     EXPECT_LT(choice.sharedNs(), 60.0f);
+    // Nor does one among the first runs.
+    LoopChoice fresh;
+    HandedOut(fresh, static_cast<int>(LoopChoice::kFirstRuns), 60.0f, 20.0f);
+    fresh.Record(true, 20000.0f);
+    fresh.Record(true, 20.0f);
+    EXPECT_FLOAT_EQ(fresh.sharedNs(), 20.0f);
 }
