@@ -16,7 +16,6 @@
 #include "framework/menu/ResourceScene.h"
 #include "framework/message/MessageLayoutTypes.h"
 #include "framework/part/PartManager.h"
-#include "framework/screen/ScreenLayoutTypes.h"
 #include "framework/tween/TweenLayoutTypes.h"
 #include "level/camera/CameraLayoutTypes.h"
 #include "level/driver/DriverLayoutTypes.h"
@@ -51,7 +50,6 @@ void Boot::RegisterParts() {
 
 void Boot::RegisterContent() {
     NUK::RegisterTweenLayoutTypes();
-    NUK::RegisterScreenLayoutTypes();
     NUK::RegisterMessageLayoutTypes();
     NUK::RegisterFadeLayoutTypes();
     NUK::RegisterMenuLayoutTypes();

@@ -93,6 +93,8 @@ def canvas(name, order, menu, children):
             "components": [{"type": "Canvas", "sortingOrder": order},
                            {"type": "CanvasScaler", "scaleMode": "ScaleWithScreenSize",
                             "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
+                           # Wider screens than the portrait reference keep its heights, narrower ones its width.
+                           {"type": "CanvasScalerController", "scaler": "."},
                            {"type": menu}],
             "children": children}
 

@@ -1,6 +1,7 @@
 #include "framework/menu/MenuLayoutTypes.h"
 
 #include "framework/menu/MenuBase.h"
+#include "framework/screen/ScreenLayoutTypes.h"
 #include "platform/content/ComponentRegistry.h"
 
 namespace NUK {
@@ -15,6 +16,8 @@ void ReadMenuBase(MenuBase& menu, hd::LayoutReader& r) {
 
 void RegisterMenuLayoutTypes() {
     hd::ComponentRegistry::instance().Register<MenuBase>("MenuBase", ReadMenuBase);
+    // A menu's canvas carries the components that fit it to the screen's shape.
+    RegisterScreenLayoutTypes();
 }
 
 }  // namespace NUK

@@ -4,10 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "LevelScreenFixture.h"
+#include "ScreenRect.h"
 #include "framework/fade/FadeManager.h"
 #include "framework/routine/Co.h"
+#include "framework/screen/CanvasScalerController.h"
+#include "platform/app/Screen.h"
 #include "platform/input/Input.h"
 #include "platform/io/Files.h"
 #include "screens/ScreenSeams.h"
@@ -145,6 +149,42 @@ TEST_F(MenuTitleTest, TutorialHintsFollowTheLevelAndTheSpeedLevel) {
         EXPECT_EQ(Shown(title, "UpgradeHint"), c.upgrade_hint) << c.stage << " " << c.speed;
         RunToEnd(title->Close());
     }
+}
+
+TEST_F(MenuTitleTest, ItsWidgetsStayApartOnEveryScreenShape) {
+    // Everything the title can show at once: the side buttons, the boost offer after a loss, the
+    // upgrade cards and the start area.
+    Record().stage = 3;
+    Record().isLosed = true;
+    OpenTitle();
+    Frame(20);
+    const char* const widgets[] = {"Top/OptionButton", "Top/Name",        "Top/SkinButton",  "Top/SpinButton",
+                                   "Top/OtherGameButton", "Boost/Enabled", "Parameter/Speed", "Parameter/Power",
+                                   "Parameter/Technique", "NextTap/Label"};
+    for (const char* w : widgets) ASSERT_TRUE(Shown(title, w)) << w;
+    auto* controller = title->GetComponent<NUK::CanvasScalerController>();
+    ASSERT_NE(controller, nullptr) << "the title's canvas adapts to the screen's shape";
+    // A phone as the layout was drawn for, a taller phone, a tablet and a landscape window.
+    const hd::Vector2 screens[] = {{540, 960}, {1080, 2340}, {768, 1024}, {1280, 720}};
+    for (const hd::Vector2 screen : screens) {
+        hd::Screen::SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        controller->Apply(screen);
+        Frame(2);
+        std::vector<ScreenRect> rects;
+        for (const char* w : widgets) rects.push_back(RectOf(title->transform()->Find(w)));
+        for (size_t a = 0; a < rects.size(); ++a) {
+            const ScreenRect& r = rects[a];
+            EXPECT_TRUE(r.x0 >= 0 && r.y0 >= 0 && r.x1 <= screen.x && r.y1 <= screen.y)
+                << widgets[a] << " on screen at " << screen.x << " x " << screen.y;
+            for (size_t b = a + 1; b < rects.size(); ++b) {
+                const ScreenRect& o = rects[b];
+                EXPECT_FALSE(r.x0 < o.x1 && o.x0 < r.x1 && r.y0 < o.y1 && o.y0 < r.y1)
+                    << widgets[a] << " and " << widgets[b] << " overlap at " << screen.x << " x " << screen.y;
+            }
+        }
+    }
+    hd::Screen::SetSize(1080, 1920);
+    controller->Apply({1080, 1920});
 }
 
 TEST_F(MenuTitleTest, TheStartAreaFirstClosesTheOptionsAndNeedsTheDriverAndTheNetwork) {
