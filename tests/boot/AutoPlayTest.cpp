@@ -4,33 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "BootFixture.h"
 #include "data/save/SaveDataBase.h"
 #include "data/save/SystemSaveData.h"
 #include "framework/cipher/Aes.h"
 #include "platform/app/Application.h"
-#include "platform/app/EventLog.h"
 #include "platform/core/Time.h"
 
 namespace {
 
-std::vector<nlohmann::ordered_json> g_events;
-void Watch(const nlohmann::ordered_json& line) {
+bool Kept(const nlohmann::ordered_json& line) {
     const std::string event = line["event"];
-    if (event != "menu" && event != "bgm" && event != "vibrate" && event != "gimmick_spawn")
-        g_events.push_back(line);
-}
-
-const nlohmann::ordered_json* Find(const char* event, size_t from = 0) {
-    for (size_t i = from; i < g_events.size(); ++i)
-        if (g_events[i]["event"] == event) return &g_events[i];
-    return nullptr;
-}
-
-size_t IndexOf(const nlohmann::ordered_json* e) {
-    return e ? static_cast<size_t>(e - g_events.data()) : g_events.size();
+    return event != "menu" && event != "bgm" && event != "vibrate" && event != "gimmick_spawn";
 }
 
 class AutoPlayTest : public BootFixture {
@@ -38,17 +24,15 @@ protected:
     void SetUp() override {
         BootFixture::SetUp();
         hd::Paths::SetGeneratedResourcesPath(HD_GENERATED_RESOURCES);
-        g_events.clear();
-        hd::EventLog::SetWatcher(&Watch);
-    }
-    void TearDown() override {
-        hd::EventLog::SetWatcher(nullptr);
-        BootFixture::TearDown();
+        RecordEvents(&Kept);
     }
     bool FramesUntil(int limit, const char* event) {
-        for (int n = 0; n < limit && !Find(event); ++n) _run->Frame();
-        return Find(event) != nullptr;
+        return _run->FramesUntil(limit, [event] { return EventRecord::Seen(event); });
     }
+    static const nlohmann::ordered_json* Find(const char* event, size_t from = 0) {
+        return EventRecord::Find(event, from);
+    }
+    static size_t IndexOf(const nlohmann::ordered_json* e) { return EventRecord::IndexOf(e); }
 };
 
 TEST_F(AutoPlayTest, TheBotStartsStageOneFromTheTitleAndWinsItByInputAlone) {
@@ -60,7 +44,7 @@ TEST_F(AutoPlayTest, TheBotStartsStageOneFromTheTitleAndWinsItByInputAlone) {
     EXPECT_LT(IndexOf(tap), IndexOf(Find("level_start")));
 
     ASSERT_TRUE(FramesUntil(3000, "level_end")) << "the race never ended";
-    const auto& end = *Find("level_end");
+    const auto end = *Find("level_end");  // a copy: the frames below add lines
     EXPECT_EQ(end["stage"], 1);
     EXPECT_EQ(end["winner"], 0) << "the bot won stage 1: " << end.dump();
     EXPECT_GT(end["in_stage_coins"].get<int>(), 0) << "it ran through coins on its way";

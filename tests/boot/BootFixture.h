@@ -1,31 +1,25 @@
 #pragma once
 // Whole starts of the game in a test: each test gets its own empty data folder, the shipped
-// assets, and a cipher and settings record read afresh.
+// assets, a cipher and settings record read afresh and, when it asks, the event stream recorded.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <memory>
-#include <string>
+#include <optional>
 
 #include "BootRun.h"
-#include "platform/io/Paths.h"
+#include "EventRecord.h"
+#include "ScratchDataFolder.h"
 
 class BootFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        _dir =
-            std::filesystem::temp_directory_path() / (std::string("boot_") + info->test_suite_name() + "_" +
-                                                      info->name() + "_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(_dir);
-        hd::Paths::SetPersistentDataPath(_dir.string());
-        hd::Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
-    }
+    void SetUp() override { _data.emplace("boot"); }
     void TearDown() override {
+        _record.reset();
         _run.reset();
-        std::filesystem::remove_all(_dir);
+        _data.reset();
     }
+    /// Records the event stream from now on, the lines `keep` passes (all without it), to the test's end.
+    void RecordEvents(EventRecord::Filter keep = nullptr) { _record.emplace(keep); }
     /// A new start of the game, booted (the bot agreeing to the policy) until the main part runs;
     /// the bot answers dialogs but never starts a level.
     BootRun& StartWithBot() { return StartWith(AutoPlayer::eMode::Dialogs); }
@@ -33,9 +27,10 @@ protected:
     BootRun& StartWithPlayingBot() { return StartWith(AutoPlayer::eMode::Play); }
     /// A new start with no one to tap: it reaches the main part only if no dialog waits for a player.
     BootRun& StartAlone() { return Boot(std::nullopt); }
+    /// The test's data folder.
+    const std::filesystem::path& dir() const { return _data->path(); }
 
     std::unique_ptr<BootRun> _run;
-    std::filesystem::path _dir;
 
 private:
     BootRun& StartWith(AutoPlayer::eMode mode) {
@@ -49,4 +44,6 @@ private:
         _run->UntilMain();
         return *_run;
     }
+    std::optional<ScratchDataFolder> _data;
+    std::optional<EventRecord> _record;
 };

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "BootFixture.h"
+#include "ScreenWait.h"
 #include "data/masterdata/MasterDataManager.h"
 #include "data/masterdata/MasterData_Gimmick.h"
 #include "data/save/SaveDataHolder.h"
 #include "framework/routine/Co.h"
 #include "level/settings/GameConstant.h"
-#include "platform/app/EventLog.h"
 #include "rewards/gift/Menu_GiftBox.h"
 #include "screens/result/Menu_Result.h"
 #include "screens/title/Menu_Title.h"
@@ -25,26 +25,13 @@ class BootLeaveSequenceTest : public BootFixture {
 protected:
     void SetUp() override {
         BootFixture::SetUp();
-        events().clear();
-        hd::EventLog::SetWatcher([](const nlohmann::ordered_json& line) { events().push_back(line); });
-    }
-    void TearDown() override {
-        hd::EventLog::SetWatcher(nullptr);
-        BootFixture::TearDown();
-    }
-    static std::vector<nlohmann::ordered_json>& events() {
-        static std::vector<nlohmann::ordered_json> all;
-        return all;
+        RecordEvents();
     }
     static SystemSaveData& Record() { return SaveDataHolder::instance()->system_data; }
-    static bool Settled(const NUK::MenuBase* menu) {
-        return menu->isOpen() && !menu->isOpening() && !menu->IsBlockInput();
-    }
     /// Frames until the title is open and takes input; whether it came.
     static bool UntilTitle(BootRun& run, int limit) {
         const Menu_Title* title = Menu_Title::Rent();
-        for (int n = 0; n < limit && !(title && Settled(title)); ++n) run.Frame();
-        return title && Settled(title);
+        return run.FramesUntil(limit, [title] { return title && Settled(title); });
     }
     /// A level of `type` won at `stage`, handed over as the level driver does, and left with Next;
     /// the follow-up screens the leave sequence opened, in order, with the gifts given meanwhile.
@@ -53,19 +40,19 @@ protected:
         EXPECT_TRUE(UntilTitle(run, 600));
         Menu_Title* title = Menu_Title::Rent();
         NUK::Co::Run(title->Close());
-        for (int n = 0; n < 120 && title->isOpen(); ++n) run.Frame();
+        run.FramesUntil(120, [title] { return !title->isOpen(); });
         Record().stage = stage;
-        const size_t from = events().size();
+        const auto& events = EventRecord::lines();
+        const size_t from = events.size();
         Menu_Result* result = Menu_Result::Rent();
         NUK::Co::Run(result->Open(type, 100));
-        for (int n = 0; n < 600 && !Settled(result); ++n) run.Frame();
-        EXPECT_TRUE(Settled(result));
+        EXPECT_TRUE(run.FramesUntil(600, [result] { return Settled(result); }));
         result->OnClickNext();
         // The bot plays each visit through, chests and clips included.
         EXPECT_TRUE(UntilTitle(run, 9000)) << "back at the title";
         std::vector<std::string> opened;
-        for (size_t i = from; i < events().size(); ++i) {
-            const auto& e = events()[i];
+        for (size_t i = from; i < events.size(); ++i) {
+            const auto& e = events[i];
             if (e.value("event", "") == "gift" && gifts) gifts->push_back(e.value("prize", ""));
             if (e.value("event", "") != "menu" || !e.value("open", false)) continue;
             const std::string name = e.value("name", "");

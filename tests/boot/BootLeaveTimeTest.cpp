@@ -2,21 +2,20 @@
 // (both reach the application as a focus pause) or is closed: each time the leave time the
 // come-back bonus counts from is stamped and written.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <vector>
+#include <memory>
+#include <string>
 
+#include "EventRecord.h"
+#include "ScratchDataFolder.h"
 #include "boot/Boot.h"
 #include "data/save/SaveDataBase.h"
 #include "data/save/WelcomeBackSaveData.h"
 #include "framework/cipher/Aes.h"
 #include "platform/app/AppBackend.h"
 #include "platform/app/Application.h"
-#include "platform/app/EventLog.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Time.h"
-#include "platform/io/Paths.h"
 
 namespace {
 
@@ -25,10 +24,9 @@ constexpr std::int64_t kClosed = kFocusLost + 42 * hd::DateTime::kTicksPerSecond
 constexpr int64_t kFocusFrame = 800;
 constexpr int64_t kFrames = 840;
 
-std::vector<nlohmann::ordered_json> g_events;
-void Record(const nlohmann::ordered_json& line) {
+bool LeaveLine(const nlohmann::ordered_json& line) {
     const std::string kind = line.value("event", "");
-    if (kind == "pause" || (kind == "save" && line.value("name", "") == "welcome")) g_events.push_back(line);
+    return kind == "pause" || (kind == "save" && line.value("name", "") == "welcome");
 }
 
 // The headless back end whose window loses the focus (or is minimised: the window back end
@@ -59,32 +57,27 @@ private:
 };
 
 TEST(BootLeaveTimeTest, LosingTheFocusAndClosingTheWindowEachWriteTheLeaveTime) {
-    const auto dir = std::filesystem::temp_directory_path() / ("leave_time_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(dir);
-    g_events.clear();
-    hd::EventLog::SetWatcher(&Record);
+    const ScratchDataFolder data("leave_time");
     hd::DateTime::SetFixedNowTicks(kFocusLost);
-    hd::Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
-    std::filesystem::create_directories(dir);
-    hd::Paths::SetPersistentDataPath(dir.string());
     hd::AppOptions options;
     options.headless = true;
     options.autoplay = true;  // agrees to the policy, so the welcome record exists
     options.frames = kFrames;
     {
+        const EventRecord record(&LeaveLine);
         hd::Application app(options, std::make_unique<FocusLosingBackend>());
         ASSERT_EQ(app.Run([] { Boot::BuildFirstScene(); }), 0);
     }
-    hd::EventLog::SetWatcher(nullptr);
+    const auto& lines = EventRecord::lines();
 
     // Each pause (the focus, then the close) is followed by a good write of the welcome record.
     int pauses = 0;
-    for (std::size_t i = 0; i < g_events.size(); ++i) {
-        if (g_events[i]["event"] != "pause" || g_events[i]["paused"] != true) continue;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i]["event"] != "pause" || lines[i]["paused"] != true) continue;
         ++pauses;
-        ASSERT_LT(i + 1, g_events.size());
-        EXPECT_EQ(g_events[i + 1]["event"], "save");
-        EXPECT_EQ(g_events[i + 1]["result"], "Success");
+        ASSERT_LT(i + 1, lines.size());
+        EXPECT_EQ(lines[i + 1]["event"], "save");
+        EXPECT_EQ(lines[i + 1]["result"], "Success");
     }
     EXPECT_EQ(pauses, 2);
     NUK::Aes::Unload();
@@ -92,7 +85,6 @@ TEST(BootLeaveTimeTest, LosingTheFocusAndClosingTheWindowEachWriteTheLeaveTime) 
     EXPECT_EQ(SaveDataBase::LoadNow("welcome", stored), SaveDataBase::eResult::Success);
     EXPECT_EQ(stored.lastTicks, kClosed);
     hd::DateTime::SetFixedNowTicks(0);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -60,9 +60,9 @@ TEST_F(BootServicesTest, RemindersComeUpAtStartOnceTheyHaveBeenSetUp) {
     BootRun& run = StartWithBot();
     ASSERT_TRUE(LocalNotificationManager::IsAvailable());
     run.engine().world().BroadcastApplicationPause(true);
-    EXPECT_EQ(hd::FileNotificationService(_dir.string()).entries().size(), 3u);
+    EXPECT_EQ(hd::FileNotificationService(dir().string()).entries().size(), 3u);
     run.engine().world().BroadcastApplicationPause(false);
-    EXPECT_TRUE(hd::FileNotificationService(_dir.string()).entries().empty());
+    EXPECT_TRUE(hd::FileNotificationService(dir().string()).entries().empty());
 }
 
 }  // namespace

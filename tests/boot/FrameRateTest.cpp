@@ -38,7 +38,7 @@ protected:
     /// The events of a first start for `seconds` at `fps` with the bot answering the dialogs,
     /// without frame and time.
     std::vector<std::string> Play(int fps, int seconds) {
-        hd::Paths::SetPersistentDataPath((_dir / std::to_string(fps)).string());
+        hd::Paths::SetPersistentDataPath((dir() / std::to_string(fps)).string());
         NUK::Aes::Unload();
         g_lines.clear();
         hd::EventLog::SetWatcher(&Record);

@@ -7,11 +7,11 @@
 //   Gimmick_Base* jump = SpawnGimmick(2, {0, 0, 0});   // a spring under the runner
 //   Simulate(0.1);                                      // taken
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "EventRecord.h"
 #include "RaceFixture.h"
 #include "data/save/SaveDataHolder.h"
 #include "framework/menu/ResourcePack.h"
@@ -21,7 +21,6 @@
 #include "level/gimmick/Gimmick_Base.h"
 #include "level/gimmick/IGimmickLevel.h"
 #include "level/runner/RunnerEffect.h"
-#include "platform/app/EventLog.h"
 
 /// The in-game menu's side of the gimmicks, as it will do it: speed down and thunder reach every
 /// racing runner but the taker; the calls are recorded.
@@ -66,11 +65,10 @@ protected:
             if (!parent) played->push_back({id, at});
             return RunnerEffect::Stop{};
         });
-        events().clear();
-        hd::EventLog::SetWatcher([](const nlohmann::ordered_json& line) { events().push_back(line); });
+        _record.emplace();
     }
     void TearDown() override {
-        hd::EventLog::SetWatcher(nullptr);
+        _record.reset();
         RaceFixture::TearDown();
     }
 
@@ -102,19 +100,14 @@ protected:
     const std::vector<Played>& played() const { return *_played; }
     /// Lines of the event stream named `name`.
     static std::vector<nlohmann::ordered_json> Events(const std::string& name) {
-        std::vector<nlohmann::ordered_json> out;
-        for (const auto& e : events())
-            if (e["event"] == name) out.push_back(e);
-        return out;
+        return EventRecord::Of(name);
     }
-    static std::vector<nlohmann::ordered_json>& events() {
-        static std::vector<nlohmann::ordered_json> lines;
-        return lines;
-    }
+    static std::vector<nlohmann::ordered_json>& events() { return EventRecord::lines(); }
 
     NUK::ResourcePack* pack = nullptr;
     RaceGimmickLevel gimmick_level;
 
 private:
+    std::optional<EventRecord> _record;
     std::shared_ptr<std::vector<Played>> _played = std::make_shared<std::vector<Played>>();
 };

@@ -1,7 +1,13 @@
 #pragma once
-// Routines a window test's observer yields to pace itself by the screens it photographs.
+// Routines a window test's observer yields to pace itself by the screens it photographs, and the
+// state they wait for.
 #include "framework/menu/MenuBase.h"
 #include "framework/routine/Coroutine.h"
+
+/// Open, no longer moving, and taking input.
+inline bool Settled(const NUK::MenuBase* menu) {
+    return menu->isOpen() && !menu->isOpening() && !menu->IsBlockInput();
+}
 
 /// Waits `n` frames.
 inline NUK::Routine WaitFrames(int n) {
@@ -11,6 +17,6 @@ inline NUK::Routine WaitFrames(int n) {
 /// Waits until `menu` is open, no longer moving and taking input, then six frames more for its
 /// last tweens to come to rest.
 inline NUK::Routine UntilSettled(const NUK::MenuBase* menu) {
-    while (!menu->isOpen() || menu->isOpening() || menu->IsBlockInput()) co_yield nullptr;
+    while (!Settled(menu)) co_yield nullptr;
     co_yield WaitFrames(6);
 }

@@ -2,28 +2,25 @@
 // screens around a level: the title over its plain backdrop, the result with its coins flying to
 // the counter, and the failure screen of a lost race. Each picture is probed where it matters.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <map>
 #include <string>
 
+#include "ScratchDataFolder.h"
 #include "ScreenRect.h"
 #include "ScreenWait.h"
 #include "Screenshot.h"
+#include "ShotBook.h"
 #include "TitleScript.h"
 #include "WindowRun.h"
 #include "boot/AutoPlayer.h"
 #include "boot/Boot.h"
 #include "data/save/SaveDataHolder.h"
-#include "framework/cipher/Aes.h"
 #include "framework/part/PartManager.h"
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
 #include "platform/app/Application.h"
 #include "platform/core/Time.h"
 #include "platform/io/Paths.h"
-#include "platform/render/RenderSystem.h"
 #include "rewards/coin/Menu_CoinEffect.h"
 #include "screens/result/Menu_LevelFailed.h"
 #include "screens/result/Menu_Result.h"
@@ -33,20 +30,18 @@ using namespace hd;
 
 namespace {
 
-struct Observed {
-    std::string title_png, result_png, flying_png, failed_png, retry_png;
-    std::map<std::string, ScreenRect> rects;
-    bool title = false, result = false, flying = false, failed = false, retry = false, back_at_title = false;
+struct Observed : ShotBook {
+    bool back_at_title = false;
 };
 Observed g;
 
 // At the title of the first start: plays the level ends the level driver would.
 NUK::Routine Script(Menu_Title* title) {
     co_yield UntilSettled(title);
-    g.title = RenderSystem::current()->SaveScreenshot(g.title_png);
+    g.Shot("title");
     for (const char* path :
          {"NextTap/Label", "Top/Name", "Top/Level/Value", "Top/OptionButton", "Backdrop/Sky"})
-        g.rects[std::string("title/") + path] = RectOf(title->transform()->Find(path));
+        g.Note(std::string("title/") + path, title->transform()->Find(path));
 
     SystemSaveData& record = SaveDataHolder::instance()->system_data;
     record.stage = 2;
@@ -54,15 +49,15 @@ NUK::Routine Script(Menu_Title* title) {
     Menu_Result* result = Menu_Result::Rent();
     NUK::Co::Run(result->Open(Menu_Result::eResultType::Normal, 150));
     co_yield UntilSettled(result);
-    g.result = RenderSystem::current()->SaveScreenshot(g.result_png);
+    g.Shot("result");
     for (const char* path : {"Window/Top/NormalTitle", "Window/Top/Reward/Count", "Window/Buttons/Next",
                              "Window/Buttons/Bonus", "Window/Top/Level"})
-        g.rects[std::string("result/") + path] = RectOf(result->transform()->Find(path));
+        g.Note(std::string("result/") + path, result->transform()->Find(path));
     result->OnClickNext();
     Menu_CoinEffect* effect = Menu_CoinEffect::Rent();
     while (effect->openCount() == 0) co_yield nullptr;
     co_yield WaitFrames(8);
-    g.flying = RenderSystem::current()->SaveScreenshot(g.flying_png);
+    g.Shot("result_flying_coins");
     while (!title->isOpen()) co_yield nullptr;
     co_yield UntilSettled(title);
     g.back_at_title = record.stage == 3;
@@ -72,19 +67,19 @@ NUK::Routine Script(Menu_Title* title) {
     NUK::Co::Run(failed->Open(0.62f, 0));
     co_yield UntilSettled(failed);
     co_yield WaitFrames(10);
-    g.failed = RenderSystem::current()->SaveScreenshot(g.failed_png);
+    g.Shot("level_failed");
     for (const char* path : {"Window/Top/Header", "Window/Top/Title", "Window/Buttons/Retry",
                              "Window/Buttons/Skip", "Window/Top/Progress"})
-        g.rects[std::string("failed/") + path] = RectOf(failed->transform()->Find(path));
+        g.Note(std::string("failed/") + path, failed->transform()->Find(path));
 
     // Retry: the same level again, with the boost offered and the buttons of level 2 on.
     failed->OnClickRetry();
     while (failed->isOpen() || !title->isOpen()) co_yield nullptr;
     co_yield UntilSettled(title);
     co_yield WaitFrames(15);
-    g.retry = RenderSystem::current()->SaveScreenshot(g.retry_png);
+    g.Shot("title_after_loss");
     for (const char* path : {"Boost/Enabled", "Top/SkinButton", "Top/SpinButton"})
-        g.rects[std::string("retry/") + path] = RectOf(title->transform()->Find(path));
+        g.Note(std::string("retry/") + path, title->transform()->Find(path));
     Application::current()->Quit();
 }
 
@@ -93,31 +88,20 @@ bool Near(Rgb p, int r, int gr, int b) {
 }
 
 TEST(LevelScreensWindowTest, TheTitleTheResultWithFlyingCoinsAndTheFailure) {
-    g.title_png = FreshArtifactPath("title.png");
-    g.result_png = FreshArtifactPath("result.png");
-    g.flying_png = FreshArtifactPath("result_flying_coins.png");
-    g.failed_png = FreshArtifactPath("level_failed.png");
-    g.retry_png = FreshArtifactPath("title_after_loss.png");
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("level_screens_window_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
-    Paths::SetPersistentDataPath(data.string());
-    Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
+    g.Plan("", {"title", "result", "result_flying_coins", "level_failed", "title_after_loss"});
+    const ScratchDataFolder data("level_screens_window");
     Paths::SetGeneratedResourcesPath(HD_GENERATED_RESOURCES);  // the stages this build made
-    NUK::Aes::Unload();
 
     ASSERT_TRUE(RunInWindow(20000, [] {
         Boot::BuildFirstScene();
         GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(7u, AutoPlayer::eMode::Dialogs);
-        GameObject::Create("LevelScreensScript")->AddComponent<TitleScript>(Script, 100.0f);
+        AddTitleScript("LevelScreensScript", Script, 100.0f);
     }));
-    std::filesystem::remove_all(data);
-    ASSERT_TRUE(g.title && g.result && g.flying && g.failed && g.retry)
-        << g.title << g.result << g.flying << g.failed << g.retry;
+    ASSERT_TRUE(g.AllSaved());
     EXPECT_TRUE(g.back_at_title) << "the result hands over to the title of the next level";
 
     Screenshot title;
-    ASSERT_TRUE(title.Load(g.title_png));
+    ASSERT_TRUE(title.Load(g.png["title"]));
     const ScreenRect start = g.rects["title/NextTap/Label"];
     EXPECT_TRUE(Near(title.At(start.x0 + 6, start.cy()), 0xF2, 0xB2, 0x33)) << "the yellow start button";
     EXPECT_GT(title.InkRows(start, Dark), 15) << "its text";
@@ -128,7 +112,7 @@ TEST(LevelScreensWindowTest, TheTitleTheResultWithFlyingCoinsAndTheFailure) {
         << "the coming stage shows, not the plain backdrop";
 
     Screenshot result;
-    ASSERT_TRUE(result.Load(g.result_png));
+    ASSERT_TRUE(result.Load(g.png["result"]));
     EXPECT_TRUE(Near(result.At(g.rects["result/Window/Top/NormalTitle"].x0 + 6,
                                g.rects["result/Window/Top/NormalTitle"].cy()),
                      0x2F, 0xA6, 0x6A))
@@ -141,7 +125,7 @@ TEST(LevelScreensWindowTest, TheTitleTheResultWithFlyingCoinsAndTheFailure) {
     EXPECT_TRUE(Near(result.At(next.x0 + 6, next.cy()), 0x3D, 0x7B, 0xD9)) << "the next button";
 
     Screenshot failed;
-    ASSERT_TRUE(failed.Load(g.failed_png));
+    ASSERT_TRUE(failed.Load(g.png["level_failed"]));
     const ScreenRect header = g.rects["failed/Window/Top/Header"];
     EXPECT_TRUE(Near(failed.At(header.x0 + 6, header.cy()), 0xB8, 0x32, 0x3A)) << "the red header";
     EXPECT_GT(failed.InkRows(g.rects["failed/Window/Top/Title"], White), 15) << "how far the player got";
@@ -154,7 +138,7 @@ TEST(LevelScreensWindowTest, TheTitleTheResultWithFlyingCoinsAndTheFailure) {
         << "and the rest";
 
     Screenshot again;
-    ASSERT_TRUE(again.Load(g.retry_png));
+    ASSERT_TRUE(again.Load(g.png["title_after_loss"]));
     const ScreenRect boost = g.rects["retry/Boost/Enabled"];
     EXPECT_TRUE(Near(again.At(boost.x0 + 8, boost.cy()), 0xF2, 0xB2, 0x33)) << "the boost offer after a loss";
     for (const char* button : {"retry/Top/SkinButton", "retry/Top/SpinButton"}) {

@@ -11,6 +11,7 @@
 
 #include "RaceFixture.h"
 #include "Screenshot.h"
+#include "WindowRun.h"
 #include "boot/Boot.h"
 #include "crowd/npc/NPCManager.h"
 #include "crowd/npc/NPCStage.h"
@@ -150,22 +151,16 @@ private:
 TEST(OpponentsRaceTest, ThreeOpponentsRunningOnStageOne) {
     g_shot = {};
     g_shot.png = FreshArtifactPath("opponents_race.png");
-    std::string why;
-    auto backend = AppBackend::CreateWindow({540, 960, false}, &why);
-    ASSERT_TRUE(backend) << "no window: " << why;
     AppOptions options;
     options.stage_view = 1;
     options.mute = true;
     options.frames = 900;  // a bound; the director quits once it has its picture
-    options.steady_clock = true;
-    Application app(options, std::move(backend));
-    EXPECT_EQ(app.Run([] {
+    ASSERT_TRUE(RunInWindow(options, [] {
         Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
         Paths::SetGeneratedResourcesPath(HD_GENERATED_RESOURCES);
         Boot::BuildFirstScene();
         GameObject::Create("RaceDirector")->AddComponent<RaceDirector>();
-    }),
-              0);
+    }));
     Screenshot img;
     ASSERT_TRUE(g_shot.shot && img.Load(g_shot.png));
     EXPECT_EQ(g_shot.running, 3) << "all three should be running two seconds in";

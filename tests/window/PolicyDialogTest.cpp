@@ -1,17 +1,14 @@
 // Boots the game in a real window (under Xvfb) on an empty data folder, photographs the policy
 // dialog once it has settled, taps OK with scripted input and sees the dialog close.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
-#include <vector>
 
+#include "ScratchDataFolder.h"
+#include "ScreenRect.h"
 #include "Screenshot.h"
+#include "ShotBook.h"
 #include "WindowRun.h"
 #include "boot/Boot.h"
 #include "data/save/SaveDataHolder.h"
@@ -21,25 +18,14 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
-#include "platform/io/Paths.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/ui/RectTransform.h"
 
 using namespace hd;
 
 namespace {
 
-struct ScreenRect {
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixels from the lower left
-    float cx() const { return (x0 + x1) / 2; }
-    float cy() const { return (y0 + y1) / 2; }
-};
-
-struct Observed {
-    std::string settled_png, closed_png;
-    std::map<std::string, ScreenRect> rects;
+struct Observed : ShotBook {
     int frames = 0;
-    bool shot_settled = false, tapped = false, closed = false, shot_closed = false, agreed = false;
+    bool tapped = false, closed = false, agreed = false;
 };
 Observed g;
 
@@ -73,13 +59,8 @@ public:
             _settled_frames = settled ? _settled_frames + 1 : 0;
             // A couple of frames so the picture is of the settled dialog, drawn.
             if (_settled_frames == 3) {
-                g.shot_settled =
-                    RenderSystem::current() && RenderSystem::current()->SaveScreenshot(g.settled_png);
-                for (const char* path : kProbed)
-                    if (auto* rt = dynamic_cast<RectTransform*>(policy->transform()->Find(path))) {
-                        const auto c = rt->GetWorldCorners();
-                        g.rects[path] = {c[0].x, c[0].y, c[2].x, c[2].y};
-                    }
+                g.Shot("dialog");
+                for (const char* path : kProbed) g.Note(path, policy->transform()->Find(path));
                 const ScreenRect ok = g.rects["Window/Buttons/OK"];
                 _script->Tap(Time::frameCount() + 1, {ok.cx(), ok.cy()});
                 g.tapped = true;
@@ -91,7 +72,7 @@ public:
             g.agreed = SaveDataHolder::instance()->system_data.isAgreePolicy;
         }
         if (g.closed && ++_closed_frames == 3) {
-            g.shot_closed = RenderSystem::current()->SaveScreenshot(g.closed_png);
+            g.Shot("closed");
             Application::current()->Quit();
         }
     }
@@ -105,27 +86,21 @@ private:
 bool Near(Rgb p, int r, int g, int b) { return NearRgb(p, r, g, b, 14); }
 
 TEST(PolicyDialogTest, ShowsTheDialogReadablyAndClosesItOnOk) {
-    g.settled_png = FreshArtifactPath("policy_dialog.png");
-    g.closed_png = FreshArtifactPath("policy_closed.png");
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("policy_window_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
-    Paths::SetPersistentDataPath(data.string());
-    Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
+    g.Plan("policy_", {"dialog", "closed"});
+    const ScratchDataFolder data("policy_window");
 
     // 20,000 frames are a safety net: the observer ends the run.
     ASSERT_TRUE(RunInWindow(20000, [] {
         Boot::BuildFirstScene();
         GameObject::Create("PolicyObserver")->AddComponent<PolicyObserver>();
     }));
-    std::filesystem::remove_all(data);
-    ASSERT_TRUE(g.shot_settled) << "the policy dialog never settled (" << g.frames << " frames)";
+    ASSERT_TRUE(g.Saved({"dialog"})) << "the policy dialog never settled (" << g.frames << " frames)";
     ASSERT_TRUE(g.closed) << "the tap on OK did not close the dialog (" << g.frames << " frames)";
     EXPECT_TRUE(g.agreed);
-    ASSERT_TRUE(g.shot_closed);
+    ASSERT_TRUE(g.Saved({"closed"}));
 
     Screenshot open;
-    ASSERT_TRUE(open.Load(g.settled_png));
+    ASSERT_TRUE(open.Load(g.png["dialog"]));
     const ScreenRect window = g.rects["Window"];
     EXPECT_NEAR(window.x1 - window.x0, 450.0f, 1.0f) << "900 units at the scale of 0.5";
     EXPECT_TRUE(Near(open.At(window.x0 + 6, window.y0 + 6), 0x2B, 0x3A, 0x55)) << "the panel";
@@ -140,7 +115,7 @@ TEST(PolicyDialogTest, ShowsTheDialogReadablyAndClosesItOnOk) {
     EXPECT_GT(open.InkRows(g.rects["Window/Buttons/OK/Text"], Dark), 12);
 
     Screenshot closed;
-    ASSERT_TRUE(closed.Load(g.closed_png));
+    ASSERT_TRUE(closed.Load(g.png["closed"]));
     EXPECT_FALSE(Near(closed.At(window.x0 + 6, window.y0 + 6), 0x2B, 0x3A, 0x55)) << "the panel is gone";
     EXPECT_FALSE(Near(closed.At(ok.x0 + 6, ok.y0 + 6), 0xF2, 0xB2, 0x33)) << "and so is its button";
 }

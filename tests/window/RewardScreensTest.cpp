@@ -3,47 +3,34 @@
 // closed, opened on coins and on a skin worn by a runner with its bonuses, the chests closed with
 // the best prize on a runner and one opened on it. Each picture is probed where it matters.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "ScreenRect.h"
+#include "ScratchDataFolder.h"
+#include "ScreenScene.h"
 #include "ScreenWait.h"
-#include "Screenshot.h"
+#include "ShotBook.h"
 #include "WindowRun.h"
+#include "WindowScript.h"
 #include "data/masterdata/MasterDataManager.h"
 #include "data/masterdata/MasterData_Skin.h"
 #include "data/save/SaveDataHolder.h"
-#include "dialogs/DialogLayoutTypes.h"
-#include "framework/cipher/Aes.h"
-#include "framework/menu/MenuLayoutTypes.h"
 #include "framework/menu/ResourcePack.h"
-#include "framework/menu/ResourceScene.h"
-#include "framework/message/MessageLayoutTypes.h"
 #include "framework/message/MessageManager.h"
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
-#include "framework/tween/TweenLayoutTypes.h"
 #include "level/runner/CharacterRagdollAnimatorController.h"
 #include "level/runner/RunnerLayoutTypes.h"
 #include "platform/app/Application.h"
-#include "platform/content/LayoutLoader.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Time.h"
-#include "platform/io/Paths.h"
 #include "platform/render/Light.h"
 #include "platform/render/Palette.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/ui/EventSystem.h"
-#include "rewards/RewardsLayoutTypes.h"
 #include "rewards/chest/Item_Chest.h"
 #include "rewards/chest/Menu_Chest.h"
 #include "rewards/coin/Item_Coin.h"
@@ -51,29 +38,15 @@
 #include "rewards/comeback/Menu_ComeBack.h"
 #include "rewards/gift/Item_Gift.h"
 #include "rewards/gift/Menu_GiftBox.h"
-#include "rewards/prize/Item_SkinModel.h"
 #include "rewards/gimmick/Menu_NewGimmick.h"
+#include "rewards/prize/Item_SkinModel.h"
 #include "rewards/spin/Menu_Spin.h"
-#include "services/ServicesLayoutTypes.h"
 
 using namespace hd;
 using NUK::Co;
 using NUK::Routine;
 
 namespace {
-
-// A dusk sky over sand: what the stage behind the screens amounts to for the eye.
-constexpr const char* kBackdrop = R"({"name": "Backdrop",
-  "components": [{"type": "Canvas", "sortingOrder": 0},
-                 {"type": "CanvasScaler", "scaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920],
-                  "matchWidthOrHeight": 0.5}],
-  "children": [
-    {"name": "Sky", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-     "components": [{"type": "Image", "color": "#F08A5D"}]},
-    {"name": "Dusk", "rect": {"anchorMin": [0, 0.55], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-     "components": [{"type": "Image", "color": "#7B4F9E"}]},
-    {"name": "Ground", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 0.4], "sizeDelta": [0, 0]},
-     "components": [{"type": "Image", "color": "#D9C7A3"}]}]})";
 
 // The screens, and the runner rigs prizes are shown on.
 std::string Pack() {
@@ -93,10 +66,7 @@ const char* const kShots[] = {"comeback",        "spin_turning", "spin_result", 
                               "gimmick_unlocked", "gift_closed",  "gift_opened", "gift_skin",
                               "chest_closed",     "chest_opened"};
 
-struct Observed {
-    std::map<std::string, std::string> png;
-    std::map<std::string, bool> saved;
-    std::map<std::string, ScreenRect> rects;
+struct Observed : ShotBook {
     std::map<std::string, Vector3> faces;
     float spin_speed = 0.0f;
     int gift_bonuses[3] = {};  // the won skin's power, speed and technique
@@ -104,142 +74,130 @@ struct Observed {
 };
 Observed g;
 
-class Director final : public ComponentT<Director> {
-public:
-    void Start() override { Co::Run(Script(), Co::eType::Update, gameObject()); }
-    void Update() override {
-        if (Time::realtimeSinceStartup() > 150.0f) Application::current()->Quit();
+/// Where a prize model's face is on the screen now, through its own camera.
+void NoteFace(const std::string& name, Item_SkinModel* model) {
+    Transform* head = model && model->rig() ? model->rig()->transform()->FindDescendant("Head") : nullptr;
+    if (head) g.faces[name] = model->camera()->WorldToScreenPoint(head->TransformPoint({0, 0.1f, 0.1f}));
+}
+template <class T>
+T* Rent() {
+    return NUK::ResourcePack::instance()->Rent<T>(T::kFileName);
+}
+
+Routine Script() {
+    MasterDataManager* master = MasterDataManager::instance();
+    Co::Run(master->LoadAll(), Co::eType::Update, master->gameObject());
+    co_yield master->waitLoading();
+    NUK::MessageManager::instance()->LoadAll();
+    while (NUK::MessageManager::instance()->isLoading()) co_yield nullptr;
+    auto* comeback = Rent<Menu_ComeBack>();
+    auto* spin = Rent<Menu_Spin>();
+    auto* gimmick = Rent<Menu_NewGimmick>();
+    auto* gift = Rent<Menu_GiftBox>();
+    auto* chest = Rent<Menu_Chest>();
+    auto* counter = Rent<Menu_Coin>();
+    if (!comeback || !spin || !gimmick || !gift || !chest || !counter) co_return;
+    for (const char* name : {"Canvas_Coin", "Canvas_CoinEffect", "Canvas_ComeBack", "Canvas_Spin",
+                             "Canvas_NewGimmick", "Canvas_GiftBox", "Canvas_Chest"})
+        co_yield NUK::ResourcePack::instance()->Rent<NUK::MenuBase>(name)->Initialize();
+    SaveDataHolder* holder = SaveDataHolder::instance();
+    SystemSaveData& record = holder->system_data;
+    record.OnLoaded();
+    record.setCoinNum(1250);
+    counter->itemCoin()->SetCoinValue(1250);
+    co_yield counter->Open(Menu_Coin::eMode::Coin);
+
+    // 45 minutes away at stage 12: 4 coins a minute.
+    record.stage = 12;
+    holder->welcom_data.emplace();
+    holder->welcom_data->lastTicks = DateTime::NowTicks() - 45 * 60 * DateTime::kTicksPerSecond;
+    co_yield comeback->Open(true);
+    co_yield WaitFrames(20);
+    g.Shot("comeback");
+    g.Note("comeback_amount", comeback->transform()->Find("Window/Amount"));
+    co_yield comeback->Close();
+
+    Routine spinning = Co::Run(spin->OpenAndWait());
+    while (!spin->isSpinning()) co_yield nullptr;
+    co_yield WaitFrames(20);
+    const float before = spin->wheelAngle();
+    co_yield nullptr;
+    g.spin_speed = spin->wheelAngle() - before;
+    g.Shot("spin_turning");
+    g.Note("hub", spin->transform()->Find("Wheel/Hub"));
+    g.Note("wheel", spin->transform()->Find("Wheel/Roulette"));
+    while (!spin->HasSpun()) co_yield nullptr;
+    co_yield WaitFrames(12);
+    g.Shot("spin_result");
+    while (Co::IsRun(spinning)) co_yield nullptr;
+
+    // Kind 3 (stage 5), its gauge started at stage 1, seen at stage 3: 2/5 filling to 3/5.
+    for (int id : {0, 1, 2}) record.FindGimmick(id).isOpen = true;
+    record.FindGimmick(3).countStartStage = 1;
+    record.stage = 3;
+    Routine showing = Co::Run(gimmick->Open());
+    while (!gimmick->isOpen()) co_yield nullptr;
+    co_yield WaitFrames(30);  // the screen in, the half-second pause, part of the fill
+    g.Shot("gimmick_filling");
+    g.Note("gauge", gimmick->transform()->Find("Window/Near/Gauge"));
+    while (Co::IsRun(showing)) co_yield nullptr;
+    co_yield gimmick->Close();
+    record.stage = 5;
+    showing = Co::Run(gimmick->Open());
+    while (Co::IsRun(showing)) co_yield nullptr;
+    co_yield WaitFrames(12);
+    g.Shot("gimmick_unlocked");
+    co_yield gimmick->Close();
+
+    record.stage = 1;
+    Co::Run(gift->Open());
+    co_yield WaitFrames(24);
+    g.Shot("gift_closed");
+    g.Note("gift_button", gift->transform()->Find("Window/Buttons/GetFirst"));
+    Routine opening = Co::Run(gift->GetFirstGift());
+    co_yield WaitFrames(24);
+    g.Shot("gift_opened");
+    g.Note("gift_coins", gift->transform()->Find("Window/Gift/Coin/Count"));
+    while (Co::IsRun(opening)) co_yield nullptr;
+    co_yield gift->Close();
+
+    // A later gift, for a video: a locked video skin on the runner, with its bonuses.
+    record.stage = 5;
+    Co::Run(gift->Open());
+    while (!gift->isOpen() || gift->IsBlockInput()) co_yield nullptr;
+    gift->OnClickGet();
+    while (!gift->isButtonShown(Menu_GiftBox::eBottomButton::NextButton)) co_yield nullptr;
+    co_yield WaitFrames(30);
+    g.Shot("gift_skin");
+    NoteFace("gift", gift->gift()->skinModel());
+    for (const char* row : kBonusRows)
+        for (int i = 0; i < 5; ++i)
+            g.Note(fmt::format("{}{}", row, i),
+                   gift->transform()->Find(fmt::format("Window/Parameter/{}/View/Value/On/Pip{}", row, i)));
+    if (const auto* skin = MasterDataManager::instance()->Get<MasterData_Skin>()->Find(gift->prize().count)) {
+        g.gift_bonuses[0] = skin->skin_power;
+        g.gift_bonuses[1] = skin->skin_speed;
+        g.gift_bonuses[2] = skin->skin_technique;
     }
+    co_yield gift->Close();
 
-private:
-    static void Shot(const std::string& name) {
-        g.saved[name] = RenderSystem::current()->SaveScreenshot(g.png[name]);
-    }
-    static void Note(const std::string& name, Transform* t) { g.rects[name] = RectOf(t); }
-    /// Where a prize model's face is on the screen now, through its own camera.
-    static void NoteFace(const std::string& name, Item_SkinModel* model) {
-        Transform* head = model && model->rig() ? model->rig()->transform()->FindDescendant("Head") : nullptr;
-        if (head) g.faces[name] = model->camera()->WorldToScreenPoint(head->TransformPoint({0, 0.1f, 0.1f}));
-    }
-    template <class T>
-    static T* Rent() {
-        return NUK::ResourcePack::instance()->Rent<T>(T::kFileName);
-    }
-
-    Routine Script() {
-        MasterDataManager* master = MasterDataManager::instance();
-        Co::Run(master->LoadAll(), Co::eType::Update, master->gameObject());
-        co_yield master->waitLoading();
-        NUK::MessageManager::instance()->LoadAll();
-        while (NUK::MessageManager::instance()->isLoading()) co_yield nullptr;
-        auto* comeback = Rent<Menu_ComeBack>();
-        auto* spin = Rent<Menu_Spin>();
-        auto* gimmick = Rent<Menu_NewGimmick>();
-        auto* gift = Rent<Menu_GiftBox>();
-        auto* chest = Rent<Menu_Chest>();
-        auto* counter = Rent<Menu_Coin>();
-        if (!comeback || !spin || !gimmick || !gift || !chest || !counter) co_return;
-        for (const char* name : {"Canvas_Coin", "Canvas_CoinEffect", "Canvas_ComeBack", "Canvas_Spin",
-                                 "Canvas_NewGimmick", "Canvas_GiftBox", "Canvas_Chest"})
-            co_yield NUK::ResourcePack::instance()->Rent<NUK::MenuBase>(name)->Initialize();
-        SaveDataHolder* holder = SaveDataHolder::instance();
-        SystemSaveData& record = holder->system_data;
-        record.OnLoaded();
-        record.setCoinNum(1250);
-        counter->itemCoin()->SetCoinValue(1250);
-        co_yield counter->Open(Menu_Coin::eMode::Coin);
-
-        // 45 minutes away at stage 12: 4 coins a minute.
-        record.stage = 12;
-        holder->welcom_data.emplace();
-        holder->welcom_data->lastTicks = DateTime::NowTicks() - 45 * 60 * DateTime::kTicksPerSecond;
-        co_yield comeback->Open(true);
-        co_yield WaitFrames(20);
-        Shot("comeback");
-        Note("comeback_amount", comeback->transform()->Find("Window/Amount"));
-        co_yield comeback->Close();
-
-        Routine spinning = Co::Run(spin->OpenAndWait());
-        while (!spin->isSpinning()) co_yield nullptr;
-        co_yield WaitFrames(20);
-        const float before = spin->wheelAngle();
-        co_yield nullptr;
-        g.spin_speed = spin->wheelAngle() - before;
-        Shot("spin_turning");
-        Note("hub", spin->transform()->Find("Wheel/Hub"));
-        Note("wheel", spin->transform()->Find("Wheel/Roulette"));
-        while (!spin->HasSpun()) co_yield nullptr;
-        co_yield WaitFrames(12);
-        Shot("spin_result");
-        while (Co::IsRun(spinning)) co_yield nullptr;
-
-        // Kind 3 (stage 5), its gauge started at stage 1, seen at stage 3: 2/5 filling to 3/5.
-        for (int id : {0, 1, 2}) record.FindGimmick(id).isOpen = true;
-        record.FindGimmick(3).countStartStage = 1;
-        record.stage = 3;
-        Routine showing = Co::Run(gimmick->Open());
-        while (!gimmick->isOpen()) co_yield nullptr;
-        co_yield WaitFrames(30);  // the screen in, the half-second pause, part of the fill
-        Shot("gimmick_filling");
-        Note("gauge", gimmick->transform()->Find("Window/Near/Gauge"));
-        while (Co::IsRun(showing)) co_yield nullptr;
-        co_yield gimmick->Close();
-        record.stage = 5;
-        showing = Co::Run(gimmick->Open());
-        while (Co::IsRun(showing)) co_yield nullptr;
-        co_yield WaitFrames(12);
-        Shot("gimmick_unlocked");
-        co_yield gimmick->Close();
-
-        record.stage = 1;
-        Co::Run(gift->Open());
-        co_yield WaitFrames(24);
-        Shot("gift_closed");
-        Note("gift_button", gift->transform()->Find("Window/Buttons/GetFirst"));
-        Routine opening = Co::Run(gift->GetFirstGift());
-        co_yield WaitFrames(24);
-        Shot("gift_opened");
-        Note("gift_coins", gift->transform()->Find("Window/Gift/Coin/Count"));
-        while (Co::IsRun(opening)) co_yield nullptr;
-        co_yield gift->Close();
-
-        // A later gift, for a video: a locked video skin on the runner, with its bonuses.
-        record.stage = 5;
-        Co::Run(gift->Open());
-        while (!gift->isOpen() || gift->IsBlockInput()) co_yield nullptr;
-        gift->OnClickGet();
-        while (!gift->isButtonShown(Menu_GiftBox::eBottomButton::NextButton)) co_yield nullptr;
-        co_yield WaitFrames(30);
-        Shot("gift_skin");
-        NoteFace("gift", gift->gift()->skinModel());
-        for (const char* row : kBonusRows)
-            for (int i = 0; i < 5; ++i)
-                Note(fmt::format("{}{}", row, i),
-                     gift->transform()->Find(fmt::format("Window/Parameter/{}/View/Value/On/Pip{}", row, i)));
-        if (const auto* skin = MasterDataManager::instance()->Get<MasterData_Skin>()->Find(gift->prize().count)) {
-            g.gift_bonuses[0] = skin->skin_power;
-            g.gift_bonuses[1] = skin->skin_speed;
-            g.gift_bonuses[2] = skin->skin_technique;
-        }
-        co_yield gift->Close();
-
-        record.setRareCoinNum(1);
-        Co::Run(chest->Open());
-        co_yield WaitFrames(24);
-        Shot("chest_closed");
-        Note("chest1", chest->transform()->Find("Window/Chests/Chest1/Closed"));
-        Note("best", chest->transform()->Find("Window/Best"));
-        auto* best = chest->transform()->Find("Window/Best/Skin/Model")->gameObject()->GetComponent<Item_SkinModel>();
-        NoteFace("best_locked", best);
-        chest->chest(1)->OnClick();
-        co_yield WaitFrames(20);
-        Shot("chest_opened");
-        NoteFace("chest_won", chest->chest(1)->skinModel());
-        NoteFace("best_won", best);
-        g.done = true;
-        Application::current()->Quit();
-    }
-};
+    record.setRareCoinNum(1);
+    Co::Run(chest->Open());
+    co_yield WaitFrames(24);
+    g.Shot("chest_closed");
+    g.Note("chest1", chest->transform()->Find("Window/Chests/Chest1/Closed"));
+    g.Note("best", chest->transform()->Find("Window/Best"));
+    auto* best =
+        chest->transform()->Find("Window/Best/Skin/Model")->gameObject()->GetComponent<Item_SkinModel>();
+    NoteFace("best_locked", best);
+    chest->chest(1)->OnClick();
+    co_yield WaitFrames(20);
+    g.Shot("chest_opened");
+    NoteFace("chest_won", chest->chest(1)->skinModel());
+    NoteFace("best_won", best);
+    g.done = true;
+    Application::current()->Quit();
+}
 
 // The middle brightness of the 5 x 5 pixels around a point: a passing confetti dot does not count.
 int MedianSum(const Screenshot& img, Vector3 at) {
@@ -266,36 +224,21 @@ bool Gold(Rgb p) {
 }
 
 TEST(RewardScreensWindowTest, ComeBackSpinGimmickGiftAndChests) {
-    for (const char* name : kShots) g.png[name] = FreshArtifactPath(std::string("reward_") + name + ".png");
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("reward_window_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
-    Paths::SetPersistentDataPath(data.string());
-    Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
-    NUK::Aes::Unload();
+    g.Plan("reward_", kShots);
+    const ScratchDataFolder data("reward_window");
 
     ASSERT_TRUE(RunInWindow(4000, [] {
-        NUK::RegisterTweenLayoutTypes();
-        NUK::RegisterMenuLayoutTypes();
-        NUK::RegisterMessageLayoutTypes();
-        RegisterDialogLayoutTypes();
-        RegisterServicesLayoutTypes();
-        RegisterRewardsLayoutTypes();
-        GameObject::Create("EventSystem")->AddComponent<EventSystem>();
         RegisterRunnerLayoutTypes();
-        NUK::ResourceScene::Build(Pack(), "window pack");
+        BuildScreenPack(Pack());
         // The stage's sun, which lights the prize models.
         auto* sun = GameObject::Create("Directional Light");
         sun->transform()->setRotation(Quaternion::Euler({50, -30, 0}));
         sun->AddComponent<Light>()->color = Palette::Sun;
-        LayoutResult backdrop = LayoutLoader::LoadFromText(kBackdrop, "layouts/Backdrop.json");
-        ASSERT_TRUE(backdrop) << backdrop.error;
-        Instantiate(*backdrop.root);
-        GameObject::Create("Director")->AddComponent<Director>();
+        AddBackdrop();
+        GameObject::Create("Director")->AddComponent<WindowScript>(Script, 150.0f);
     }));
-    std::filesystem::remove_all(data);
     ASSERT_TRUE(g.done);
-    for (const auto& [name, saved] : g.saved) EXPECT_TRUE(saved) << name;
+    EXPECT_TRUE(g.AllSaved());
 
     Screenshot comeback;
     ASSERT_TRUE(comeback.Load(g.png["comeback"]));

@@ -2,36 +2,23 @@
 // search at its start and half way, the coin overlay with coins flying and confetti, the count
 // done, a key gained, and the options panel open. Each picture is probed where it matters.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
-#include <map>
 #include <memory>
 #include <string>
 
-#include "ScreenRect.h"
+#include "ScratchDataFolder.h"
+#include "ScreenScene.h"
 #include "ScreenWait.h"
-#include "Screenshot.h"
+#include "ShotBook.h"
 #include "WindowRun.h"
+#include "WindowScript.h"
 #include "data/save/SaveDataHolder.h"
-#include "dialogs/DialogLayoutTypes.h"
-#include "framework/cipher/Aes.h"
-#include "framework/menu/MenuLayoutTypes.h"
 #include "framework/menu/ResourcePack.h"
-#include "framework/menu/ResourceScene.h"
-#include "framework/message/MessageLayoutTypes.h"
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
-#include "framework/tween/TweenLayoutTypes.h"
 #include "level/settings/GameConstant.h"
 #include "platform/app/Application.h"
-#include "platform/content/LayoutLoader.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Time.h"
-#include "platform/io/Paths.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/ui/EventSystem.h"
-#include "rewards/RewardsLayoutTypes.h"
 #include "rewards/coin/Item_Coin.h"
 #include "rewards/coin/Item_Confetti.h"
 #include "rewards/coin/Item_RareCoin.h"
@@ -40,7 +27,6 @@
 #include "screens/ScreensLayoutTypes.h"
 #include "screens/matching/Menu_Matching.h"
 #include "screens/option/Item_Option.h"
-#include "services/ServicesLayoutTypes.h"
 
 using namespace hd;
 using NUK::Co;
@@ -48,108 +34,76 @@ using NUK::Routine;
 
 namespace {
 
-// A sky over sand: what the stage behind the screens amounts to for the eye.
-constexpr const char* kBackdrop = R"({"name": "Backdrop",
-  "components": [{"type": "Canvas", "sortingOrder": 0},
-                 {"type": "CanvasScaler", "scaleMode": "ScaleWithScreenSize", "referenceResolution": [1080, 1920],
-                  "matchWidthOrHeight": 0.5}],
-  "children": [
-    {"name": "Sky", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-     "components": [{"type": "Image", "color": "#F08A5D"}]},
-    {"name": "Dusk", "rect": {"anchorMin": [0, 0.55], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-     "components": [{"type": "Image", "color": "#7B4F9E"}]},
-    {"name": "Ground", "rect": {"anchorMin": [0, 0], "anchorMax": [1, 0.4], "sizeDelta": [0, 0]},
-     "components": [{"type": "Image", "color": "#D9C7A3"}]},
-    {"name": "Option", "prefab": "layouts/Item_Option.json"}]})";
-
 constexpr const char* kPack = R"({"pools": [
   {"template": "layouts/Canvas_Ads.json"}, {"template": "layouts/Canvas_License.json"},
   {"template": "layouts/Canvas_Coin.json"}, {"template": "layouts/Canvas_CoinEffect.json"},
   {"template": "layouts/Canvas_Matching.json"}, {"template": "layouts/Item_Confetti.json"}]})";
 
-struct Observed {
-    std::map<std::string, std::string> png;
-    std::map<std::string, bool> saved;
-    std::map<std::string, ScreenRect> rects;
+struct Observed : ShotBook {
     bool done = false;
 };
 Observed g;
 
-class Director final : public ComponentT<Director> {
-public:
-    void Start() override { Co::Run(Script(), Co::eType::Update, gameObject()); }
-    void Update() override {
-        if (Time::realtimeSinceStartup() > 90.0f) Application::current()->Quit();
-    }
+Routine Script() {
+    NUK::ResourcePack* pack = NUK::ResourcePack::instance();
+    auto* matching = pack->Rent<Menu_Matching>(Menu_Matching::kFileName);
+    auto* counter = pack->Rent<Menu_Coin>(Menu_Coin::kFileName);
+    auto* effect = pack->Rent<Menu_CoinEffect>(Menu_CoinEffect::kFileName);
+    auto* confetti = pack->Rent<Item_Confetti>(Item_Confetti::kFileName);
+    auto* option = GameObject::Find("Backdrop(Clone)")->GetComponentInChildren<Item_Option>();
+    if (!matching || !counter || !effect || !confetti || !option) co_return;
+    for (NUK::MenuBase* menu : {static_cast<NUK::MenuBase*>(matching), static_cast<NUK::MenuBase*>(counter),
+                                static_cast<NUK::MenuBase*>(effect)})
+        co_yield menu->Initialize();
+    SystemSaveData& record = SaveDataHolder::instance()->system_data;
 
-private:
-    static void Shot(const std::string& name) {
-        g.saved[name] = RenderSystem::current()->SaveScreenshot(g.png[name]);
-    }
-    static void Note(const std::string& name, Transform* t) { g.rects[name] = RectOf(t); }
+    record.stage = 12;
+    record.bonusPlayedLevel = 12;
+    co_yield matching->Open();
+    co_yield WaitFrames(2);
+    g.Shot("matching_start");
+    while (matching->gauge()->value() < 0.5f) co_yield nullptr;
+    g.Shot("matching_half");
+    g.Note("gauge", matching->gauge()->transform());
+    g.Note("level", matching->stageLevelText()->transform());
+    while (matching->isOpen()) co_yield nullptr;
 
-    Routine Script() {
-        NUK::ResourcePack* pack = NUK::ResourcePack::instance();
-        auto* matching = pack->Rent<Menu_Matching>(Menu_Matching::kFileName);
-        auto* counter = pack->Rent<Menu_Coin>(Menu_Coin::kFileName);
-        auto* effect = pack->Rent<Menu_CoinEffect>(Menu_CoinEffect::kFileName);
-        auto* confetti = pack->Rent<Item_Confetti>(Item_Confetti::kFileName);
-        auto* option = GameObject::Find("Backdrop(Clone)")->GetComponentInChildren<Item_Option>();
-        if (!matching || !counter || !effect || !confetti || !option) co_return;
-        for (NUK::MenuBase* menu :
-             {static_cast<NUK::MenuBase*>(matching), static_cast<NUK::MenuBase*>(counter),
-              static_cast<NUK::MenuBase*>(effect)})
-            co_yield menu->Initialize();
-        SystemSaveData& record = SaveDataHolder::instance()->system_data;
+    record.setCoinNum(1250);
+    record.setRareCoinNum(1);
+    counter->itemCoin()->SetCoinValue(1250);
+    counter->itemRareCoin()->SetCoinValue(false);
+    co_yield counter->Open(Menu_Coin::eMode::All);
+    co_yield WaitFrames(10);
+    Routine grant = Co::Run(counter->GetCoin(Vector2{270, 420}, 300, false, "window"));
+    confetti->Play();
+    co_yield WaitFrames(14);
+    g.Shot("coins_flying");
+    while (Co::IsRun(grant)) co_yield nullptr;
+    co_yield WaitFrames(2);
+    g.Shot("coins_counted");
+    g.Note("count", counter->itemCoin()->coinText()->transform());
+    g.Note("icon", counter->itemCoin()->transform()->Find("Icon"));
+    co_yield counter->GetRareCoin(1, true);
+    co_yield WaitFrames(4);
+    g.Shot("key_gaining");
+    co_yield WaitFrames(20);
+    g.Shot("key_gained");
+    g.Note("key0", counter->itemRareCoin()->rareIcons()[0]->transform());
+    g.Note("key1", counter->itemRareCoin()->rareIcons()[1]->transform());
+    g.Note("slot2", counter->itemRareCoin()->rareIcons()[2]->transform()->parent());
+    confetti->Stop(true);
+    co_yield counter->Close();
 
-        record.stage = 12;
-        record.bonusPlayedLevel = 12;
-        co_yield matching->Open();
-        co_yield WaitFrames(2);
-        Shot("matching_start");
-        while (matching->gauge()->value() < 0.5f) co_yield nullptr;
-        Shot("matching_half");
-        Note("gauge", matching->gauge()->transform());
-        Note("level", matching->stageLevelText()->transform());
-        while (matching->isOpen()) co_yield nullptr;
-
-        record.setCoinNum(1250);
-        record.setRareCoinNum(1);
-        counter->itemCoin()->SetCoinValue(1250);
-        counter->itemRareCoin()->SetCoinValue(false);
-        co_yield counter->Open(Menu_Coin::eMode::All);
-        co_yield WaitFrames(10);
-        Routine grant = Co::Run(counter->GetCoin(Vector2{270, 420}, 300, false, "window"));
-        confetti->Play();
-        co_yield WaitFrames(14);
-        Shot("coins_flying");
-        while (Co::IsRun(grant)) co_yield nullptr;
-        co_yield WaitFrames(2);
-        Shot("coins_counted");
-        Note("count", counter->itemCoin()->coinText()->transform());
-        Note("icon", counter->itemCoin()->transform()->Find("Icon"));
-        co_yield counter->GetRareCoin(1, true);
-        co_yield WaitFrames(4);
-        Shot("key_gaining");
-        co_yield WaitFrames(20);
-        Shot("key_gained");
-        Note("key0", counter->itemRareCoin()->rareIcons()[0]->transform());
-        Note("key1", counter->itemRareCoin()->rareIcons()[1]->transform());
-        Note("slot2", counter->itemRareCoin()->rareIcons()[2]->transform()->parent());
-        confetti->Stop(true);
-        co_yield counter->Close();
-
-        record.option_flag = 1;  // music off, vibration on
-        co_yield option->Open();
-        co_yield WaitFrames(20);
-        Shot("options");
-        Note("music_off", option->transform()->Find("Panel/Sound/Off"));
-        Note("vibration_on", option->transform()->Find("Panel/Vibration/On"));
-        Note("terms", option->transform()->Find("Panel/Links/Terms"));
-        g.done = true;
-        Application::current()->Quit();
-    }
-};
+    record.option_flag = 1;  // music off, vibration on
+    co_yield option->Open();
+    co_yield WaitFrames(20);
+    g.Shot("options");
+    g.Note("music_off", option->transform()->Find("Panel/Sound/Off"));
+    g.Note("vibration_on", option->transform()->Find("Panel/Vibration/On"));
+    g.Note("terms", option->transform()->Find("Panel/Links/Terms"));
+    g.done = true;
+    Application::current()->Quit();
+}
 
 bool Near(Rgb p, int r, int gr, int b, int tolerance = 24) {
     return NearRgb(p, r, gr, b, tolerance);
@@ -159,37 +113,21 @@ bool Gold(Rgb p) {
 }
 
 TEST(ScreensWindowTest, MatchingCoinsKeysAndOptions) {
-    for (const char* name : {"matching_start", "matching_half", "coins_flying", "coins_counted",
-                             "key_gaining", "key_gained", "options"})
-        g.png[name] = FreshArtifactPath(std::string("screen_") + name + ".png");
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("screens_window_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
-    Paths::SetPersistentDataPath(data.string());
-    Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
-    NUK::Aes::Unload();
+    g.Plan("screen_", {"matching_start", "matching_half", "coins_flying", "coins_counted", "key_gaining",
+                       "key_gained", "options"});
+    const ScratchDataFolder data("screens_window");
 
     ASSERT_TRUE(RunInWindow(3000, [] {
-        NUK::RegisterTweenLayoutTypes();
-        NUK::RegisterMenuLayoutTypes();
-        NUK::RegisterMessageLayoutTypes();
-        RegisterDialogLayoutTypes();
-        RegisterServicesLayoutTypes();
-        RegisterRewardsLayoutTypes();
         RegisterScreensLayoutTypes();
         auto settings = std::make_shared<GameSettings>();
         settings->MaxRareCoinNum = 3;
         GameConstant::SetSettings(settings);
-        GameObject::Create("EventSystem")->AddComponent<EventSystem>();
-        NUK::ResourceScene::Build(kPack, "window pack");
-        LayoutResult backdrop = LayoutLoader::LoadFromText(kBackdrop, "layouts/Backdrop.json");
-        ASSERT_TRUE(backdrop) << backdrop.error;
-        Instantiate(*backdrop.root);
-        GameObject::Create("Director")->AddComponent<Director>();
+        BuildScreenPack(kPack);
+        AddBackdrop(R"({"name": "Option", "prefab": "layouts/Item_Option.json"})");
+        GameObject::Create("Director")->AddComponent<WindowScript>(Script, 90.0f);
     }));
-    std::filesystem::remove_all(data);
     ASSERT_TRUE(g.done);
-    for (const auto& [name, saved] : g.saved) EXPECT_TRUE(saved) << name;
+    EXPECT_TRUE(g.AllSaved());
 
     Screenshot half;
     ASSERT_TRUE(half.Load(g.png["matching_half"]));

@@ -4,46 +4,35 @@
 // view, and the new-skin offer with the skin on a runner model. Each picture is probed where it
 // matters.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
+#include <fmt/format.h>
+
 #include <map>
-#include <memory>
 #include <string>
 
 #include "SceneShapes.h"
-#include "ScreenRect.h"
+#include "ScratchDataFolder.h"
+#include "ScreenScene.h"
 #include "ScreenWait.h"
-#include "Screenshot.h"
+#include "ShotBook.h"
 #include "WindowRun.h"
-#include "level/runner/PlayerCharacter.h"
-#include "level/runner/RunnerBody.h"
+#include "WindowScript.h"
 #include "data/masterdata/MasterDataManager.h"
 #include "data/save/SaveDataHolder.h"
-#include "dialogs/DialogLayoutTypes.h"
-#include "framework/cipher/Aes.h"
-#include "framework/menu/MenuLayoutTypes.h"
 #include "framework/menu/ResourcePack.h"
-#include "framework/menu/ResourceScene.h"
-#include "framework/message/MessageLayoutTypes.h"
 #include "framework/message/MessageManager.h"
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
-#include "framework/tween/TweenLayoutTypes.h"
 #include "level/camera/CameraLayoutTypes.h"
 #include "level/camera/MainCameraController.h"
+#include "level/runner/PlayerCharacter.h"
+#include "level/runner/RunnerBody.h"
 #include "level/runner/RunnerLayoutTypes.h"
-#include "level/settings/GameConstant.h"
 #include "platform/app/Application.h"
 #include "platform/content/LayoutLoader.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Time.h"
-#include "platform/io/Paths.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/ui/EventSystem.h"
-#include "rewards/RewardsLayoutTypes.h"
 #include "rewards/coin/Menu_Coin.h"
 #include "rewards/coin/Menu_CoinEffect.h"
 #include "rewards/prize/Item_SkinModel.h"
@@ -52,7 +41,6 @@
 #include "screens/ScreensLayoutTypes.h"
 #include "screens/parameter/Item_Parameter.h"
 #include "screens/parameter/Menu_LevelUpDialog.h"
-#include "services/ServicesLayoutTypes.h"
 
 using namespace hd;
 using NUK::Co;
@@ -79,141 +67,119 @@ std::string Pack() {
     return R"({"pools": [)" + pools + "]}";
 }
 
-struct Observed {
-    std::map<std::string, std::string> png;
-    std::map<std::string, bool> saved;
-    std::map<std::string, ScreenRect> rects;
+struct Observed : ShotBook {
     std::map<std::string, Vector3> points;
     bool done = false;
 };
 Observed g;
 
-class Director final : public ComponentT<Director> {
-public:
-    void Start() override { Co::Run(Script(), Co::eType::Update, gameObject()); }
-    void Update() override {
-        if (Time::realtimeSinceStartup() > 100.0f) Application::current()->Quit();
-    }
+/// Where the previewed model's face is on the screen now.
+void NoteChest(const std::string& name, Menu_SkinList* list) {
+    Camera* cam = Camera::main();
+    auto* rig = list->previewLoader()->rig();
+    Transform* head = rig ? rig->transform()->FindDescendant("Head") : nullptr;
+    if (cam && head) g.points[name] = cam->WorldToScreenPoint(head->TransformPoint({0, 0.1f, 0.1f}));
+}
 
-private:
-    static void Shot(const std::string& name) { g.saved[name] = RenderSystem::current()->SaveScreenshot(g.png[name]); }
-    static void Note(const std::string& name, Transform* t) { g.rects[name] = RectOf(t); }
-    /// Where the previewed model's face is on the screen now.
-    static void NoteChest(const std::string& name, Menu_SkinList* list) {
-        Camera* cam = Camera::main();
-        auto* rig = list->previewLoader()->rig();
-        Transform* head = rig ? rig->transform()->FindDescendant("Head") : nullptr;
-        if (cam && head) g.points[name] = cam->WorldToScreenPoint(head->TransformPoint({0, 0.1f, 0.1f}));
-    }
+/// Where a prize model's face is on the screen now, through its own camera.
+void NoteModel(const std::string& name, Item_SkinModel* model) {
+    Transform* head = model->rig() ? model->rig()->transform()->FindDescendant("Head") : nullptr;
+    if (model->camera() && head)
+        g.points[name] = model->camera()->WorldToScreenPoint(head->TransformPoint({0, 0.1f, 0.1f}));
+}
 
-    /// Where a prize model's face is on the screen now, through its own camera.
-    static void NoteModel(const std::string& name, Item_SkinModel* model) {
-        Transform* head = model->rig() ? model->rig()->transform()->FindDescendant("Head") : nullptr;
-        if (model->camera() && head)
-            g.points[name] = model->camera()->WorldToScreenPoint(head->TransformPoint({0, 0.1f, 0.1f}));
-    }
+Routine Script() {
+    Co::Run(MasterDataManager::instance()->LoadAll());
+    while (MasterDataManager::instance()->isLoading()) co_yield nullptr;
+    co_yield NUK::MessageManager::instance()->Load(NUK::MessageManager::eResourceType::Game);
+    NUK::ResourcePack* pack = NUK::ResourcePack::instance();
+    auto* counter = pack->Rent<Menu_Coin>(Menu_Coin::kFileName);
+    auto* effect = pack->Rent<Menu_CoinEffect>(Menu_CoinEffect::kFileName);
+    auto* dialog = pack->Rent<Menu_LevelUpDialog>(Menu_LevelUpDialog::kFileName);
+    auto* list = pack->Rent<Menu_SkinList>(Menu_SkinList::kFileName);
+    auto* offer = pack->Rent<Menu_NewSkin>(Menu_NewSkin::kFileName);
+    auto* panel = GameObject::Find("Canvas_Title(Clone)")->GetComponentInChildren<Item_Parameter>();
+    auto* camera = GameObject::Find("MainCameraRoot(Clone)")->GetComponent<MainCameraController>();
+    Transform* runner = GameObject::Find("Player")->transform();
+    if (!counter || !effect || !dialog || !list || !offer || !panel || !camera) co_return;
+    // A first start's record, as the boot has it before the screens are set up.
+    SystemSaveData& record = SaveDataHolder::instance()->system_data;
+    record.OnLoaded();
+    for (NUK::MenuBase* menu : {static_cast<NUK::MenuBase*>(counter), static_cast<NUK::MenuBase*>(effect),
+                                static_cast<NUK::MenuBase*>(dialog), static_cast<NUK::MenuBase*>(list),
+                                static_cast<NUK::MenuBase*>(offer)})
+        co_yield menu->Initialize();
+    list->SetPreviewRunner(runner->GetComponent<PlayerCharacter>());
+    list->SetCamera(camera);
+    list->previewLoader()->LoadModel(record.chara_skinId, record);  // the runner in its worn skin
 
-    Routine Script() {
-        RunToEnd(MasterDataManager::instance()->LoadAll());
-        while (MasterDataManager::instance()->isLoading()) co_yield nullptr;
-        co_yield NUK::MessageManager::instance()->Load(NUK::MessageManager::eResourceType::Game);
-        NUK::ResourcePack* pack = NUK::ResourcePack::instance();
-        auto* counter = pack->Rent<Menu_Coin>(Menu_Coin::kFileName);
-        auto* effect = pack->Rent<Menu_CoinEffect>(Menu_CoinEffect::kFileName);
-        auto* dialog = pack->Rent<Menu_LevelUpDialog>(Menu_LevelUpDialog::kFileName);
-        auto* list = pack->Rent<Menu_SkinList>(Menu_SkinList::kFileName);
-        auto* offer = pack->Rent<Menu_NewSkin>(Menu_NewSkin::kFileName);
-        auto* panel = GameObject::Find("Canvas_Title(Clone)")->GetComponentInChildren<Item_Parameter>();
-        auto* camera = GameObject::Find("MainCameraRoot(Clone)")->GetComponent<MainCameraController>();
-        Transform* runner = GameObject::Find("Player")->transform();
-        if (!counter || !effect || !dialog || !list || !offer || !panel || !camera) co_return;
-        // A first start's record, as the boot has it before the screens are set up.
-        SystemSaveData& record = SaveDataHolder::instance()->system_data;
-        record.OnLoaded();
-        for (NUK::MenuBase* menu : {static_cast<NUK::MenuBase*>(counter), static_cast<NUK::MenuBase*>(effect),
-                                    static_cast<NUK::MenuBase*>(dialog), static_cast<NUK::MenuBase*>(list),
-                                    static_cast<NUK::MenuBase*>(offer)})
-            co_yield menu->Initialize();
-        list->SetPreviewRunner(runner->GetComponent<PlayerCharacter>());
-        list->SetCamera(camera);
-        list->previewLoader()->LoadModel(record.chara_skinId, record);  // the runner in its worn skin
+    // The title: speed affordable, power short of coins, technique at its top level.
+    record.setCoinNum(1250);
+    record.speed_level = 4;
+    record.power_level = 20;
+    record.technique_level = 30;
+    counter->itemCoin()->SetCoinValue(1250);
+    co_yield counter->Open(Menu_Coin::eMode::Coin);
+    panel->Initialize();
+    panel->SetUp();
+    camera->SetTitle(runner);
+    co_yield WaitFrames(40);
+    g.Shot("parameter_panel");
+    g.Note("speed", panel->transform()->Find("Speed"));
+    g.Note("max", panel->transform()->Find("Technique/Max"));
+    g.Note("power_cost", panel->transform()->Find("Power/Cost/Text"));
 
-        // The title: speed affordable, power short of coins, technique at its top level.
-        record.setCoinNum(1250);
-        record.speed_level = 4;
-        record.power_level = 20;
-        record.technique_level = 30;
-        counter->itemCoin()->SetCoinValue(1250);
-        co_yield counter->Open(Menu_Coin::eMode::Coin);
-        panel->Initialize();
-        panel->SetUp();
-        camera->SetTitle(runner);
-        co_yield WaitFrames(40);
-        Shot("parameter_panel");
-        Note("speed", panel->transform()->Find("Speed"));
-        Note("max", panel->transform()->Find("Technique/Max"));
-        Note("power_cost", panel->transform()->Find("Power/Cost/Text"));
+    Routine buy = Co::Run(panel->OnClickParameter(eParameter::Power));
+    while (!dialog->isOpenWithoutClosing() || dialog->IsBlockInput()) co_yield nullptr;
+    co_yield WaitFrames(4);
+    g.Shot("level_up_dialog");
+    g.Note("video", dialog->transform()->Find("Window/Buttons/Video"));
+    dialog->OnClickCancel();
+    while (Co::IsRun(buy)) co_yield nullptr;
 
-        Routine buy = Co::Run(panel->OnClickParameter(eParameter::Power));
-        while (!dialog->isOpenWithoutClosing() || dialog->IsBlockInput()) co_yield nullptr;
-        co_yield WaitFrames(4);
-        Shot("level_up_dialog");
-        Note("video", dialog->transform()->Find("Window/Buttons/Video"));
-        dialog->OnClickCancel();
-        while (Co::IsRun(buy)) co_yield nullptr;
+    // The skin list: a locked advertisement skin previewed, then an affordable coin skin,
+    // then the prize page with a won skin worn.
+    record.FindSkin(12).isOpen = true;
+    record.FindSkin(12).isNew = true;
+    Routine open = Co::Run(list->Open());
+    while (!list->isOpenWithoutClosing() || list->IsBlockInput()) co_yield nullptr;
+    list->OnClickSkinItem(18);
+    co_yield WaitFrames(40);
+    g.Shot("skins_ads");
+    NoteChest("ads_runner", list);
+    g.Note("draw", list->transform()->Find("Window/Footer/Ads/Draw"));
+    list->OnClickRigthArrowButton();
+    while (list->IsBlockInput()) co_yield nullptr;
+    list->OnClickSkinItem(3);
+    co_yield WaitFrames(30);
+    g.Shot("skins_coin");
+    g.Note("buy", list->transform()->Find("Window/Footer/Coin/Buy"));
+    list->OnClickRigthArrowButton();
+    while (list->IsBlockInput()) co_yield nullptr;
+    list->OnClickSkinItem(12);
+    co_yield WaitFrames(30);
+    g.Shot("skins_prize");
+    NoteChest("prize_runner", list);
+    list->OnClickTitleBack();
+    while (Co::IsRun(open)) co_yield nullptr;
 
-        // The skin list: a locked advertisement skin previewed, then an affordable coin skin,
-        // then the prize page with a won skin worn.
-        record.FindSkin(12).isOpen = true;
-        record.FindSkin(12).isNew = true;
-        Routine open = Co::Run(list->Open());
-        while (!list->isOpenWithoutClosing() || list->IsBlockInput()) co_yield nullptr;
-        list->OnClickSkinItem(18);
-        co_yield WaitFrames(40);
-        Shot("skins_ads");
-        NoteChest("ads_runner", list);
-        Note("draw", list->transform()->Find("Window/Footer/Ads/Draw"));
-        list->OnClickRigthArrowButton();
-        while (list->IsBlockInput()) co_yield nullptr;
-        list->OnClickSkinItem(3);
-        co_yield WaitFrames(30);
-        Shot("skins_coin");
-        Note("buy", list->transform()->Find("Window/Footer/Coin/Buy"));
-        list->OnClickRigthArrowButton();
-        while (list->IsBlockInput()) co_yield nullptr;
-        list->OnClickSkinItem(12);
-        co_yield WaitFrames(30);
-        Shot("skins_prize");
-        NoteChest("prize_runner", list);
-        list->OnClickTitleBack();
-        while (Co::IsRun(open)) co_yield nullptr;
-
-        // After a level: the offer of the cheapest affordable coin skin.
-        record.stage = 6;
-        Routine offering = Co::Run(offer->Open(false));
-        while (Co::IsRun(offering)) co_yield nullptr;
-        co_yield WaitFrames(30);
-        Shot("new_skin");
-        Note("get", offer->transform()->Find("Window/Buttons/Get"));
-        NoteModel("offer_runner", offer->skinModel());
-        g.done = true;
-        Application::current()->Quit();
-    }
-    static void RunToEnd(Routine r) { Co::Run(r); }
-};
+    // After a level: the offer of the cheapest affordable coin skin.
+    record.stage = 6;
+    Routine offering = Co::Run(offer->Open(false));
+    while (Co::IsRun(offering)) co_yield nullptr;
+    co_yield WaitFrames(30);
+    g.Shot("new_skin");
+    g.Note("get", offer->transform()->Find("Window/Buttons/Get"));
+    NoteModel("offer_runner", offer->skinModel());
+    g.done = true;
+    Application::current()->Quit();
+}
 
 void BuildScene() {
-    NUK::RegisterTweenLayoutTypes();
-    NUK::RegisterMenuLayoutTypes();
-    NUK::RegisterMessageLayoutTypes();
-    RegisterDialogLayoutTypes();
-    RegisterServicesLayoutTypes();
     RegisterRunnerLayoutTypes();
     RegisterCameraLayoutTypes();
-    RegisterRewardsLayoutTypes();
     RegisterScreensLayoutTypes();
-    GameObject::Create("EventSystem")->AddComponent<EventSystem>();
-    NUK::ResourceScene::Build(Pack(), "window pack");
+    BuildScreenPack(Pack());
     // The start of a course in the evening light.
     GameObject* light = GameObject::Create("Directional Light");
     light->transform()->setRotation(Quaternion::Euler({40, 160, 0}));  // the sun behind the camera
@@ -225,7 +191,7 @@ void BuildScene() {
     LayoutResult title = LayoutLoader::LoadFromText(kTitle, "layouts/Title.json");
     ASSERT_TRUE(title) << title.error;
     Instantiate(*title.root);
-    GameObject::Create("Director")->AddComponent<Director>();
+    GameObject::Create("Director")->AddComponent<WindowScript>(Script, 100.0f);
 }
 
 bool Near(Rgb p, int r, int gr, int b, int tolerance = 30) {
@@ -233,17 +199,12 @@ bool Near(Rgb p, int r, int gr, int b, int tolerance = 30) {
 }
 
 TEST(ShopScreensWindowTest, UpgradePanelSkinPagesWithThePreviewAndTheNewSkinOffer) {
-    for (const char* name : {"parameter_panel", "level_up_dialog", "skins_ads", "skins_coin", "skins_prize", "new_skin"})
-        g.png[name] = FreshArtifactPath(std::string("shop_") + name + ".png");
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("shop_window_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
-    Paths::SetPersistentDataPath(data.string());
-    Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
-    NUK::Aes::Unload();
+    g.Plan("shop_",
+           {"parameter_panel", "level_up_dialog", "skins_ads", "skins_coin", "skins_prize", "new_skin"});
+    const ScratchDataFolder data("shop_window");
     ASSERT_TRUE(RunInWindow(3000, BuildScene));
-    std::filesystem::remove_all(data);
     ASSERT_TRUE(g.done);
-    for (const auto& [name, saved] : g.saved) EXPECT_TRUE(saved) << name;
+    EXPECT_TRUE(g.AllSaved());
 
     Screenshot panel;
     ASSERT_TRUE(panel.Load(g.png["parameter_panel"]));

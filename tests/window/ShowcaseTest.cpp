@@ -11,6 +11,7 @@
 
 #include "ScreenRect.h"
 #include "Screenshot.h"
+#include "WindowRun.h"
 #include "boot/Boot.h"
 #include "level/settings/GameConstant.h"
 #include "platform/app/Application.h"
@@ -182,21 +183,15 @@ bool Greenish(Rgb p) {
 }  // namespace
 
 TEST(ShowcaseTest, RunnersZombiesAndEffectsWithCaptions) {
-    std::string why;
-    auto backend = AppBackend::CreateWindow({540, 960, false}, &why);
-    ASSERT_TRUE(backend) << "no window: " << why;
     AppOptions options;
     options.showcase = true;
     options.mute = true;
-    options.frames = 600;         // a bound; the photographer quits once it has its pictures
-    options.steady_clock = true;  // the same moments on a loaded machine
-    Application app(options, std::move(backend));
-    ASSERT_EQ(app.Run([] {
+    options.frames = 600;  // a bound; the photographer quits once it has its pictures
+    ASSERT_TRUE(RunInWindow(options, [] {
         Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
         Boot::BuildFirstScene();
         GameObject::Create("Photographer")->AddComponent<Photographer>();
-    }),
-              0);
+    }));
     ASSERT_TRUE(g_found) << "the showcase did not start";
     Screenshot img[kMomentCount];
     for (int i = 0; i < kMomentCount; ++i) {

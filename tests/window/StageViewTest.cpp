@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "Screenshot.h"
+#include "WindowRun.h"
 #include "boot/Boot.h"
 #include "level/runner/CharacterRagdollAnimatorController.h"
 #include "level/settings/GameConstant.h"
 #include "level/stage/ZombieAllocation.h"
-#include "platform/content/LayoutLoader.h"
 #include "platform/app/Application.h"
+#include "platform/content/LayoutLoader.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/io/Paths.h"
@@ -113,25 +114,18 @@ Screenshot Photograph(int number, bool bonus, eWhere where, const std::string& f
     g_shot = {};
     g_shot.where = where;
     g_shot.png = FreshArtifactPath(file);
-    std::string why;
-    auto backend = AppBackend::CreateWindow({540, 960, false}, &why);
-    EXPECT_TRUE(backend) << "no window: " << why;
     Screenshot img;
-    if (!backend) return img;
     AppOptions options;
     options.stage_view = number;
     options.stage_view_bonus = bonus;
     options.mute = true;
     options.frames = 900;  // a bound; the photographer quits once it has its picture
-    options.steady_clock = true;
-    Application app(options, std::move(backend));
-    EXPECT_EQ(app.Run([] {
+    EXPECT_TRUE(RunInWindow(options, [] {
         Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
         Paths::SetGeneratedResourcesPath(HD_GENERATED_RESOURCES);  // the stages this build made
         Boot::BuildFirstScene();
         GameObject::Create("Photographer")->AddComponent<Photographer>();
-    }),
-              0);
+    })) << file;
     EXPECT_TRUE(g_shot.loaded) << file;
     EXPECT_TRUE(g_shot.shot && img.Load(g_shot.png)) << file;
     return img;

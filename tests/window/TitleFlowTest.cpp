@@ -3,22 +3,21 @@
 // list reached from the title's button, and the follow-up screens as a won level's leave sequence
 // opens them in turn.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "ScratchDataFolder.h"
 #include "ScreenRect.h"
 #include "Screenshot.h"
+#include "ShotBook.h"
 #include "TitleScript.h"
 #include "WindowRun.h"
 #include "boot/AutoPlayer.h"
 #include "boot/Boot.h"
 #include "data/save/SaveDataHolder.h"
-#include "framework/cipher/Aes.h"
 #include "framework/menu/ResourcePack.h"
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
@@ -27,7 +26,6 @@
 #include "platform/core/Time.h"
 #include "platform/io/Paths.h"
 #include "platform/render/Camera.h"
-#include "platform/render/RenderSystem.h"
 #include "rewards/coin/Item_Coin.h"
 #include "rewards/coin/Menu_Coin.h"
 #include "rewards/skin/Menu_SkinList.h"
@@ -40,12 +38,9 @@ namespace {
 
 constexpr const char* kFollowUps[] = {"Canvas_NewGimmick", "Canvas_GiftBox", "Canvas_NewSkin"};
 
-struct Observed {
-    std::string title_png, skins_png;
-    std::map<std::string, std::string> follow_up_png;
-    std::map<std::string, ScreenRect> rects;
+struct Observed : ShotBook {
     ScreenRect logo, letters_top;
-    bool title = false, skins = false, back_at_title = false;
+    bool back_at_title = false;
     std::vector<std::string> follow_ups;  // in the order they opened
 };
 Observed g;
@@ -84,13 +79,12 @@ NUK::Routine Script(Menu_Title* title) {
     co_yield UntilSettled(title);
     co_yield WaitFrames(2);
     ProjectLogo();
-    g.title = RenderSystem::current()->SaveScreenshot(g.title_png);
+    g.Shot("title_level2");
     for (const char* path : {"Top/Name", "Top/Level", "Top/OptionButton", "Top/OtherGameButton",
                              "Top/SkinButton", "Top/SpinButton", "Parameter/Speed", "Parameter/Technique",
                              "UpgradeHint", "NextTap/Label"})
-        g.rects[path] = RectOf(title->transform()->Find(path));
-    if (NUK::MenuBase* coins = Screen("Canvas_Coin"))
-        g.rects["coins"] = RectOf(coins->transform()->Find("Coin"));
+        g.Note(path, title->transform()->Find(path));
+    if (NUK::MenuBase* coins = Screen("Canvas_Coin")) g.Note("coins", coins->transform()->Find("Coin"));
 
     // The skin button opens the skin list; leaving it comes back to the title.
     title->OnClickSkin();
@@ -100,7 +94,7 @@ NUK::Routine Script(Menu_Title* title) {
     AutoPlayer* bot = GameObject::Find("AutoPlayer")->GetComponent<AutoPlayer>();
     bot->setEnabled(false);
     co_yield WaitFrames(30);
-    g.skins = RenderSystem::current()->SaveScreenshot(g.skins_png);
+    g.Shot("title_skin_list");
     bot->setEnabled(true);
     list->OnClickTitleBack();
     while (list->isOpen() || title->isBusy()) co_yield nullptr;
@@ -127,7 +121,7 @@ NUK::Routine Script(Menu_Title* title) {
             // Photographed before the bot has read it and tapped.
             co_yield UntilSettled(screen);
             co_yield WaitFrames(2);
-            RenderSystem::current()->SaveScreenshot(g.follow_up_png[name]);
+            g.Shot(name);
             break;
         }
         co_yield nullptr;
@@ -147,27 +141,20 @@ bool LogoInk(Rgb p) {
 }
 
 TEST(TitleFlowWindowTest, TheTitleAroundItsLogoTheSkinListAndTheFollowUpsOfAWonLevel) {
-    g.title_png = FreshArtifactPath("title_level2.png");
-    g.skins_png = FreshArtifactPath("title_skin_list.png");
-    for (const char* name : kFollowUps) g.follow_up_png[name] = FreshArtifactPath(std::string("after_level_") + name + ".png");
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("title_flow_window_" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
-    Paths::SetPersistentDataPath(data.string());
-    Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
+    g.Plan("", {"title_level2", "title_skin_list"});
+    g.Plan("after_level_", kFollowUps);
+    const ScratchDataFolder data("title_flow_window");
     Paths::SetGeneratedResourcesPath(HD_GENERATED_RESOURCES);  // the stages this build made
-    NUK::Aes::Unload();
 
     ASSERT_TRUE(RunInWindow(30000, [] {
         Boot::BuildFirstScene();
         GameObject::Create("AutoPlayer")->AddComponent<AutoPlayer>(7u, AutoPlayer::eMode::Dialogs);
-        GameObject::Create("TitleFlowScript")->AddComponent<TitleScript>(Script, 150.0f);
+        AddTitleScript("TitleFlowScript", Script, 150.0f);
     }));
-    std::filesystem::remove_all(data);
-    ASSERT_TRUE(g.title && g.skins) << g.title << g.skins;
+    ASSERT_TRUE(g.Saved({"title_level2", "title_skin_list"}));
 
     Screenshot title;
-    ASSERT_TRUE(title.Load(g.title_png));
+    ASSERT_TRUE(title.Load(g.png["title_level2"]));
     ASSERT_GT(g.logo.x1 - g.logo.x0, title.width() * 0.4f) << "the logo fills the middle of the top";
     for (const char* widget : {"Top/Name", "Top/Level", "Top/OptionButton", "Top/OtherGameButton", "Top/SkinButton",
                                "Top/SpinButton", "UpgradeHint", "Parameter/Speed", "coins"})
@@ -186,9 +173,9 @@ TEST(TitleFlowWindowTest, TheTitleAroundItsLogoTheSkinListAndTheFollowUpsOfAWonL
     EXPECT_EQ(g.follow_ups, (std::vector<std::string>(std::begin(kFollowUps), std::end(kFollowUps))))
         << "each follow-up opens in turn in the game's own pack";
     EXPECT_TRUE(g.back_at_title) << "then the title of the next level";
-    for (const auto& [name, png] : g.follow_up_png) {
+    for (const char* name : kFollowUps) {
         Screenshot shot;
-        EXPECT_TRUE(shot.Load(png)) << name;
+        EXPECT_TRUE(shot.Load(g.png[name])) << name;
     }
 }
 

@@ -10,56 +10,16 @@ and the kind component. Ids follow the gimmick table's names: 0 boost jump (oran
 
 Run from the repository root: python3 tools/props/make_gimmicks.py
 """
-import json
 import math
-import os
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
+from prefab import node, part, r, write
+
 GIMMICK_LAYER = 18
 ICON_HEIGHT = 1.3
 # Icons read from the race camera at about a runner's width.
 ICON_SCALE = 1.4
 WHITE = "#ffffff"
 DARK = "#2b2d42"
-
-
-def r(v):
-    return [round(float(x), 4) for x in v]
-
-
-def part(shape, size, color, material, center=(0, 0, 0), rotation=None, shader=None):
-    """One primitive on an object of its own (one object draws one mesh)."""
-    p = {"type": "MeshPart", "shape": shape, "size": r(size), "color": color, "material": material}
-    if any(center):
-        p["center"] = r(center)
-    if shader:
-        p["shader"] = shader
-    n = {"components": [p]}
-    if rotation:
-        n["transform"] = {"rotation": r(rotation)}
-    return n
-
-
-def node(name, parts=(), position=(0, 0, 0), rotation=None, components=(), children=(), scale=None):
-    kids = []
-    for i, p in enumerate(parts):
-        kids.append({"name": f"{name}Part{i:02}", **p})
-    kids += list(children)
-    n = {"name": name}
-    t = {}
-    if any(position):
-        t["position"] = r(position)
-    if rotation:
-        t["rotation"] = r(rotation)
-    if scale:
-        t["scale"] = r(scale)
-    if t:
-        n["transform"] = t
-    if components:
-        n["components"] = list(components)
-    if kids:
-        n["children"] = kids
-    return n
 
 
 def tween(kind, group, frm, to, duration, play_type, curve="easeInOut"):
@@ -220,11 +180,7 @@ def gimmick(gid, kind, color, build):
 
 def main():
     for gid, kind, color, build in KINDS:
-        path = os.path.join(ROOT, "gimmick", f"Gimmick_{gid:02}.json")
-        os.makedirs(os.path.dirname(path), exist_ok=True)
-        with open(path, "w") as f:
-            json.dump(gimmick(gid, kind, color, build), f, indent=1)
-            f.write("\n")
+        write(f"gimmick/Gimmick_{gid:02}.json", gimmick(gid, kind, color, build))
 
 
 if __name__ == "__main__":

@@ -8,10 +8,8 @@ turning, a slight sway), Goal (rotors at full speed, lift-off with the nose dipp
 
 Run from the repository root: python3 tools/props/make_hellicopter.py
 """
-import json
-import os
+from prefab import node, part, r, write
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "assets")
 RIG = "anim/rigs/Hellicopter.json"
 CONTROLLER = "anim/controllers/Hellicopter.json"
 CLIPS = "anim/clips/hellicopter"
@@ -25,35 +23,6 @@ PAD_RIM = "#ffd93d"
 WHITE = "#ffffff"
 ROTOR_HEIGHT = 3.25
 LIFT = 7.0
-
-
-def r(v):
-    return [round(float(x), 4) for x in v]
-
-
-def part(shape, size, color, material, center=(0, 0, 0)):
-    p = {"type": "MeshPart", "shape": shape, "size": r(size), "color": color, "material": material}
-    if any(center):
-        p["center"] = r(center)
-    return p
-
-
-def node(name, position=(0, 0, 0), rotation=None, components=(), children=(), parts=()):
-    """An object; each of `parts` goes on a child of its own, as one object draws one mesh."""
-    children = [{"name": f"{name}Part{i:02}", "components": [p]} for i, p in enumerate(parts)] + list(children)
-    n = {"name": name}
-    t = {}
-    if any(position):
-        t["position"] = r(position)
-    if rotation:
-        t["rotation"] = r(rotation)
-    if t:
-        n["transform"] = t
-    if components:
-        n["components"] = list(components)
-    if children:
-        n["children"] = list(children)
-    return n
 
 
 def spin(axis, turns, length):
@@ -88,7 +57,7 @@ def rig():
         part("Box", (0.14, 0.55, 0.14), DARK, "Skid", (1.1, 0.35, 1.15)),
         part("Cylinder", (0.35, 0.5, 0.35), DARK, "Skid", (0, 2.85, 0)),
     ], children=[
-        node("Rotor", (0, ROTOR_HEIGHT, 0), parts=[
+        node("Rotor", position=(0, ROTOR_HEIGHT, 0), parts=[
             part("Cylinder", (0.7, 0.25, 0.7), DARK, "Rotor"),
             part("Box", (8.0, 0.07, 0.42), DARK, "Rotor"),
             part("Box", (0.42, 0.07, 8.0), DARK, "Rotor"),
@@ -97,11 +66,11 @@ def rig():
             part("Box", (0.44, 0.08, 0.5), PAD_RIM, "Tip", (0, 0, 3.8)),
             part("Box", (0.44, 0.08, 0.5), PAD_RIM, "Tip", (0, 0, -3.8)),
         ]),
-        node("TailRotor", (-5.45, 2.75, 0.16), parts=[
+        node("TailRotor", position=(-5.45, 2.75, 0.16), parts=[
             part("Box", (1.7, 0.16, 0.06), DARK, "Rotor"),
             part("Box", (0.16, 1.7, 0.06), DARK, "Rotor"),
         ]),
-        node("Seat", (-0.2, 0.4, 0)),
+        node("Seat", position=(-0.2, 0.4, 0)),
     ])
     pad = node("Pad", parts=[
         part("Cylinder", (10.0, 0.1, 10.0), PAD, "Pad", (0, 0.05, 0)),
@@ -118,7 +87,7 @@ def rig():
             colour = DARK if (c + rr) % 2 else WHITE
             banner_parts.append(part("Box", (cell, cell, 0.12), colour, "Check",
                                      ((c - (cols - 1) / 2) * cell, 5.4 - rr * cell, 0)))
-    banner = node("Banner", (0, 0, 6.5), parts=banner_parts)
+    banner = node("Banner", position=(0, 0, 6.5), parts=banner_parts)
     return {
         "name": "Hellicopter",
         "components": [
@@ -165,14 +134,6 @@ def controller():
                         {"from": "Goal", "to": "Hover", "exitTime": 1, "duration": 0},
                     ]}],
     }
-
-
-def write(path, data):
-    full = os.path.join(ROOT, path)
-    os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "w") as f:
-        json.dump(data, f, indent=1)
-        f.write("\n")
 
 
 def main():

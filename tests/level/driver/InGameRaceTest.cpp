@@ -2,15 +2,16 @@
 // runner at the goal, a bonus stage's end by its last coin or its timer, and the stuck-race guard.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "EventRecord.h"
 #include "RaceFixture.h"
 #include "level/driver/IInGameNpcs.h"
 #include "level/driver/InGameRace.h"
 #include "level/stage/CoinObject.h"
 #include "level/stage/StageController.h"
-#include "platform/app/EventLog.h"
 
 namespace {
 
@@ -34,21 +35,18 @@ public:
     }
 };
 
-std::vector<nlohmann::ordered_json> g_events;
-
 class InGameRaceTest : public RaceFixture {
 protected:
     static constexpr float kGoalZ = 30.0f;
 
     void SetUp() override {
         RaceFixture::SetUp();
-        g_events.clear();
-        hd::EventLog::SetWatcher([](const nlohmann::ordered_json& line) { g_events.push_back(line); });
+        _record.emplace();
         Floor({0, -0.5f, 15}, {20, 1, 50});
         Goal({0, 1, kGoalZ + 1.0f}, {20, 2, 2});
     }
     void TearDown() override {
-        hd::EventLog::SetWatcher(nullptr);
+        _record.reset();
         RaceFixture::TearDown();
     }
 
@@ -98,12 +96,13 @@ protected:
 
     static int Count(const char* event) {
         int n = 0;
-        for (const auto& line : g_events) n += line["event"] == event;
+        for (const auto& line : EventRecord::lines()) n += line["event"] == event;
         return n;
     }
 
     TestNpcs npcs;
     CoinObject* _coin = nullptr;
+    std::optional<EventRecord> _record;
 };
 
 TEST_F(InGameRaceTest, TheFurthestRunnerLeadsAndTheFirstAtTheGoalWins) {
@@ -228,7 +227,7 @@ TEST_F(InGameRaceTest, AStuckRaceIsReportedOnceAndEndsAsLostWhenAsked) {
     EXPECT_TRUE(step.stuck);
     EXPECT_EQ(step.winner, nullptr);
     ASSERT_EQ(Count("stuck_race"), 2);
-    const auto& line = g_events.back();
+    const auto& line = EventRecord::lines().back();
     ASSERT_EQ(line["runners"].size(), 4u);
     EXPECT_EQ(line["runners"][0]["slot"], 0);
     EXPECT_TRUE(line["runners"][0].contains("state"));

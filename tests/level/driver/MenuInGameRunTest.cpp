@@ -8,10 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "bot/PathFollower.h"
+#include "EventRecord.h"
 #include "RaceFixture.h"
 #include "StageGenerator.h"
 #include "StageWriter.h"
+#include "bot/PathFollower.h"
 #include "framework/tween/TweenLayoutTypes.h"
 #include "level/driver/IInGameNpcs.h"
 #include "level/driver/IInGameScreens.h"
@@ -19,11 +20,8 @@
 #include "level/stage/CoinObject.h"
 #include "level/stage/StageController.h"
 #include "level/stage/StageLayoutTypes.h"
-#include "platform/app/EventLog.h"
 
 namespace {
-
-std::vector<nlohmann::ordered_json> g_events;
 
 /// Computer runners standing at their start points: the player races them to the goal.
 class StandingNpcs final : public IInGameNpcs {
@@ -74,17 +72,15 @@ protected:
         RaceFixture::SetUp();
         NUK::RegisterTweenLayoutTypes();
         RegisterStageLayoutTypes();
-        g_events.clear();
-        hd::EventLog::SetWatcher([](const nlohmann::ordered_json& line) { g_events.push_back(line); });
+        _record.emplace();
     }
     void TearDown() override {
-        hd::EventLog::SetWatcher(nullptr);
+        _record.reset();
         RaceFixture::TearDown();
     }
 
     static std::optional<nlohmann::ordered_json> Event(const char* name) {
-        for (const auto& line : g_events)
-            if (line["event"] == name) return line;
+        if (const auto* line = EventRecord::Find(name)) return *line;
         return std::nullopt;
     }
 
@@ -146,6 +142,9 @@ protected:
     StageController* stage = nullptr;
     PlayerCharacter* player = nullptr;
     Menu_InGame* menu = nullptr;
+
+private:
+    std::optional<EventRecord> _record;
 };
 
 TEST_F(MenuInGameRunTest, AScriptedPlayerWinsStageOneAndIsPaidForIt) {

@@ -3,12 +3,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "EventRecord.h"
 #include "platform/app/Application.h"
-#include "platform/app/EventLog.h"
 #include "platform/core/DateTime.h"
 #include "platform/core/Log.h"
 #include "platform/device/Connectivity.h"
@@ -23,8 +24,6 @@ namespace {
 using hd::FileNotificationService;
 using hd::NotificationService;
 
-std::vector<nlohmann::ordered_json> g_events;
-
 class DeviceServicesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -33,13 +32,12 @@ protected:
                 "_" + std::to_string(::getpid()));
         std::filesystem::remove_all(_dir);
         std::filesystem::create_directories(_dir);
-        g_events.clear();
-        hd::EventLog::SetWatcher([](const nlohmann::ordered_json& line) { g_events.push_back(line); });
+        _record.emplace();
         hd::Log::SetSink([](hd::eLogLevel, std::string_view, std::string_view) {});
         hd::DateTime::SetFixedNowTicks(kNow);
     }
     void TearDown() override {
-        hd::EventLog::SetWatcher(nullptr);
+        _record.reset();
         hd::Log::SetSink(nullptr);
         hd::DateTime::SetFixedNowTicks(0);
         hd::Connectivity::SetOffline(false);
@@ -48,13 +46,14 @@ protected:
     std::string folder() const { return _dir.string(); }
     static std::vector<std::string> Kinds() {
         std::vector<std::string> out;
-        for (const auto& e : g_events) out.push_back(e["event"]);
+        for (const auto& e : EventRecord::lines()) out.push_back(e["event"]);
         return out;
     }
 
     static constexpr std::int64_t kNow = 639'000'000'000'000'000;
     static constexpr std::int64_t kHour = 3600 * hd::DateTime::kTicksPerSecond;
     std::filesystem::path _dir;
+    std::optional<EventRecord> _record;
 };
 
 TEST_F(DeviceServicesTest, ConnectivityIsUpUnlessTheRunIsOffline) {
@@ -78,10 +77,11 @@ TEST_F(DeviceServicesTest, AnOfflineRunIsOfflineForItsWholeLife) {
 TEST_F(DeviceServicesTest, EveryPulseIsAnEventEvenWithoutAController) {
     hd::Vibration::Vibrate(hd::Vibration::eStrength::Light);
     hd::Vibration::Vibrate(hd::Vibration::eStrength::Medium);
-    ASSERT_EQ(g_events.size(), 2u);
-    EXPECT_EQ(g_events[0]["event"], "vibrate");
-    EXPECT_EQ(g_events[0]["strength"], "light");
-    EXPECT_EQ(g_events[1]["strength"], "medium");
+    const auto& events = EventRecord::lines();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0]["event"], "vibrate");
+    EXPECT_EQ(events[0]["strength"], "light");
+    EXPECT_EQ(events[1]["strength"], "medium");
 }
 
 TEST_F(DeviceServicesTest, TheDeviceIsNamedFromTheBuildAndItsMachineId) {
@@ -121,9 +121,10 @@ TEST_F(DeviceServicesTest, AnUnreadableRecordIsReportedAndReplaced) {
     std::ofstream(_dir / FileNotificationService::kFileName) << "{\"nextId\": 3, \"channels\": [";
     FileNotificationService service(folder());
     EXPECT_TRUE(service.entries().empty());
-    ASSERT_FALSE(g_events.empty());
-    EXPECT_EQ(g_events[0]["event"], "error");
-    EXPECT_EQ(g_events[0]["source"], "reminders");
+    const auto& events = EventRecord::lines();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events[0]["event"], "error");
+    EXPECT_EQ(events[0]["source"], "reminders");
     service.RegisterChannel({"c", "Channel", "d", 4});
     EXPECT_GT(service.Send({"t", "x", "s", "l", kNow}, "c"), 0);
     EXPECT_EQ(FileNotificationService(folder()).entries().size(), 1u);
