@@ -12,6 +12,7 @@
 #include "ScratchDataFolder.h"
 #include "WidgetTap.h"
 #include "dialogs/DialogLayoutTypes.h"
+#include "framework/menu/MenuLayoutTypes.h"
 #include "framework/routine/Co.h"
 #include "framework/routine/Coroutine.h"
 #include "framework/tween/TweenLayoutTypes.h"
@@ -35,6 +36,7 @@ protected:
         SceneFixture::SetUp();
         _data.emplace(_setting.folder_kind);
         NUK::RegisterTweenLayoutTypes();
+        NUK::RegisterMenuLayoutTypes();
         RegisterDialogLayoutTypes();
         script = std::make_shared<hd::ScriptedInput>();
         hd::Input::AddSource(script);

@@ -10,7 +10,6 @@
 #include "EventRecord.h"
 #include "InputSceneFixture.h"
 #include "framework/cipher/Aes.h"
-#include "framework/menu/MenuLayoutTypes.h"
 #include "services/ServicesLayoutTypes.h"
 
 class MenuSceneFixture : public InputSceneFixture {
@@ -21,7 +20,6 @@ protected:
     void SetUp() override {
         InputSceneFixture::SetUp();
         NUK::Aes::Unload();
-        NUK::RegisterMenuLayoutTypes();
         RegisterServicesLayoutTypes();
         _record.emplace();
     }
