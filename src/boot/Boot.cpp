@@ -13,6 +13,7 @@
 #include "framework/fade/FadeManager.h"
 #include "framework/menu/MenuLayoutTypes.h"
 #include "framework/menu/MenuManager.h"
+#include "framework/screen/ScreenShapeWatch.h"
 #include "framework/menu/ResourceScene.h"
 #include "framework/message/MessageLayoutTypes.h"
 #include "framework/part/PartManager.h"
@@ -124,6 +125,8 @@ void Boot::BuildFirstScene() {
     // The tuning record is published before any part runs.
     hd::GameObject::Create("GameConstant")->AddComponent<GameConstant>();
     hd::GameObject::Create("EventSystem")->AddComponent<hd::EventSystem>();
+    // A resized window or full screen fits the screens and cameras to the new shape.
+    hd::GameObject::Create("ScreenShape")->AddComponent<NUK::ScreenShapeWatch>();
     NUK::MenuManager::instance();
     SetUpCover();
     if (app && app->options().autoplay)

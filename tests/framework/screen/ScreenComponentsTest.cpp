@@ -6,6 +6,7 @@
 #include "framework/screen/CameraHolder.h"
 #include "framework/screen/CameraScaler.h"
 #include "framework/screen/CanvasScalerController.h"
+#include "framework/screen/ScreenShapeWatch.h"
 #include "framework/screen/UGUICenterOnChild.h"
 #include "platform/app/Screen.h"
 #include "platform/core/GameObject.h"
@@ -47,6 +48,41 @@ TEST_F(ScreenComponentsTest, CanvasScalerControllerMatchesHeightOnWiderScreens) 
         EXPECT_EQ(scaler->matchWidthOrHeight(), c.match) << c.w << "x" << c.h;
         EXPECT_FALSE(go->GetComponent<CanvasScalerController>()->enabled());
     }
+}
+
+TEST_F(ScreenComponentsTest, ANewScreenShapeFitsTheCanvasesAndCamerasAgain) {
+    // A portrait window: the canvas matches the width and the camera widens its view.
+    hd::Screen::SetSize(1080, 1920);
+    hd::GameObject::Create("ScreenShape")->AddComponent<ScreenShapeWatch>();
+    auto* go = hd::GameObject::Create("Canvas");
+    auto* scaler = go->AddComponent<hd::CanvasScaler>();
+    scaler->setReferenceResolution({1080, 1920});
+    auto* controller = go->AddComponent<CanvasScalerController>();
+    controller->setScaler(scaler);
+    hd::Camera* cam = MakeCamera("Cam", false, 60.0f);
+    auto* camera_scaler = cam->gameObject()->AddComponent<CameraScaler>();
+    camera_scaler->setTargetResolution({1080, 1920});
+    Frame(2);
+    EXPECT_EQ(scaler->matchWidthOrHeight(), 0.0f);
+    EXPECT_FALSE(controller->enabled());
+
+    // The same size again changes nothing; full screen on a landscape monitor fits both anew.
+    hd::Screen::SetSize(1080, 1920);
+    Frame(2);
+    EXPECT_FALSE(controller->enabled());
+    hd::Screen::SetSize(1920, 1080);
+    Frame(3);
+    EXPECT_EQ(scaler->matchWidthOrHeight(), 1.0f) << "the portrait layout keeps its heights";
+    EXPECT_FALSE(controller->enabled()) << "and the controller is off again";
+    EXPECT_FLOAT_EQ(cam->fieldOfView, 60.0f) << "a wider screen than the target keeps the default view";
+    EXPECT_FALSE(camera_scaler->enabled());
+    hd::Screen::SetSize(768, 1024);
+    Frame(3);
+    EXPECT_EQ(scaler->matchWidthOrHeight(), 1.0f);
+    hd::Screen::SetSize(1080, 2340);
+    Frame(3);
+    EXPECT_EQ(scaler->matchWidthOrHeight(), 0.0f);
+    EXPECT_GT(cam->fieldOfView, 60.0f) << "a narrower one widens it";
 }
 
 TEST_F(ScreenComponentsTest, CameraScalerKeepsTheTargetWidthVisible) {
