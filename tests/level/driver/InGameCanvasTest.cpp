@@ -2,6 +2,8 @@
 // the screen in a race.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "SceneFixture.h"
 #include "SoundLog.h"
 #include "ToneClip.h"
@@ -19,6 +21,7 @@
 #include "level/driver/Menu_InGame.h"
 #include "platform/content/LayoutLoader.h"
 #include "platform/io/Paths.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/TextGraphic.h"
 
@@ -45,6 +48,31 @@ TEST_F(InGameCanvasTest, TheShippedCanvasBindsEveryWidget) {
          {"bonus_in", "normal_in", "bonus_start", "normal_start", "flavor", "gameover", "bgm_ticker_in"})
         EXPECT_FALSE(NUK::TweenUtility::GetTweens(canvas, group, true).empty()) << group;
     EXPECT_NE(menu->_danger_time_color.g, 1.0f) << "the danger colour is set in the canvas";
+}
+
+TEST_F(InGameCanvasTest, TheRaceStartShowsTheProgressBarsOrTheBonusTimerAtTheTop) {
+    // Both sit at the top in the middle: a normal race shows the four runners' bars, a bonus
+    // stage (the player alone, against the clock) its timer.
+    hd::Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
+    NUK::RegisterTweenLayoutTypes();
+    NUK::RegisterMenuLayoutTypes();
+    RegisterDriverLayoutTypes();
+    hd::GameObject* canvas = hd::LayoutLoader::Instantiate("layouts/Canvas_InGame.json");
+    ASSERT_NE(canvas, nullptr);
+    auto alpha = [canvas](const char* path) {
+        hd::Transform* t = canvas->transform()->Find(path);
+        return t ? t->gameObject()->GetComponent<hd::CanvasGroup>()->alpha() : -1.0f;
+    };
+    const NUK::TweenList tweens = NUK::TweenUtility::GetTweens(canvas, "", true);
+    NUK::TweenUtility::Reset(tweens, "", false, true);  // at rest, as a rented screen waits
+    for (const auto& [group, progress, timer] :
+         {std::tuple{"normal_start", 1.0f, 0.0f}, std::tuple{"bonus_start", 0.0f, 1.0f}}) {
+        NUK::TweenUtility::Reset(tweens);  // as the screen's opening does
+        NUK::TweenUtility::Play(tweens, group);
+        Frame(30);
+        EXPECT_FLOAT_EQ(alpha("Hud/Progress"), progress) << group;
+        EXPECT_FLOAT_EQ(alpha("Hud/Timer"), timer) << group;
+    }
 }
 
 TEST_F(InGameCanvasTest, TheStartCountBeepsOnEachStepAndGoesAtTheSoundSwitchsVolume) {
