@@ -27,14 +27,20 @@
 
 namespace {
 
-class InGameCanvasTest : public SceneFixture {};
+class InGameCanvasTest : public SceneFixture {
+protected:
+    /// The canvas as the game ships it, loaded with the layout types the driver's screen needs.
+    static hd::GameObject* ShippedCanvas() {
+        hd::Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
+        NUK::RegisterTweenLayoutTypes();
+        NUK::RegisterMenuLayoutTypes();
+        RegisterDriverLayoutTypes();
+        return hd::LayoutLoader::Instantiate("layouts/Canvas_InGame.json");
+    }
+};
 
 TEST_F(InGameCanvasTest, TheShippedCanvasBindsEveryWidget) {
-    hd::Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
-    NUK::RegisterTweenLayoutTypes();
-    NUK::RegisterMenuLayoutTypes();
-    RegisterDriverLayoutTypes();
-    hd::GameObject* canvas = hd::LayoutLoader::Instantiate("layouts/Canvas_InGame.json");
+    hd::GameObject* canvas = ShippedCanvas();
     ASSERT_NE(canvas, nullptr);
     auto* menu = canvas->GetComponent<Menu_InGame>();
     ASSERT_NE(menu, nullptr);
@@ -53,11 +59,7 @@ TEST_F(InGameCanvasTest, TheShippedCanvasBindsEveryWidget) {
 TEST_F(InGameCanvasTest, TheRaceStartShowsTheProgressBarsOrTheBonusTimerAtTheTop) {
     // Both sit at the top in the middle: a normal race shows the four runners' bars, a bonus
     // stage (the player alone, against the clock) its timer.
-    hd::Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
-    NUK::RegisterTweenLayoutTypes();
-    NUK::RegisterMenuLayoutTypes();
-    RegisterDriverLayoutTypes();
-    hd::GameObject* canvas = hd::LayoutLoader::Instantiate("layouts/Canvas_InGame.json");
+    hd::GameObject* canvas = ShippedCanvas();
     ASSERT_NE(canvas, nullptr);
     auto alpha = [canvas](const char* path) {
         hd::Transform* t = canvas->transform()->Find(path);
@@ -76,11 +78,7 @@ TEST_F(InGameCanvasTest, TheRaceStartShowsTheProgressBarsOrTheBonusTimerAtTheTop
 }
 
 TEST_F(InGameCanvasTest, TheStartCountBeepsOnEachStepAndGoesAtTheSoundSwitchsVolume) {
-    hd::Paths::SetAssetsPath(HORDEDASH_SOURCE_ASSETS);
-    NUK::RegisterTweenLayoutTypes();
-    NUK::RegisterMenuLayoutTypes();
-    RegisterDriverLayoutTypes();
-    hd::GameObject* canvas = hd::LayoutLoader::Instantiate("layouts/Canvas_InGame.json");
+    hd::GameObject* canvas = ShippedCanvas();
     ASSERT_NE(canvas, nullptr);
     Item_StartCount* count = canvas->GetComponent<Menu_InGame>()->_item_start_count.get();
     ASSERT_NE(count, nullptr);
